@@ -1,0 +1,37 @@
+#pragma once
+// string(N): a counted string of 0..N characters; a longer value keeps its
+// first N characters.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+template <size_t N>
+class CountedString {
+ public:
+  CountedString() = default;
+  CountedString(std::string_view s) { Assign(s); }  // NOLINT: assignment from text is the point
+  CountedString& operator=(std::string_view s) {
+    Assign(s);
+    return *this;
+  }
+  void Assign(std::string_view s) { text_.assign(s.substr(0, N)); }
+  // Appends as far as there is room; false when something was cut.
+  bool Append(std::string_view s) {
+    size_t room = N - text_.size();
+    text_.append(s.substr(0, room));
+    return s.size() <= room;
+  }
+  void Clear() { text_.clear(); }
+  void PopBack() { text_.pop_back(); }
+  const std::string& str() const { return text_; }
+  std::string_view view() const { return text_; }
+  size_t size() const { return text_.size(); }
+  bool empty() const { return text_.empty(); }
+  char operator[](size_t i) const { return text_[i]; }
+  static constexpr size_t capacity() { return N; }
+  bool operator==(const CountedString&) const = default;
+  bool operator==(std::string_view s) const { return text_ == s; }
+
+ private:
+  std::string text_;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The main loop state of the program.
+#include <cstdint>
+
+#include "config/console/counted_string.h"
+
+struct MainState {
+  CountedString<20> startWord;
+  int16_t menuChoice = 0;
+  bool quitRequested = false;
+  void Reset() { *this = MainState{}; }
+};
+
+extern MainState mainState;

@@ -1,0 +1,42 @@
+#pragma once
+// The one seam between the programs and the user's terminal. The real
+// backend is the ncursesw terminal; tests put a scripted keyboard in its place
+// and read the screen buffer directly.
+#include <string_view>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+  // Brings the display up to date with the buffer, then waits for one key
+  // press and returns its PC key code (see keys.h).
+  virtual int WaitKey(const ScreenBuffer& screen) = 0;
+  // Last update and release of the terminal when the program ends.
+  virtual void Close(const ScreenBuffer& screen) = 0;
+  // Restores the terminal at once (fatal errors, signals); no drawing.
+  virtual void Restore() = 0;
+};
+
+// nullptr goes back to the default, the terminal backend (made when first needed).
+void SetConsoleBackend(ConsoleBackend* backend);
+ConsoleBackend& Backend();
+bool BackendActive();
+
+// BIOS interrupt 16h function 00h.
+int ReadKeyCode();
+
+// DOS standard output (interrupt 21h functions 02h/40h on handle 1): onto the
+// screen through the teletype route once the program uses the screen, else to
+// the host's standard output, so that programs without a screen work without
+// a terminal.
+void WriteStdout(std::string_view bytes);
+
+// Normal end of a program: last screen update, terminal restored, exit status.
+[[noreturn]] void EndProgram(int status);
+// Restores the terminal if it was taken over; safe to call more than once.
+void RestoreConsole();
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// The classes of file errors that the programs report, and the fatal report.
+#include <string_view>
+
+namespace platform {
+
+enum class FileError {
+  kNone,
+  kHardData,
+  kDeviceName,
+  kOperation,
+  kFileSystem,
+  kDeviceOffline,
+  kLostFile,
+  kFileName,
+  kDeviceFull,
+  kUnknownDevice,
+  kFileNotFound,
+  kProtectedFile,
+  kFileInUse,
+  kFileNotOpen,
+  kDataFormat,
+  kLineTooLong,
+  kLocking,
+  kEndOfFile,  // a read past the end of a file: only ever trapped
+};
+
+// "Hard data", "Device name", ... as the fatal report names the class.
+std::string_view FileErrorClassName(FileError error);
+
+// Maps a host errno to its class. `lastComponent` tells an ENOENT on the file
+// itself (File not found) from one on a directory of its path (File name).
+FileError ClassifyErrno(int err, bool lastComponent = true);
+
+// Restores the terminal, writes class + " error in file " + dosName to
+// standard error and ends the program with exit status 1.
+[[noreturn]] void FatalFileError(FileError error, std::string_view dosName);
+
+}  // namespace platform

@@ -1,0 +1,79 @@
+#pragma once
+// Screen tests: a scripted keyboard in place of the terminal, the in-memory
+// screen, a test message file whose message n reads "m<n>", and a scratch
+// directory that is the current directory while a test runs.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "platform/console_backend.h"
+
+// Thrown by the scripted keyboard when a screen asks for more keys than the
+// test scripted, so that a test never hangs.
+struct KeysExhausted {};
+
+class ScriptedKeyboard : public platform::ConsoleBackend {
+ public:
+  void Push(int key) { keys_.push_back(key); }
+  void Push(std::initializer_list<int> keys) { keys_.insert(keys_.end(), keys); }
+  // Every character of text as one key ("\r" is Enter, "\x1b" Escape).
+  void Type(std::string_view text);
+  size_t Left() const { return keys_.size(); }
+  int WaitKey(const platform::ScreenBuffer& screen) override;
+  void Close(const platform::ScreenBuffer&) override {}
+  void Restore() override {}
+  int waits = 0;
+
+ private:
+  std::deque<int> keys_;
+};
+
+class ScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Runs a screen; true when it returned, false when it ran out of keys.
+  template <typename F>
+  bool Run(F&& screen) {
+    try {
+      screen();
+      return true;
+    } catch (const KeysExhausted&) {
+      return false;
+    }
+  }
+
+  // Row r as 80 characters, cells holding 0 read as blanks.
+  std::string Row(int r) const;
+  std::string TextAt(int r, int c, int len) const;
+  int AttrAt(int r, int c) const;
+  uint8_t CharAt(int r, int c) const;
+  // The tag of message n ("m<n>") stands at (r, c).
+  ::testing::AssertionResult MsgAt(int n, int r, int c) const;
+  // Message n stands anywhere on the screen.
+  bool ScreenHas(std::string_view text) const;
+  std::string Dump() const;  // the whole screen, for failure messages
+
+  // Files in the scratch directory (the current directory).
+  void WriteFile(const std::string& name, std::string_view bytes);
+  std::string ReadFile(const std::string& name) const;
+  bool FileExists(const std::string& name) const;
+  // Replaces the test message file: message n gets text (written with ';').
+  void SetMessage(int n, std::string_view text);
+
+  ScriptedKeyboard keys;
+  std::filesystem::path scratch;
+
+ private:
+  void WriteMessageFile();
+  std::filesystem::path previousDir_;
+  std::string overrides_[921];
+};
+
+// Path of a file under tests/fixtures.
+std::string FixturePath(std::string_view relative);
