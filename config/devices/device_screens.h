@@ -1,0 +1,7 @@
+#pragma once
+// The device selection screens of the main menu.
+
+void PickDisplayDriver();
+void PickPointerDevice();
+void PickPlotter();
+void PickPrinter();

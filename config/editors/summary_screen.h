@@ -1,0 +1,4 @@
+#pragma once
+
+// Draws the summary of the configuration; reads no key.
+void ConfigSummaryScreen();
