@@ -1,0 +1,235 @@
+#include "config/console/console.h"
+
+#include <charconv>
+
+#include "platform/console_backend.h"
+#include "platform/drives.h"
+#include "platform/find.h"
+#include "platform/keys.h"
+#include "platform/program.h"
+#include "platform/screen.h"
+
+ConsoleState console;
+
+namespace {
+
+using platform::Screen;
+namespace key = platform::key;
+
+// Interrupt 10h functions 02h and 09h.
+void BiosSetCursor(int row, int col) { Screen().SetCursor(row, col); }
+void BiosWrite(uint8_t ch, int attr, int count) {
+  Screen().WriteCharAttr(ch, static_cast<uint8_t>(attr), count);
+}
+
+int UpperCase(int ch) { return (ch >= 'a' && ch <= 'z') ? ch - 32 : ch; }
+bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
+
+}  // namespace
+
+void PlaceCursor() { BiosSetCursor(console.curRow, console.curCol); }
+
+void ClearScreen() {
+  BiosSetCursor(0, 0);
+  BiosWrite(0, console.curAttr, platform::kRows * platform::kCols);
+}
+
+void DrawScreenBorder() {
+  auto at = [](int row, int col, uint8_t ch, int count) {
+    BiosSetCursor(row, col);
+    BiosWrite(ch, console.curAttr, count);
+  };
+  at(0, 0, 201, 1);
+  at(0, 1, 205, 78);
+  at(0, 79, 187, 1);
+  for (int row = 1; row <= 23; ++row) {
+    at(row, 0, 186, 1);
+    at(row, 79, 186, 1);
+  }
+  at(24, 0, 200, 1);
+  at(24, 1, 205, 78);
+  at(24, 79, 188, 1);
+}
+
+void DrawDivider() {
+  BiosSetCursor(console.curRow, 0);
+  BiosWrite(204, console.curAttr, 1);
+  BiosSetCursor(console.curRow, 1);
+  BiosWrite(205, console.curAttr, 78);
+  BiosSetCursor(console.curRow, 79);
+  BiosWrite(185, console.curAttr, 1);
+}
+
+void ClearRowInterior() {
+  BiosSetCursor(console.curRow, 1);
+  BiosWrite(0, 7, 78);
+}
+
+void ClearLine(int row) {
+  console.curRow = static_cast<int16_t>(row);
+  ClearRowInterior();
+}
+
+void PutCell(uint8_t ch) {
+  BiosSetCursor(console.curRow, console.curCol);
+  BiosWrite(ch, console.curAttr, 1);
+}
+
+void PutText(std::string_view s) {
+  for (char c : s) {
+    PutCell(static_cast<uint8_t>(c));
+    ++console.curCol;
+  }
+}
+
+void PutTextIfAny(std::string_view s) {
+  if (!s.empty()) PutText(s);
+}
+
+void PutChar(uint8_t ch) {
+  PutCell(ch);
+  ++console.curCol;
+  PlaceCursor();
+}
+
+void EraseLeft() {
+  if (console.curCol > 0) {
+    --console.curCol;
+    PutChar(' ');
+    --console.curCol;
+  }
+}
+
+int ReadKey() { return platform::ReadKeyCode(); }
+
+int GetCurrentDrive() { return platform::GetCurrentDrive(); }
+
+bool FindFirst(const char* pattern, uint8_t* findRecord) {
+  return platform::FindFirst(pattern, findRecord);
+}
+
+bool FindNext(uint8_t* findRecord) { return platform::FindNext(findRecord); }
+
+void GetCommandTail(std::string& s) {
+  if (platform::kDosMajorVersion < 3) return;
+  std::string tail = platform::CommandTail();
+  if (!tail.empty()) s = tail;
+}
+
+void GetKeyUpper(int& ch) {
+  console.escapePressed = false;
+  ch = ReadKey();
+  if (ch >= 32) {
+    PutChar(static_cast<uint8_t>(ch));
+  } else if (ch == key::kBackspace) {
+    EraseLeft();
+  }
+  ch = UpperCase(ch);
+  console.emptyEntry = ch == key::kEnter;
+  console.escapePressed = ch == key::kEscape;
+}
+
+int GetYesNo() {
+  console.escapePressed = false;
+  for (;;) {
+    int ch = UpperCase(ReadKey());
+    if (ch == 'Y' || ch == 'N') {
+      PutChar(static_cast<uint8_t>(ch));
+      return ch;
+    }
+  }
+}
+
+void ReadDigit(int16_t& d) {
+  console.escapePressed = false;
+  console.emptyEntry = true;
+  d = 0;
+  int ch = 0;
+  do {
+    ch = ReadKey();
+    if (IsDigit(ch)) {
+      PutChar(static_cast<uint8_t>(ch));
+      d = static_cast<int16_t>(ch - '0');
+      console.emptyEntry = false;
+    } else if (ch == key::kEnter) {
+      console.emptyEntry = false;
+    } else if (ch == key::kEscape) {
+      console.escapePressed = true;
+    }
+  } while (console.emptyEntry && !console.escapePressed);
+  console.emptyEntry = ch == key::kEnter;
+}
+
+void ReadText(size_t maxLen, std::string& s) {
+  console.escapePressed = false;
+  console.emptyEntry = false;
+  s.clear();
+  int ch = 0;
+  do {
+    ch = UpperCase(ReadKey());
+    if (ch >= 32) {
+      PutChar(static_cast<uint8_t>(ch));
+      s.push_back(static_cast<char>(ch));
+    } else if (ch == key::kBackspace && !s.empty()) {
+      EraseLeft();
+      s.pop_back();
+    } else if (ch == key::kEscape) {
+      console.escapePressed = true;
+    }
+  } while (ch != key::kEnter && s.size() < maxLen && !console.escapePressed);
+  if (s.empty()) console.emptyEntry = true;
+}
+
+namespace {
+
+// The digit (and point) line of ReadInteger and ReadReal; ends on Enter,
+// Escape or when maxLen characters stand.
+std::string ReadNumberText(size_t maxLen, bool allowPoint) {
+  console.escapePressed = false;
+  console.emptyEntry = true;
+  std::string t;
+  int ch = 0;
+  do {
+    ch = ReadKey();
+    if (IsDigit(ch) || (allowPoint && ch == '.')) {
+      PutChar(static_cast<uint8_t>(ch));
+      t.push_back(static_cast<char>(ch));
+    } else if (ch == key::kBackspace && !t.empty()) {
+      EraseLeft();
+      t.pop_back();
+    } else if (ch == key::kEscape) {
+      console.escapePressed = true;
+    }
+  } while (ch != key::kEnter && t.size() < maxLen && !console.escapePressed);
+  return t;
+}
+
+}  // namespace
+
+void ReadInteger(int16_t& n) {
+  n = 0;
+  std::string t = ReadNumberText(10, false);
+  if (t.empty()) return;
+  long value = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (ec == std::errc() && end == t.data() + t.size() && value <= 32767) {
+    n = static_cast<int16_t>(value);
+    console.emptyEntry = false;
+  }
+}
+
+void ReadReal(float& x) {
+  x = 0.0f;
+  std::string t = ReadNumberText(15, true);
+  if (t.empty()) return;
+  // Digits with at most one point, and at least one digit.
+  size_t points = 0, digits = 0;
+  for (char c : t) (c == '.' ? points : digits)++;
+  if (points > 1 || digits == 0) return;
+  float value = 0;
+  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+  if (ec == std::errc() && end == t.data() + t.size()) {
+    x = value;
+    console.emptyEntry = false;
+  }
+}

@@ -1,0 +1,107 @@
+#include "config/console/messages.h"
+
+#include <new>
+
+#include "config/console/console.h"
+#include "config/console/textforms.h"
+#include "platform/textfile.h"
+
+MessageCatalogue messages;
+
+void MessageCatalogue::Reset() {
+  buffer.reset();
+  used = 0;
+  start.fill(0);
+  messagesMissing = false;
+}
+
+namespace {
+
+constexpr size_t kLineLength = 80;
+constexpr size_t kShownLength = 79;
+
+void WriteLine(std::string_view text) {
+  WriteOut(text);
+  WriteOutLn();
+}
+
+}  // namespace
+
+void LoadMessages() {
+  messages.Reset();
+  messages.buffer.reset(new (std::nothrow) char[MessageCatalogue::kBufferSize]);
+  if (!messages.buffer) {
+    // Without the buffer nothing can be stored or shown: the program ends as
+    // for a missing file.
+    WriteLine("CANNOT ALLOCATE MEMORY FOR MESSAGE");
+    messages.messagesMissing = true;
+    return;
+  }
+  platform::TextFile& file = platform::ProgramFile();
+  file.Assign("MSGKVCON");
+  file.SetTrapErrors(true);
+  file.ClearStatus();
+  if (!file.Reset()) {
+    WriteLine("Error reading message file ");
+    WriteLine("Copy MSGKVCON to current drive and directory");
+    messages.messagesMissing = true;
+    file.Close();
+    file.ClearStatus();
+    return;
+  }
+  for (int k = 1; k <= MessageCatalogue::kMaxMessages; ++k) {
+    std::string line = file.ReadLine(kLineLength);
+    size_t comma = line.find(',');
+    std::string_view text(line);
+    if (comma != std::string::npos) text.remove_prefix(comma + 1);
+    // An empty text defines no message, as one that begins with ';'.
+    if (!text.empty() && text.front() != ';') {
+      // Texts that no longer fit the buffer are left out.
+      if (messages.used + text.size() <= MessageCatalogue::kBufferSize) {
+        messages.start[k] = static_cast<uint16_t>(messages.used + 1);
+        text.copy(messages.buffer.get() + messages.used, text.size());
+        messages.used += text.size();
+      }
+    }
+    if (file.Eof() || file.Failed()) break;
+  }
+  file.Close();
+  file.ClearStatus();
+}
+
+std::string_view MessageText(int n) {
+  if (n < 1 || n > MessageCatalogue::kMaxMessages || !messages.buffer) return {};
+  size_t first = messages.start[n];
+  if (first == 0) return {};
+  std::string_view rest(messages.buffer.get() + first - 1, messages.used - (first - 1));
+  rest = rest.substr(0, kShownLength);
+  return rest.substr(0, rest.find(';'));
+}
+
+void ShowMsg(int n) { PutText(MessageText(n)); }
+
+void ShowMsgAt(int n, int row, int col) {
+  console.curRow = static_cast<int16_t>(row);
+  console.curCol = static_cast<int16_t>(col);
+  ShowMsg(n);
+  PlaceCursor();
+}
+
+void ShowMsgAttr(int n, int attr) {
+  console.curAttr = static_cast<int16_t>(attr);
+  ShowMsg(n);
+  console.curAttr = 15;
+}
+
+void DrawFramedScreen() {
+  console.curAttr = 13;
+  ClearScreen();
+  console.curAttr = 12;
+  DrawScreenBorder();
+  console.curRow = 5;
+  DrawDivider();
+  console.curAttr = 10;
+  ShowMsgAt(363, 1, 17);
+  console.curAttr = 15;
+  ShowMsgAt(428, 2, 35);
+}

@@ -1,0 +1,3 @@
+#include "config/core/main_state.h"
+
+MainState mainState;

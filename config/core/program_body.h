@@ -1,0 +1,10 @@
+#pragma once
+// The body of the configuration program, from the start-up steps to the end
+// of the main loop. Returns the exit status.
+#include <string_view>
+
+int RunConfig();
+void MainMenu();
+// The first word of a command tail: leading blanks and '$' skipped, up to
+// the next blank, cut to 20 characters.
+std::string_view FirstWord(std::string_view tail);

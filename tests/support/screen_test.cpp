@@ -1,0 +1,152 @@
+#include "tests/support/screen_test.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "config/console/console.h"
+#include "config/console/messages.h"
+#include "config/core/main_state.h"
+#include "config/devices/device_search.h"
+#include "config/settings/settings.h"
+#include "platform/drives.h"
+#include "platform/program.h"
+#include "platform/screen.h"
+#include "platform/textfile.h"
+
+namespace fs = std::filesystem;
+
+void ScriptedKeyboard::Type(std::string_view text) {
+  for (char c : text) keys_.push_back(static_cast<uint8_t>(c));
+}
+
+int ScriptedKeyboard::WaitKey(const platform::ScreenBuffer&) {
+  ++waits;
+  if (keys_.empty()) throw KeysExhausted{};
+  int key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+namespace {
+
+void ClearDriveMappings() {
+  for (char d = 'A'; d <= 'Z'; ++d) {
+    std::string name = std::string("DOS_DRIVE_") + d;
+    unsetenv(name.c_str());
+  }
+  platform::ResetDrives();
+}
+
+}  // namespace
+
+void ScreenTest::SetUp() {
+  previousDir_ = fs::current_path();
+  std::string tmpl = (fs::temp_directory_path() / "kvtest-XXXXXX").string();
+  ASSERT_NE(mkdtemp(tmpl.data()), nullptr);
+  scratch = tmpl;
+  fs::current_path(scratch);
+  ClearDriveMappings();
+
+  platform::Screen().Reset();
+  platform::SetConsoleBackend(&keys);
+  console.Reset();
+  messages.Reset();
+  settings.Reset();
+  mainState.Reset();
+  deviceSearch.Reset();
+  platform::ProgramFile().ResetState();
+  platform::SetCommandTail("");
+
+  WriteMessageFile();
+}
+
+void ScreenTest::TearDown() {
+  platform::ProgramFile().ResetState();
+  platform::SetConsoleBackend(nullptr);
+  fs::current_path(previousDir_);
+  ClearDriveMappings();
+  std::error_code ec;
+  fs::remove_all(scratch, ec);
+}
+
+void ScreenTest::WriteMessageFile() {
+  std::string file;
+  for (int n = 1; n <= 920; ++n) {
+    char label[8];
+    std::snprintf(label, sizeof label, "%04d,", n);
+    file += label;
+    file += overrides_[n].empty() ? "m" + std::to_string(n) : overrides_[n];
+    file += ";\r\n";
+  }
+  WriteFile("MSGKVCON", file);
+  LoadMessages();
+  platform::ProgramFile().ResetState();
+}
+
+void ScreenTest::SetMessage(int n, std::string_view text) {
+  overrides_[n] = std::string(text);
+  WriteMessageFile();
+}
+
+std::string ScreenTest::Row(int r) const {
+  std::string row;
+  for (int c = 0; c < platform::kCols; ++c) {
+    uint8_t ch = platform::Screen().At(r, c).ch;
+    row.push_back(ch == 0 ? ' ' : static_cast<char>(ch));
+  }
+  return row;
+}
+
+std::string ScreenTest::TextAt(int r, int c, int len) const { return Row(r).substr(c, len); }
+
+int ScreenTest::AttrAt(int r, int c) const { return platform::Screen().At(r, c).attr; }
+
+uint8_t ScreenTest::CharAt(int r, int c) const { return platform::Screen().At(r, c).ch; }
+
+::testing::AssertionResult ScreenTest::MsgAt(int n, int r, int c) const {
+  std::string tag = overrides_[n].empty() ? "m" + std::to_string(n) : overrides_[n];
+  std::string found = TextAt(r, c, static_cast<int>(tag.size()));
+  if (found == tag) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "message " << n << " (\"" << tag << "\") not at (" << r
+                                       << ", " << c << "): found \"" << found << "\"\n"
+                                       << Dump();
+}
+
+bool ScreenTest::ScreenHas(std::string_view text) const {
+  for (int r = 0; r < platform::kRows; ++r) {
+    if (Row(r).find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
+std::string ScreenTest::Dump() const {
+  std::ostringstream out;
+  for (int r = 0; r < platform::kRows; ++r) {
+    char label[8];
+    std::snprintf(label, sizeof label, "%2d|", r);
+    out << label << Row(r) << "|\n";
+  }
+  return out.str();
+}
+
+void ScreenTest::WriteFile(const std::string& name, std::string_view bytes) {
+  std::ofstream out(scratch / name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ScreenTest::ReadFile(const std::string& name) const {
+  std::ifstream in(scratch / name, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+bool ScreenTest::FileExists(const std::string& name) const { return fs::exists(scratch / name); }
+
+std::string FixturePath(std::string_view relative) {
+  return std::string(KV_SOURCE_DIR) + "/tests/fixtures/" + std::string(relative);
+}
