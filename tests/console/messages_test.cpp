@@ -1,0 +1,100 @@
+// The message file loader and what a message shows.
+#include <gtest/gtest.h>
+
+#include "config/console/messages.h"
+#include "tests/support/screen_test.h"
+
+namespace {
+
+class MessagesTest : public ScreenTest {
+ protected:
+  void Load(const std::string& file) {
+    WriteFile("MSGKVCON", file);
+    LoadMessages();
+  }
+};
+
+TEST_F(MessagesTest, LineRules) {
+  Load(
+      "0001,abc;remark\r\n"
+      "0002,;no message\r\n"
+      "no comma here;x\r\n"
+      "0004,a, b, c;\r\n"
+      "0005,trailing  ;\r\n"
+      "0006,\r\n"
+      "\r\n"
+      "0008,last line without end;");
+  EXPECT_FALSE(messages.messagesMissing);
+  EXPECT_EQ(MessageText(1), "abc");
+  EXPECT_EQ(MessageText(2), "");
+  EXPECT_EQ(messages.start[2], 0);
+  EXPECT_EQ(MessageText(3), "no comma here");
+  EXPECT_EQ(MessageText(4), "a, b, c");
+  EXPECT_EQ(MessageText(5), "trailing  ");
+  EXPECT_EQ(MessageText(6), "");
+  EXPECT_EQ(MessageText(7), "");
+  EXPECT_EQ(MessageText(8), "last line without end");
+  EXPECT_EQ(MessageText(9), "");
+  EXPECT_EQ(MessageText(0), "");
+  EXPECT_EQ(MessageText(921), "");
+  EXPECT_EQ(MessageText(-3), "");
+}
+
+TEST_F(MessagesTest, LongTextsAreCut) {
+  std::string text(100, 'x');
+  Load("1," + text + ";\r\n2,next;\r\n");
+  // Only the first 80 characters of the line are stored, and 79 shown.
+  EXPECT_EQ(MessageText(1), std::string(79, 'x'));
+  EXPECT_EQ(MessageText(2), "next");
+}
+
+TEST_F(MessagesTest, TextWithoutSemicolonRunsOnButStopsAtTheEnd) {
+  Load("1,ab\r\n2,cd;\r\n3,ef");
+  EXPECT_EQ(MessageText(1), "abcd");
+  EXPECT_EQ(MessageText(3), "ef");
+}
+
+TEST_F(MessagesTest, OnlyTheFirst920LinesAndControlBytes) {
+  std::string file;
+  for (int i = 1; i <= 1000; ++i) file += std::to_string(i) + ",t" + std::to_string(i) + ";\r\n";
+  Load(file);
+  EXPECT_EQ(MessageText(920), "t920");
+  file = "1,\x01\x07\x1b[2J\xff;\n";
+  Load(file);
+  EXPECT_EQ(MessageText(1), "\x01\x07\x1b[2J\xff");
+}
+
+TEST_F(MessagesTest, BufferNeverOverflows) {
+  std::string file;
+  for (int i = 1; i <= 920; ++i) file += "," + std::string(79, 'a' + i % 26) + ";\r\n";
+  Load(file);
+  EXPECT_LE(messages.used, MessageCatalogue::kBufferSize);
+  EXPECT_EQ(MessageText(1).size(), 79u);
+  // 16000 / 80 texts fit; later ones are not stored.
+  EXPECT_EQ(MessageText(200).size(), 79u);
+  EXPECT_EQ(MessageText(900), "");
+}
+
+TEST_F(MessagesTest, MissingFileWritesTheTwoLines) {
+  std::filesystem::remove(scratch / "MSGKVCON");
+  console.curRow = 0;
+  LoadMessages();
+  EXPECT_TRUE(messages.messagesMissing);
+  EXPECT_EQ(TextAt(0, 0, 27), "Error reading message file ");
+  EXPECT_EQ(TextAt(1, 0, 44), "Copy MSGKVCON to current drive and directory");
+}
+
+TEST_F(MessagesTest, EmptyFileDefinesNothing) {
+  Load("");
+  EXPECT_FALSE(messages.messagesMissing);
+  EXPECT_EQ(MessageText(1), "");
+}
+
+TEST_F(MessagesTest, FileNameIsMatchedWithoutRegardToCase) {
+  std::filesystem::remove(scratch / "MSGKVCON");
+  WriteFile("msgkvcon", "1,lower;\r\n");
+  LoadMessages();
+  EXPECT_EQ(MessageText(1), "lower");
+}
+
+}  // namespace

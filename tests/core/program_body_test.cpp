@@ -1,0 +1,131 @@
+// Program start, the main menu and its dispatch.
+#include <gtest/gtest.h>
+
+#include "config/console/console.h"
+#include "config/console/messages.h"
+#include "config/core/main_state.h"
+#include "config/core/program_body.h"
+#include "config/settings/settings.h"
+#include "config/settings/settings_file.h"
+#include "platform/keys.h"
+#include "platform/program.h"
+#include "platform/screen.h"
+#include "tests/support/screen_test.h"
+
+namespace {
+
+namespace key = platform::key;
+
+class ProgramBodyTest : public ScreenTest {
+ protected:
+  void ExpectMainMenu() {
+    const int layout[][3] = {{1, 4, 8},     {2, 11, 20},  {3, 12, 20},  {4, 13, 20},
+                             {442, 14, 20}, {5, 15, 20},  {6, 16, 20},  {393, 17, 20},
+                             {394, 18, 20}, {7, 19, 18},  {28, 21, 10}, {363, 1, 17}};
+    for (const auto& m : layout) EXPECT_TRUE(MsgAt(m[0], m[1], m[2]));
+  }
+  // A saved configuration of the defaults with a display driver and a pointer device.
+  void SaveConfiguration() {
+    ReadSettingsFile();  // no file: the defaults
+    settings.displayDriver = "DEMO.SCN";
+    settings.pointerDriverFile = "MOUSE.DRV";
+    WriteSettingsFile();
+    settings.Reset();
+  }
+  int status = -1;
+};
+
+TEST(FirstWordTest, Cases) {
+  const std::pair<const char*, const char*> cases[] = {
+      {" $$small x", "small"},
+      {"", ""},
+      {"   ", ""},
+      {" $", ""},
+      {" BIG", "BIG"},
+      {" abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrst"},
+      {"$$$SMALL", "SMALL"},
+  };
+  for (const auto& [tail, word] : cases) EXPECT_EQ(FirstWord(tail), word) << '"' << tail << '"';
+}
+
+TEST_F(ProgramBodyTest, WithoutConfigurationTheMainMenuComesFirst) {
+  platform::SetCommandTail(" $$small x");
+  EXPECT_FALSE(Run([&] { status = RunConfig(); }));
+  ExpectMainMenu();
+  EXPECT_EQ(mainState.startWord, "small");
+  EXPECT_FALSE(settings.displayChosen);
+  EXPECT_EQ(settings.unitsType, 5);  // defaults applied
+}
+
+TEST_F(ProgramBodyTest, NumbersOutsideTheMenuAskAgain) {
+  keys.Type("9\r0\r\r");
+  EXPECT_FALSE(Run([&] { status = RunConfig(); }));
+  // Only the prompt is asked again: one screen, four key waits plus the next.
+  EXPECT_EQ(keys.waits, 6);
+  ExpectMainMenu();
+}
+
+TEST_F(ProgramBodyTest, EscapeOpensTheExitScreenAndNoThenYesEndsWithoutSaving) {
+  keys.Type("12\x1bNY");
+  EXPECT_TRUE(Run([&] { status = RunConfig(); }));
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(FileExists("KVCONFIG.FIL"));
+  // Blank screen in attribute 15, cursor home.
+  for (const platform::Cell& cell : platform::Screen().cells) {
+    EXPECT_EQ(cell, (platform::Cell{0, 15}));
+  }
+  EXPECT_EQ(platform::Screen().cursorRow, 0);
+  EXPECT_EQ(platform::Screen().cursorCol, 0);
+}
+
+TEST_F(ProgramBodyTest, ExitScreenNoThenNoReturnsToTheMenu) {
+  keys.Type("\x1bNN");
+  EXPECT_FALSE(Run([&] { status = RunConfig(); }));
+  ExpectMainMenu();
+}
+
+TEST_F(ProgramBodyTest, SavedConfigurationShowsTheSummaryFirst) {
+  SaveConfiguration();
+  std::string saved = ReadFile("KVCONFIG.FIL");
+  keys.Push(key::kEscape);
+  EXPECT_TRUE(Run([&] { status = RunConfig(); }));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(ReadFile("KVCONFIG.FIL"), saved);
+  EXPECT_EQ(AttrAt(12, 40), 15);
+  EXPECT_EQ(CharAt(0, 0), 0);
+}
+
+TEST_F(ProgramBodyTest, AnyOtherKeyAtTheSummaryGoesOnToTheMenu) {
+  SaveConfiguration();
+  keys.Push(key::kF1);
+  EXPECT_FALSE(Run([&] { status = RunConfig(); }));
+  EXPECT_EQ(keys.waits, 2);
+  ExpectMainMenu();
+}
+
+TEST_F(ProgramBodyTest, SummaryPromptStandsBelowTheSummary) {
+  SaveConfiguration();
+  EXPECT_FALSE(Run([&] { status = RunConfig(); }));
+  EXPECT_TRUE(MsgAt(395, 22, 13));
+  EXPECT_TRUE(MsgAt(97, 4, 10));
+}
+
+TEST_F(ProgramBodyTest, MissingMessageFileEndsAtOnce) {
+  std::filesystem::remove(scratch / "MSGKVCON");
+  platform::Screen().Reset();
+  EXPECT_TRUE(Run([&] { status = RunConfig(); }));
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(keys.waits, 0);
+  EXPECT_EQ(TextAt(0, 0, 27), "Error reading message file ");
+}
+
+TEST_F(ProgramBodyTest, DispatchedScreenReturnsToAFullyRedrawnMenu) {
+  // READ.ME is missing: the viewer asks over the menu; Escape returns.
+  keys.Type("7\r\x1b");
+  EXPECT_FALSE(Run([&] { status = RunConfig(); }));
+  EXPECT_TRUE(MsgAt(28, 21, 10));
+  EXPECT_EQ(TextAt(21, 13, 10), "          ");
+  ExpectMainMenu();
+}
+
+}  // namespace
