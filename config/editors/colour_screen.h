@@ -1,0 +1,6 @@
+#pragma once
+#include <cstdint>
+
+// Colour number c as a ten-character sample in colour c at the write
+// position; colour 0, which would not be seen, as a blinking message instead.
+void ShowColourSample(uint8_t c);

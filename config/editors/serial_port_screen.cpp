@@ -1,0 +1,112 @@
+// The serial line settings of the pointer device and the plotter: an
+// overview, four choice screens that build the code, and a confirmation.
+#include <span>
+
+#include "config/console/console.h"
+#include "config/console/messages.h"
+#include "config/console/textforms.h"
+#include "config/editors/choice_prompt.h"
+#include "config/editors/editor_screens.h"
+#include "config/editors/serial_params.h"
+#include "config/settings/settings.h"
+
+namespace {
+
+constexpr int kBackItem = 95;
+constexpr int kChoicePrompt = 19;
+
+enum Device { kPointerDevice = 1, kPlotter = 2 };
+
+// One choice screen of the sequence; the chosen digit d adds
+// (d + offset) * weight to the code, which puts it into its bits.
+struct SerialStep {
+  int titleMsg;
+  int explanationMsg;
+  int firstChoiceMsg;
+  int choiceCount;  // choices 1..choiceCount on consecutive rows
+  int choiceRow, choiceCol;
+  int promptRow;
+  int offset, weight;
+};
+
+constexpr SerialStep kSerialSteps[] = {
+    {305, 308, 309, 6, 9, 10, 16, 1, 32},  // baud rate, bits 7-5: 1 = 300 .. 6 = 9600
+    {316, 317, 318, 3, 9, 10, 13, 0, 8},   // parity, bits 4-3: odd, none, even
+    {322, 323, 324, 2, 9, 20, 12, -1, 4},  // stop bits, bit 2: one, two
+    {327, 328, 329, 2, 9, 20, 12, 1, 1},   // data bits, bits 1-0: 7, 8
+};
+
+// ShowSerialParams places its messages from curCol while the port text went
+// out at the hardware cursor, so curCol is moved past that text first.
+void WritePortThenParams(std::span<const std::string> parts, int16_t code) {
+  for (const std::string& part : parts) {
+    WriteOut(part);
+    console.curCol = static_cast<int16_t>(console.curCol + part.size());
+  }
+  ShowSerialParams(code);
+}
+
+void DrawOverview() {
+  DrawFramedScreen();
+  ShowMsgAt(297, 4, 6);
+  ShowMsgAt(298, 6, 2);
+
+  ShowMsgAt(299, 8, 2);
+  const std::string pointerPort[] = {FormatString("COM ", 4),
+                                     FormatInt(settings.pointerPort + 1, 1), FormatString("  ", 2)};
+  WritePortThenParams(pointerPort, settings.pointerSerialParams);
+
+  ShowMsgAt(300, 10, 2);
+  if (settings.plotterPort > 1) {
+    WriteOut("LPT1:", 5);
+  } else {
+    const std::string plotterPort[] = {
+        FormatString("COM", 3), FormatInt(settings.plotterPort + 1, 1), FormatString("  ", 2)};
+    WritePortThenParams(plotterPort, settings.plotterSerialParams);
+  }
+
+  ShowMsgAt(301, 12, 10);
+  ShowMsgAt(302, 13, 10);
+  ShowMsgAt(kBackItem, 14, 8);
+}
+
+// Neither Escape nor Enter leaves a step: once a device is chosen the
+// sequence runs to the confirmation.
+int16_t AskSerialStep(const SerialStep& step, Device device) {
+  DrawFramedScreen();
+  ShowMsgAt(step.titleMsg, 4, 10);
+  ShowMsgAttr(device == kPointerDevice ? 306 : 307, 4);
+  ShowMsgAt(step.explanationMsg, 7, 2);
+  for (int i = 0; i < step.choiceCount; ++i) {
+    ShowMsgAt(step.firstChoiceMsg + i, step.choiceRow + i, step.choiceCol);
+  }
+  int16_t digit = 0;
+  do {
+    ShowMsgAt(kChoicePrompt, step.promptRow, 10);
+    ReadDigit(digit);
+  } while (digit < 1 || digit > step.choiceCount);  // Escape and Enter give 0
+  return static_cast<int16_t>((digit + step.offset) * step.weight);
+}
+
+}  // namespace
+
+void SerialPortScreen() {
+  DrawOverview();
+  int16_t choice = AskChoice(16, 10, 1, 3);
+  if (console.escapePressed || choice == 3) return;
+  if (choice == kPlotter && settings.plotterPort >= 2) return;
+  const Device device = choice == 1 ? kPointerDevice : kPlotter;
+
+  int16_t code = 0;
+  for (const SerialStep& step : kSerialSteps)
+    code = static_cast<int16_t>(code + AskSerialStep(step, device));
+
+  DrawFramedScreen();
+  ShowMsgAt(332, 7, 5);
+  ShowMsgAt(device == kPointerDevice ? 333 : 334, 8, 5);
+  ShowSerialParams(code);
+  ShowMsgAt(335, 11, 5);
+  if (GetYesNo() == 'Y') {
+    (device == kPointerDevice ? settings.pointerSerialParams : settings.plotterSerialParams) = code;
+  }
+}
