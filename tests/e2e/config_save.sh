@@ -1,0 +1,27 @@
+# Saving in a real terminal: start without a file, Escape, Y: the file is the
+# golden file of the defaults; start again: the summary, Escape leaves the
+# file untouched.
+source "$(dirname "$0")/lib.sh"
+golden="$KV_SOURCE/tests/fixtures/settings/defaults.KVCONFIG.FIL"
+
+setup_dir empty
+start_shell
+run_in_pane "$CONFIG_BIN"
+wait_for "MAIN MENU"
+key Escape
+sleep 0.3
+keys Y
+[ "$(exit_status)" = 0 ] || fail "exit status after saving"
+cmp "$SCRATCH/KVCONFIG.FIL" "$golden" || fail "saved file differs from the golden file"
+expect_terminal_restored
+
+before=$(stat -c %y "$SCRATCH/KVCONFIG.FIL")
+run_in_pane "$CONFIG_BIN"
+sleep 0.5
+screen_text | grep -q "MAIN MENU" && fail "the summary is not shown first"
+key Escape
+[ "$(exit_status)" = 0 ] || fail "exit status after Escape at the summary"
+cmp "$SCRATCH/KVCONFIG.FIL" "$golden" || fail "file changed"
+[ "$before" = "$(stat -c %y "$SCRATCH/KVCONFIG.FIL")" ] || fail "file rewritten"
+expect_terminal_restored
+echo "config_save: ok"

@@ -1,0 +1,94 @@
+# End-to-end helpers: the real programs in an 80 x 25 tmux pane, in a scratch
+# directory, read back through capture-pane.
+set -euo pipefail
+
+: "${KV_BUILD:?KV_BUILD must name the build directory}"
+: "${KV_SOURCE:?KV_SOURCE must name the source directory}"
+CONFIG_BIN="$KV_BUILD/config"
+LAUNCHER_BIN="$KV_BUILD/launcher"
+KVMAIN_BIN="$KV_BUILD/demo/kvmain/kvmain-demo"
+
+SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/kve2e.XXXXXX")
+SOCKET="kve2e-$$-$RANDOM"
+export TERM=xterm-256color
+
+tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
+
+cleanup() {
+  tm kill-server >/dev/null 2>&1 || true
+  rm -rf "$SCRATCH"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "--- pane ---" >&2
+  screen_text >&2 || true
+  exit 1
+}
+
+# Copies the demo package (or nothing with "empty") into the scratch directory.
+setup_dir() {
+  if [ "${1:-demo}" = demo ]; then
+    find "$KV_SOURCE/demo" -maxdepth 1 -type f ! -name '*.md' -exec cp {} "$SCRATCH/" \;
+  else
+    cp "$KV_SOURCE/demo/MSGKVCON" "$SCRATCH/"
+  fi
+  if [ -x "$KVMAIN_BIN" ]; then cp "$KVMAIN_BIN" "$SCRATCH/KVMAIN.EXE"; fi
+}
+
+# Starts a shell in an 80 x 25 pane in the scratch directory.
+start_shell() {
+  tm new-session -d -x 80 -y 25 -s e2e -c "$SCRATCH" "env -i PATH=$PATH HOME=$HOME TERM=$TERM bash --norc --noprofile"
+  tm set-option -g escape-time 0 >/dev/null
+  tm set-option -g status off >/dev/null
+  tm resize-window -t e2e -x 80 -y 25 >/dev/null 2>&1 || true
+  tm send-keys -t e2e "PS1='$ '; stty sane" Enter
+  sleep 0.2
+}
+
+# Runs a command in the pane's shell; its exit status is printed after it.
+run_in_pane() {
+  tm send-keys -t e2e "clear; $*; echo EXIT=\$?" Enter
+}
+
+screen_text() { tm capture-pane -p -t e2e; }
+
+# Waits until the pane shows the text (grep -F), at most $2 seconds (default 10).
+wait_for() {
+  local text=$1 limit=${2:-10} i=0
+  while [ $i -lt $((limit * 20)) ]; do
+    if screen_text | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+    i=$((i + 1))
+  done
+  fail "timed out waiting for: $text"
+}
+
+# Sends keys one by one: literal text, or tmux key names with -k.
+keys() { tm send-keys -t e2e -l -- "$1"; sleep 0.15; }
+key() { tm send-keys -t e2e "$@"; sleep 0.15; }
+
+# The program's exit status, after it has ended.
+exit_status() {
+  wait_for "EXIT=" 10
+  screen_text | grep -o 'EXIT=[0-9]*' | tail -1 | cut -d= -f2
+}
+
+# The terminal is back in its normal state: no alternate screen, echo and
+# canonical mode on.
+expect_terminal_restored() {
+  [ "$(tm display-message -p -t e2e '#{alternate_on}')" = 0 ] || fail "alternate screen still on"
+  tm send-keys -t e2e "clear; stty -a | tr ' ' '\n' | grep -E '^-?(echo|icanon)\$' | tr '\n' ' '; echo" Enter
+  wait_for "echo" 5
+  screen_text | grep -q -- "-icanon" && fail "canonical mode not restored"
+  screen_text | grep -qE -- "(^| )-echo( |$)" && fail "echo not restored"
+  return 0
+}
+
+# PID of the program running in the pane (the shell's child).
+program_pid() {
+  local shell
+  shell=$(tm display-message -p -t e2e '#{pane_pid}')
+  pgrep -P "$shell" | head -1
+}
