@@ -1,0 +1,3 @@
+#include "config/devices/device_search.h"
+
+DeviceSearch deviceSearch;

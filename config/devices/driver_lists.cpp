@@ -1,0 +1,254 @@
+#include "config/devices/driver_lists.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "config/console/console.h"
+#include "config/console/messages.h"
+#include "config/console/textforms.h"
+#include "config/devices/device_search.h"
+#include "platform/textfile.h"
+
+namespace {
+
+// Refusal of a path that leaves no room for a file name behind it.
+constexpr int kPathTooLongMessage = 498;
+
+struct ListColumn {
+  int leadIn;  // message shown before each entry's number; 0 = none
+  int col;
+};
+
+struct ListInstance {
+  int pageSize;
+  int firstRow;
+  int rowsPerColumn;
+  std::array<ListColumn, 2> columns;
+  int numberWidth;
+  bool namesAreDescriptions;  // driverDescriptions rather than listNames
+  int capacity;
+  int titleMsg, titleRow, titleCol;
+  int instructionMsg;  // at (6, 5); 0 = none
+  int promptMsg;
+  bool nextPageOnlyWhenFull;
+};
+
+// Indexed by ListKind.
+constexpr std::array<ListInstance, 5> kInstances{{
+    // display drivers
+    {13,
+     8,
+     13,
+     {{{27, 5}, {27, 5}}},
+     2,
+     true,
+     DeviceSearch::kMaxDescriptions,
+     25,
+     4,
+     17,
+     26,
+     77,
+     false},
+    // pointer devices
+    {26,
+     8,
+     13,
+     {{{36, 5}, {37, 40}}},
+     2,
+     false,
+     DeviceSearch::kMaxListNames,
+     34,
+     4,
+     20,
+     35,
+     38,
+     false},
+    // plotters
+    {26,
+     8,
+     13,
+     {{{75, 5}, {76, 40}}},
+     2,
+     false,
+     DeviceSearch::kMaxListNames,
+     73,
+     4,
+     24,
+     74,
+     77,
+     false},
+    // printer drivers
+    {32,
+     6,
+     16,
+     {{{0, 3}, {0, 40}}},
+     3,
+     false,
+     DeviceSearch::kMaxListNames,
+     437,
+     4,
+     20,
+     0,
+     438,
+     false},
+    // printer modes
+    {28,
+     8,
+     14,
+     {{{0, 3}, {0, 40}}},
+     3,
+     false,
+     DeviceSearch::kMaxListNames,
+     439,
+     4,
+     20,
+     440,
+     441,
+     true},
+}};
+
+void DrawListPage(const ListInstance& list, int top, int shown) {
+  DrawFramedScreen();
+  ShowMsgAt(list.titleMsg, list.titleRow, list.titleCol);
+  if (list.instructionMsg != 0) ShowMsgAt(list.instructionMsg, 6, 5);
+  for (int k = 1; k <= shown; ++k) {
+    const ListColumn& column = list.columns[(k - 1) / list.rowsPerColumn];
+    int row = list.firstRow + (k - 1) % list.rowsPerColumn;
+    if (column.leadIn != 0) {
+      ShowMsgAt(column.leadIn, row, column.col);
+    } else {
+      // The blank puts the hardware cursor on the entry's place for WriteOut.
+      console.curRow = static_cast<int16_t>(row);
+      console.curCol = static_cast<int16_t>(column.col);
+      PutText(" ");
+    }
+    int entry = top + k;
+    WriteOutInt(entry, list.numberWidth);
+    WriteOut(") ");
+    WriteOut(list.namesAreDescriptions ? deviceSearch.driverDescriptions[entry].view()
+                                       : deviceSearch.listNames[entry].view());
+  }
+}
+
+// Blanks what was typed after a prompt, from its first cell to the frame.
+void EraseTyped(int row, int col) {
+  console.curRow = static_cast<int16_t>(row);
+  for (int c = col; c < 79; ++c) {
+    console.curCol = static_cast<int16_t>(c);
+    PutCell(0);
+  }
+  console.curCol = static_cast<int16_t>(col);
+  PlaceCursor();
+}
+
+}  // namespace
+
+void ReadDriverPath(CountedString<60>& path) {
+  // Every name searched for under the path is an 8.3 name of at most 12
+  // characters, so a longer path could not be stored whole with it.
+  constexpr size_t kMaxPath = 60 - 12;
+  const int row = console.curRow;
+  const int col = console.curCol;
+  for (;;) {
+    path.Clear();
+    std::string typed;
+    ReadText(60, typed);
+    if (!typed.empty() && typed.back() != '\\') typed.push_back('\\');
+    if (typed.size() <= kMaxPath) {
+      path = typed;
+      return;
+    }
+    if (console.escapePressed) return;  // nothing usable was typed; the path stays empty
+    EraseTyped(row, col);
+    int noticeRow = row < 23 ? row + 1 : row - 1;
+    ClearLine(noticeRow);
+    console.curAttr = 4;
+    ShowMsgAt(kPathTooLongMessage, noticeRow, 5);
+    console.curAttr = 15;
+    console.curRow = static_cast<int16_t>(row);
+    console.curCol = static_cast<int16_t>(col);
+    PlaceCursor();
+  }
+}
+
+void PrepareSearchPattern() {
+  deviceSearch.searchPattern.fill(0);
+  std::string_view name = deviceSearch.workName.view();
+  std::copy_n(name.begin(), std::min(name.size(), deviceSearch.searchPattern.size() - 1),
+              deviceSearch.searchPattern.begin());
+}
+
+void TakeFoundName() {
+  deviceSearch.workName = deviceSearch.driverPath.view();
+  auto field = deviceSearch.findRecord.begin() + platform::kFindNameOffset;
+  std::string name;
+  for (int i = 0; i < platform::kFindNameSize; ++i) {
+    if (field[i] > 32) name.push_back(static_cast<char>(field[i]));
+  }
+  deviceSearch.workName.Append(name);
+  // A shorter name that find next writes later then stands alone: the zero
+  // after it and the blanks behind are skipped, being no higher than 32.
+  std::fill_n(field, platform::kFindNameSize, uint8_t{32});
+}
+
+void ShowWaitNotice(int row) {
+  ShowMsgAt(27, row, 25);
+  ShowMsgAttr(385, 142);
+}
+
+int ChooseFromList(ListKind kind, int count) {
+  const ListInstance& list = kInstances[static_cast<size_t>(kind)];
+  count = std::clamp(count, 0, list.capacity);
+  int top = 0;
+  int shown = count;
+  for (;;) {
+    shown = std::min(shown, list.pageSize);
+    DrawListPage(list, top, shown);
+    int16_t n = 0;
+    do {
+      ShowMsgAt(list.promptMsg, 22, 5);
+      ReadInteger(n);
+    } while (n != 0 && !console.escapePressed && !(top < n && n <= top + shown));
+    if (console.escapePressed) return 0;
+    if (n != 0) return n;
+    if (list.nextPageOnlyWhenFull && shown < list.pageSize) continue;
+    top += list.pageSize;
+    if (count > top) {
+      shown = count - top;
+    } else {
+      top = 0;
+      shown = count;
+    }
+  }
+}
+
+int ReadListNames(int linesBeforeFirst, int linesPerRecord) {
+  platform::TextFile& file = platform::ProgramFile();
+  if (file.IsOpen()) file.Close();
+  file.Assign(deviceSearch.workName.view());
+  file.SetTrapErrors(true);
+  file.ClearStatus();
+  if (!file.Reset()) return 0;
+  // The record count begins the last line before the first record.
+  for (int i = 1; i < linesBeforeFirst; ++i) file.SkipLine();
+  int announced = file.ReadInt();
+  file.SkipLine();
+  int limit = std::clamp(announced, 0, DeviceSearch::kMaxListNames);
+  int count = 0;
+  while (count < limit && !file.Failed() && !file.Eof()) {
+    deviceSearch.lineName = file.ReadLine(30);
+    deviceSearch.listNames[++count] = deviceSearch.lineName.view();
+    for (int i = 1; i < linesPerRecord; ++i) file.SkipLine();
+  }
+  return count;
+}
+
+void SeekListLine(int linesToSkip) {
+  platform::TextFile& file = platform::ProgramFile();
+  if (file.IsOpen()) file.Close();
+  file.SetTrapErrors(true);
+  file.ClearStatus();
+  if (!file.Reset()) return;
+  for (int i = 0; i < linesToSkip; ++i) file.SkipLine();
+}
