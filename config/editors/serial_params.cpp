@@ -1,0 +1,34 @@
+#include "config/editors/serial_params.h"
+
+#include <array>
+#include <string_view>
+
+#include "config/console/console.h"
+#include "config/console/messages.h"
+#include "config/console/textforms.h"
+
+namespace {
+
+// By the baud rate index of bits 7 to 5; the BIOS's 110 and 150 show as 300.
+constexpr std::array<std::string_view, 8> kBaudTexts{"300",  "300",  "300",  "600",
+                                                     "1200", "2400", "4800", "9600"};
+// By the parity bits 4 to 3 (01 odd, 10 none, 11 even); 00, which no
+// screen builds, is shown as odd.
+constexpr std::array<int, 4> kParityMessages{468, 468, 470, 469};
+
+}  // namespace
+
+void ShowSerialParams(int16_t code) {
+  const unsigned bits = static_cast<unsigned>(code) & 0xFFu;
+  std::string_view baud = kBaudTexts[bits >> 5];
+  WriteOut(baud, static_cast<int>(baud.size()));
+  console.curCol += 4;
+  ShowMsg(473);
+  WriteOut((bits & 3u) == 3u ? " 8" : " 7", 2);
+  console.curCol += 1;
+  ShowMsg(472);
+  WriteOut((bits & 4u) != 0 ? " 2" : " 1", 2);
+  console.curCol += 1;
+  ShowMsg(471);
+  ShowMsg(kParityMessages[(bits >> 3) & 3u]);
+}

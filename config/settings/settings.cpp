@@ -1,0 +1,3 @@
+#include "config/settings/settings.h"
+
+Settings settings;
