@@ -1,5 +1,6 @@
 #pragma once
 // Program start on the host: the DOS command tail and version.
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -20,5 +21,13 @@ std::string CommandTail();
 
 // Tests set the tail directly.
 void SetCommandTail(std::string tail);
+
+// Segment of the program's own program segment prefix in conventional
+// memory (platform/memory.h), or 0 when the host gave no shared memory.
+uint16_t ProgramSegment();
+
+// True when the program took its region and prefix from the parent that
+// started it, rather than making its own.
+bool HandedDown();
 
 }  // namespace platform

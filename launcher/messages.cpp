@@ -1,0 +1,42 @@
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "launcher/launcher.h"
+
+namespace {
+
+struct MessageText {
+  LauncherMessage message;
+  bool error;  // behind CR LF, "ERROR "
+  std::string_view text;
+};
+
+constexpr MessageText kMessages[] = {
+    {LauncherMessage::kConfigFile, true, "reading KVCONFIG.FIL.\r\n$"},
+    {LauncherMessage::kDeviceFile, true, "reading device file.\r\n$"},
+    {LauncherMessage::kMemory, true, "allocating memory for DEVICE file.\r\n$"},
+    {LauncherMessage::kOldConfig, false, "\r\nOld KVCONFIG.FIL.  Please run new CONFIG.EXE.\r\n$"},
+};
+
+}  // namespace
+
+void DisplayString(std::string_view text) {
+  size_t end = text.find('$');
+  if (end != std::string_view::npos) text = text.substr(0, end);
+  while (!text.empty()) {
+    ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+void ShowLauncherMessage(LauncherMessage message) {
+  for (const MessageText& m : kMessages) {
+    if (m.message != message) continue;
+    if (m.error) DisplayString("\r\nERROR $");
+    DisplayString(m.text);
+  }
+}

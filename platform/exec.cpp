@@ -1,0 +1,187 @@
+#include "platform/exec.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/drives.h"
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+constexpr uint32_t kFcbAreaSize = 16;
+constexpr uint16_t kNoFcb = 0xFFFF;
+
+using FcbArea = std::array<uint8_t, kFcbAreaSize>;
+
+uint32_t FarPointer(uint32_t at, bool* none = nullptr) {
+  uint16_t offset = PeekWord(at);
+  uint16_t segment = PeekWord(at + 2);
+  if (none) *none = offset == kNoFcb && segment == kNoFcb;
+  return Linear(segment, offset);
+}
+
+// A pointer of FFFF:FFFF, or one reaching past the region, gives zeros.
+FcbArea ReadFcbArea(uint32_t pointerAt) {
+  FcbArea area{};
+  bool none = false;
+  uint32_t at = FarPointer(pointerAt, &none);
+  if (none) return area;
+  std::span<uint8_t> bytes = RegionBytes(at, kFcbAreaSize);
+  std::copy(bytes.begin(), bytes.end(), area.begin());
+  return area;
+}
+
+std::string ReadTail(uint32_t pointerAt) {
+  uint32_t at = FarPointer(pointerAt);
+  uint32_t count = std::min<uint32_t>(PeekByte(at), kMaxTailLength);
+  std::span<uint8_t> text = RegionBytes(at + 1, count);
+  return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
+
+bool IsOwnHandOver(const char* entry) {
+  return std::strncmp(entry, "DOS_ARENA_FD=", 13) == 0 || std::strncmp(entry, "DOS_PSP=", 8) == 0;
+}
+
+std::vector<std::string> ChildEnvironment(uint16_t psp) {
+  std::vector<std::string> env;
+  for (char** e = environ; e && *e; ++e) {
+    if (!IsOwnHandOver(*e)) env.emplace_back(*e);
+  }
+  env.push_back("DOS_ARENA_FD=" + std::to_string(RegionFd()));
+  char seg[5];
+  std::snprintf(seg, sizeof seg, "%04X", psp);
+  env.push_back(std::string("DOS_PSP=") + seg);
+  return env;
+}
+
+// The child gets the terminal's Ctrl+C and Ctrl+\ as its own; the parent
+// waits through them, as a DOS parent outlives a child ended by Ctrl+Break.
+struct IgnoreInterrupts {
+  struct sigaction oldInt, oldQuit;
+  IgnoreInterrupts() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &oldInt);
+    sigaction(SIGQUIT, &ignore, &oldQuit);
+  }
+  ~IgnoreInterrupts() {
+    sigaction(SIGINT, &oldInt, nullptr);
+    sigaction(SIGQUIT, &oldQuit, nullptr);
+  }
+};
+
+bool Spawn(const std::string& hostPath, std::string_view dosName, uint16_t psp) {
+  std::vector<std::string> env = ChildEnvironment(psp);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string argv0(dosName);
+  char* argv[] = {argv0.data(), nullptr};
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  // Duplicating the descriptor onto itself clears close-on-exec for the
+  // child only.
+  posix_spawn_file_actions_adddup2(&actions, RegionFd(), RegionFd());
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t defaults, none;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGINT);
+  sigaddset(&defaults, SIGQUIT);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+
+  IgnoreInterrupts quiet;
+  pid_t pid = 0;
+  int rc = posix_spawn(&pid, hostPath.c_str(), &actions, &attr, argv, envp.data());
+  posix_spawnattr_destroy(&attr);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return true;
+}
+
+bool Fail(DosError* error, DosError code) {
+  if (error) *error = code;
+  return false;
+}
+
+}  // namespace
+
+bool AllocateProgramPrefix(uint16_t* psp, DosError* error) {
+  // The owner is not known before the block is, so a placeholder owner keeps
+  // the block taken until it is set.
+  if (!AllocateMemory(kPspParagraphs, 0xFFFF, psp, error)) return false;
+  PokeWord(Linear(static_cast<uint16_t>(*psp - 1)) + 1, *psp);
+  return true;
+}
+
+void FillProgramPrefix(uint16_t psp, uint16_t parent, std::string_view tail) {
+  std::span<uint8_t> prefix = RegionBytes(Linear(psp), kPspParagraphs * 16);
+  std::fill(prefix.begin(), prefix.end(), 0);
+  uint32_t at = Linear(psp);
+  PokeByte(at, 0xCD);  // INT 20h, the old way back to DOS
+  PokeByte(at + 1, 0x20);
+  PokeWord(at + kPspTopOfMemory, kConventionalTop);
+  PokeWord(at + kPspParent, parent);
+  PokeByte(at + 0x50, 0xCD);  // INT 21h; RETF
+  PokeByte(at + 0x51, 0x21);
+  PokeByte(at + 0x52, 0xCB);
+  tail = tail.substr(0, std::min<size_t>(tail.size(), kMaxTailLength));
+  PokeByte(at + kPspTailCount, static_cast<uint8_t>(tail.size()));
+  for (size_t i = 0; i < tail.size(); ++i) {
+    PokeByte(at + kPspTailText + static_cast<uint32_t>(i), static_cast<uint8_t>(tail[i]));
+  }
+  PokeByte(at + kPspTailText + static_cast<uint32_t>(tail.size()), '\r');
+}
+
+bool LoadAndExecute(std::string_view dosName, uint32_t params, uint16_t parent, DosError* error) {
+  if (!RegionReady()) return Fail(error, DosError::kInsufficientMemory);
+  std::optional<ResolvedName> name = ResolveDosName(dosName, false);
+  if (!name || !name->exists) return Fail(error, DosError::kFileNotFound);
+  struct stat st;
+  if (::stat(name->hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::access(name->hostPath.c_str(), X_OK) != 0) {
+    return Fail(error, DosError::kAccessDenied);
+  }
+
+  uint16_t psp = 0;
+  DosError memError = DosError::kNone;
+  if (!AllocateProgramPrefix(&psp, &memError)) return Fail(error, memError);
+
+  std::string tail = ReadTail(params + kExecCommandTail);
+  FcbArea first = ReadFcbArea(params + kExecFirstFcb);
+  FcbArea second = ReadFcbArea(params + kExecSecondFcb);
+  FillProgramPrefix(psp, parent, tail);
+  for (uint32_t i = 0; i < kFcbAreaSize; ++i) {
+    PokeByte(Linear(psp) + kPspFirstFcb + i, first[i]);
+    PokeByte(Linear(psp) + kPspSecondFcb + i, second[i]);
+  }
+
+  bool started = Spawn(name->hostPath, dosName, psp);
+  FreeOwnedBy(psp);
+  if (!started) return Fail(error, DosError::kBadFormat);
+  if (error) *error = DosError::kNone;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#pragma once
+// Interrupt 21h function 4B00h, load and execute: a program segment prefix
+// for the child in conventional memory, filled from the 14-byte parameter
+// block, and the DOS program name started as a host executable that shares
+// the memory region and finds its prefix through DOS_ARENA_FD and DOS_PSP.
+#include <cstdint>
+#include <string_view>
+
+#include "platform/memory.h"
+
+namespace platform {
+
+// The parameter block, at its offsets in conventional memory.
+inline constexpr uint32_t kExecEnvironment = 0;  // word: environment segment (0 = copy)
+inline constexpr uint32_t kExecCommandTail = 2;  // far pointer (offset, segment)
+inline constexpr uint32_t kExecFirstFcb = 6;     // far pointer
+inline constexpr uint32_t kExecSecondFcb = 10;   // far pointer
+inline constexpr uint32_t kExecParamsSize = 14;
+
+// The program segment prefix fields that the layer fills.
+inline constexpr uint32_t kPspParagraphs = 16;
+inline constexpr uint32_t kPspTopOfMemory = 0x02;
+inline constexpr uint32_t kPspParent = 0x16;
+inline constexpr uint32_t kPspFirstFcb = 0x5C;
+inline constexpr uint32_t kPspSecondFcb = 0x6C;
+inline constexpr uint32_t kPspTailCount = 0x80;
+inline constexpr uint32_t kPspTailText = 0x81;
+inline constexpr uint32_t kMaxTailLength = 126;  // the CR follows within the prefix
+
+// A 256-byte block for a program segment prefix, owned by itself as DOS
+// marks a program's memory.
+bool AllocateProgramPrefix(uint16_t* psp, DosError* error);
+
+// Writes a program segment prefix at `psp` with the given command tail (cut
+// to 126 characters) and the two 16-byte file-control-block areas.
+void FillProgramPrefix(uint16_t psp, uint16_t parent, std::string_view tail);
+
+// Starts dosName (resolved as a DOS name in the current directory rules)
+// with the parameter block at params, waits for it to end and frees the
+// memory it owned. False with *error when it cannot be started: the name
+// is not an executable regular file, or there is no memory for its prefix.
+// The parent's own blocks, and `parent` as the child's parent prefix, stay.
+bool LoadAndExecute(std::string_view dosName, uint32_t params, uint16_t parent,
+                    DosError* error = nullptr);
+
+}  // namespace platform

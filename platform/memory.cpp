@@ -1,0 +1,231 @@
+#include "platform/memory.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// Memory control block: signature 'M' (more follow) or 'Z' (last), owner
+// (0 = free), size in paragraphs, 3 reserved bytes, 8-byte name.
+constexpr uint8_t kMore = 'M';
+constexpr uint8_t kLast = 'Z';
+constexpr uint32_t kOwner = 1;
+constexpr uint32_t kSize = 3;
+
+struct Region {
+  int fd = -1;
+  uint8_t* base = nullptr;
+};
+Region region;
+
+struct Block {
+  uint16_t mcb;  // segment of the control block
+  uint8_t signature;
+  uint16_t owner;
+  uint16_t size;
+  uint32_t Next() const { return uint32_t{mcb} + 1 + size; }
+};
+
+Block ReadBlock(uint16_t mcb) {
+  uint32_t at = Linear(mcb);
+  return {mcb, PeekByte(at), PeekWord(at + kOwner), PeekWord(at + kSize)};
+}
+
+void WriteBlock(const Block& b) {
+  uint32_t at = Linear(b.mcb);
+  PokeByte(at, b.signature);
+  PokeWord(at + kOwner, b.owner);
+  PokeWord(at + kSize, b.size);
+}
+
+// A child shares the region and may have overwritten control blocks, so the
+// chain is checked at every step: a bad signature or a block reaching past
+// conventional memory ends the walk as a broken chain.
+bool Valid(const Block& b) {
+  if (b.signature != kMore && b.signature != kLast) return false;
+  if (b.Next() > kConventionalTop) return false;
+  return b.signature == kLast || b.Next() < kConventionalTop;
+}
+
+// Calls visit(block) for each block in order until it returns true; false
+// when the chain is broken or there is no region.
+template <typename F>
+bool Walk(F&& visit) {
+  if (!region.base) return false;
+  uint16_t mcb = kArenaStart;
+  for (;;) {
+    Block b = ReadBlock(mcb);
+    if (!Valid(b)) return false;
+    // The visitor may change the block (joining or splitting it); the walk
+    // goes on from the block as it then stands.
+    if (visit(b)) return true;
+    if (b.signature == kLast) return true;
+    mcb = static_cast<uint16_t>(b.Next());
+  }
+}
+
+// Joins a free block with the free blocks that follow it, as DOS does when
+// it looks for room.
+void Coalesce(Block& b) {
+  while (b.owner == 0 && b.signature == kMore) {
+    Block next = ReadBlock(static_cast<uint16_t>(b.Next()));
+    if (!Valid(next) || next.owner != 0) return;
+    b.size = static_cast<uint16_t>(b.size + 1 + next.size);
+    b.signature = next.signature;
+    WriteBlock(b);
+  }
+}
+
+void Unmap() {
+  if (region.base) ::munmap(region.base, kRegionSize);
+  if (region.fd >= 0) ::close(region.fd);
+  region = {};
+}
+
+}  // namespace
+
+bool CreateRegion() {
+  Unmap();
+  int fd = ::memfd_create("dos-memory", MFD_CLOEXEC);
+  if (fd < 0) return false;
+  if (::ftruncate(fd, kRegionSize) != 0) {
+    ::close(fd);
+    return false;
+  }
+  void* p = ::mmap(nullptr, kRegionSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) {
+    ::close(fd);
+    return false;
+  }
+  region = {fd, static_cast<uint8_t*>(p)};
+  WriteBlock({kArenaStart, kLast, 0, static_cast<uint16_t>(kConventionalTop - kArenaStart - 1)});
+  return true;
+}
+
+bool AdoptRegion(int fd) {
+  Unmap();
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != kRegionSize) {
+    return false;
+  }
+  void* p = ::mmap(nullptr, kRegionSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) return false;
+  ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+  region = {fd, static_cast<uint8_t*>(p)};
+  return true;
+}
+
+void ReleaseRegion() {
+  Unmap();
+}
+bool RegionReady() {
+  return region.base != nullptr;
+}
+int RegionFd() {
+  return region.fd;
+}
+
+std::span<uint8_t> RegionBytes(uint32_t linear, uint32_t length) {
+  if (!region.base || linear >= kRegionSize) return {};
+  return {region.base + linear, std::min(length, kRegionSize - linear)};
+}
+
+uint8_t PeekByte(uint32_t linear) {
+  return region.base && linear < kRegionSize ? region.base[linear] : 0;
+}
+
+uint16_t PeekWord(uint32_t linear) {
+  return static_cast<uint16_t>(PeekByte(linear) | PeekByte(linear + 1) << 8);
+}
+
+void PokeByte(uint32_t linear, uint8_t value) {
+  if (region.base && linear < kRegionSize) region.base[linear] = value;
+}
+
+void PokeWord(uint32_t linear, uint16_t value) {
+  PokeByte(linear, static_cast<uint8_t>(value));
+  PokeByte(linear + 1, static_cast<uint8_t>(value >> 8));
+}
+
+std::string_view PeekString(uint32_t linear, uint32_t maxLen, bool* terminated) {
+  std::span<uint8_t> bytes = RegionBytes(linear, maxLen + 1);
+  auto* chars = reinterpret_cast<const char*>(bytes.data());
+  const void* zero = bytes.empty() ? nullptr : std::memchr(chars, 0, bytes.size());
+  *terminated = zero != nullptr;
+  size_t len = zero ? static_cast<size_t>(static_cast<const char*>(zero) - chars)
+                    : std::min<size_t>(bytes.size(), maxLen);
+  return {chars, len};
+}
+
+bool AllocateMemory(uint32_t paragraphs, uint16_t owner, uint16_t* segment, DosError* error,
+                    uint16_t* largest) {
+  uint16_t best = 0;
+  bool found = false;
+  bool intact = Walk([&](Block& b) {
+    if (b.owner != 0) return false;
+    Coalesce(b);
+    best = std::max(best, b.size);
+    if (b.size < paragraphs) return false;
+    if (b.size > paragraphs) {
+      WriteBlock({static_cast<uint16_t>(b.mcb + 1 + paragraphs), b.signature, 0,
+                  static_cast<uint16_t>(b.size - paragraphs - 1)});
+      b.signature = kMore;
+      b.size = static_cast<uint16_t>(paragraphs);
+    }
+    b.owner = owner;
+    WriteBlock(b);
+    *segment = static_cast<uint16_t>(b.mcb + 1);
+    found = true;
+    return true;
+  });
+  if (found) {
+    if (error) *error = DosError::kNone;
+    return true;
+  }
+  if (error) *error = intact ? DosError::kInsufficientMemory : DosError::kArenaTrashed;
+  if (largest) *largest = intact ? best : 0;
+  return false;
+}
+
+bool FreeMemory(uint16_t segment, DosError* error) {
+  bool freed = false;
+  bool intact = Walk([&](Block& b) {
+    if (b.mcb + 1 != segment) return b.mcb >= segment;
+    b.owner = 0;
+    WriteBlock(b);
+    freed = true;
+    return true;
+  });
+  if (error) {
+    *error = freed ? DosError::kNone : intact ? DosError::kBadBlock : DosError::kArenaTrashed;
+  }
+  return freed;
+}
+
+void FreeOwnedBy(uint16_t owner) {
+  if (owner == 0) return;
+  Walk([&](Block& b) {
+    if (b.owner == owner) {
+      b.owner = 0;
+      WriteBlock(b);
+    }
+    return false;
+  });
+}
+
+uint16_t BlockParagraphs(uint16_t segment) {
+  uint16_t size = 0;
+  Walk([&](Block& b) {
+    if (b.mcb + 1 == segment) size = b.size;
+    return b.mcb + 1 >= segment;
+  });
+  return size;
+}
+
+}  // namespace platform

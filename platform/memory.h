@@ -1,0 +1,70 @@
+#pragma once
+// Conventional memory: one 1 MiB shared region holding the 8086 address
+// space (segment S, offset O at linear address 16 * S + O), with DOS memory
+// control blocks chaining the blocks below segment 0xA000. Programs of this
+// project share the region with the children they start, so every access
+// from a segment a program did not make itself goes through the bounded
+// helpers below.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace platform {
+
+inline constexpr uint32_t kRegionSize = 1u << 20;
+inline constexpr uint16_t kArenaStart = 0x0100;  // segment of the first control block
+inline constexpr uint16_t kConventionalTop = 0xA000;
+
+// DOS error codes of the memory and load-and-execute services.
+enum class DosError : uint16_t {
+  kNone = 0,
+  kFileNotFound = 2,
+  kAccessDenied = 5,
+  kArenaTrashed = 7,
+  kInsufficientMemory = 8,
+  kBadBlock = 9,
+  kBadFormat = 11,
+};
+
+// Makes a fresh region with one free block over all conventional memory.
+// Drops any earlier region. False when the host refuses the shared memory.
+bool CreateRegion();
+// Maps a region that a parent program made and handed down by descriptor.
+bool AdoptRegion(int fd);
+// Unmaps and closes the region (tests, and a failed adoption).
+void ReleaseRegion();
+bool RegionReady();
+int RegionFd();
+
+// The region's bytes from linear address `linear` on, at most `length`
+// long and never past the end of the region (empty without a region).
+std::span<uint8_t> RegionBytes(uint32_t linear, uint32_t length);
+inline uint32_t Linear(uint16_t segment, uint16_t offset = 0) {
+  return (uint32_t{segment} << 4) + offset;
+}
+// Bounded byte and word access; reads outside the region give 0 and writes
+// there are dropped.
+uint8_t PeekByte(uint32_t linear);
+uint16_t PeekWord(uint32_t linear);
+void PokeByte(uint32_t linear, uint8_t value);
+void PokeWord(uint32_t linear, uint16_t value);
+// A zero-terminated string from linear address `linear`, at most maxLen
+// characters; *terminated tells whether the zero byte was found in reach.
+std::string_view PeekString(uint32_t linear, uint32_t maxLen, bool* terminated);
+
+// Interrupt 21h function 48h: a block of `paragraphs` paragraphs owned by
+// `owner` (a program segment prefix segment), first fit. On failure
+// returns false with *error (insufficient memory or a broken chain) and,
+// for insufficient memory, the largest free block in *largest.
+bool AllocateMemory(uint32_t paragraphs, uint16_t owner, uint16_t* segment, DosError* error,
+                    uint16_t* largest = nullptr);
+// Function 49h: frees the block at `segment` (the segment after its
+// control block).
+bool FreeMemory(uint16_t segment, DosError* error = nullptr);
+// Frees every block owned by `owner`, as DOS does when a program ends.
+void FreeOwnedBy(uint16_t owner);
+// Paragraphs of the block at `segment`, or 0 when no block starts there.
+uint16_t BlockParagraphs(uint16_t segment);
+
+}  // namespace platform
