@@ -1,0 +1,18 @@
+#pragma once
+// Code page 437, the PC text-mode character set, and its Unicode glyphs.
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// The glyph a PC screen shows for byte ch: 0 is a blank, 1..31 and 127 the
+// PC's pictures (smileys, arrows, ...), never a control character.
+char32_t Cp437Glyph(uint8_t ch);
+
+// The code page 437 byte whose glyph is u, or -1 when it has none.
+int Cp437FromUnicode(char32_t u);
+
+// Appends u in UTF-8.
+void AppendUtf8(std::string& out, char32_t u);
+
+}  // namespace platform

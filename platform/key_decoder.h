@@ -1,0 +1,42 @@
+#pragma once
+// Turns the bytes that a terminal sends for key presses into PC key codes
+// (keys.h). It knows the common xterm, VT220, Linux console and tmux/screen
+// forms itself rather than trusting the terminal description.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// How long a lone Escape is held back in case more of a sequence follows.
+inline constexpr int kEscapeDelayMs = 50;
+
+class KeyDecoder {
+ public:
+  // Decodes the bytes; finished keys are appended to keys. A sequence may be
+  // split over several calls.
+  void Feed(std::string_view bytes, std::vector<int>& keys);
+  // True while the bytes so far may be the start of a longer sequence.
+  bool Pending() const { return state_ != State::kGround; }
+  // No further byte came within kEscapeDelayMs: a held Escape (or Alt+O)
+  // is delivered, an unfinished sequence is dropped.
+  void Expire(std::vector<int>& keys);
+
+ private:
+  enum class State { kGround, kEscape, kCsi, kLinuxFunction, kSs3, kSkip, kUtf8 };
+  void Step(uint8_t b, std::vector<int>& keys);
+  void StartUtf8(uint8_t b, bool drop);
+  void FinishCsi(uint8_t final, std::vector<int>& keys);
+
+  State state_ = State::kGround;
+  std::string params_;  // parameter and intermediate bytes of a CSI or SS3
+  bool overlong_ = false;
+  int skip_ = 0;
+  char32_t codePoint_ = 0;
+  int utf8Left_ = 0;
+  int utf8Length_ = 0;
+  bool dropUtf8_ = false;
+};
+
+}  // namespace platform
