@@ -1,0 +1,48 @@
+// The settings submenu: choice 6 of the main menu, leading to the editors
+// of the drawing defaults.
+#include "config/core/settings_menu.h"
+
+#include "config/console/console.h"
+#include "config/console/messages.h"
+#include "config/core/main_state.h"
+#include "config/editors/choice_prompt.h"
+#include "config/editors/editor_screens.h"
+
+namespace {
+
+struct MenuLine {
+  int message;
+  int row;
+  int col;
+};
+
+constexpr MenuLine kMenuLines[] = {
+    {10, 4, 12},  // heading
+    {11, 10, 20},  {12, 11, 20},  {13, 12, 20},  {14, 13, 20}, {15, 14, 20},
+    {130, 15, 20}, {443, 16, 20}, {444, 17, 20}, {18, 18, 18},  // 9, back
+};
+
+constexpr int kBackChoice = 9;
+
+// The editors of choices 1 to 8.
+constexpr void (*kEditors[])() = {
+    KeyAssignmentMenu, DirectoryScreen,  ColourScreen, UnitsScreen,
+    GridScreen,        SerialPortScreen, FillScreen,   DisplayOptionsScreen,
+};
+
+}  // namespace
+
+void SettingsMenu() {
+  bool done = false;
+  do {
+    DrawFramedScreen();
+    for (const MenuLine& line : kMenuLines) ShowMsgAt(line.message, line.row, line.col);
+    mainState.menuChoice = AskChoice(22, 10, 1, kBackChoice);
+    if (mainState.menuChoice == kBackChoice) console.escapePressed = true;
+    if (console.escapePressed) {
+      done = true;
+    } else {
+      kEditors[mainState.menuChoice - 1]();
+    }
+  } while (!done);
+}

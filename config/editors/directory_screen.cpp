@@ -1,0 +1,97 @@
+// The directory screen: the three directories handed to the drafting
+// package, each stored so that a file name can follow it directly.
+#include <string>
+
+#include "config/console/console.h"
+#include "config/console/counted_string.h"
+#include "config/console/messages.h"
+#include "config/editors/choice_prompt.h"
+#include "config/editors/editor_screens.h"
+#include "config/settings/settings.h"
+
+namespace {
+
+using DirectoryPath = CountedString<60>;
+
+struct DirectoryItem {
+  DirectoryPath Settings::*path;
+  int labelMessage;
+  int row;
+};
+
+constexpr DirectoryItem kItems[] = {
+    {&Settings::directoryPath1, 140, 9},
+    {&Settings::directoryPath2, 142, 10},
+    {&Settings::directoryPath3, 141, 11},
+};
+
+constexpr int kNotSet = 466;
+constexpr int kBlankOut = 425;
+constexpr int kTooLong = 143;
+constexpr int kErrorAttr = 4;
+
+struct TextLine {
+  int message;
+  int row;
+  int col;
+};
+
+// The entry help, after the choice prompt and the back line are blanked out.
+constexpr TextLine kEntryLines[] = {
+    {kBlankOut, 12, 3}, {kBlankOut, 15, 5}, {kBlankOut, 16, 5}, {147, 14, 7}, {148, 15, 7},
+    {149, 16, 7},       {150, 17, 7},       {144, 19, 7},       {145, 20, 7},
+};
+
+void DrawDirectoryScreen() {
+  DrawFramedScreen();
+  ShowMsgAt(138, 4, 14);
+  ShowMsgAt(139, 7, 5);
+  for (const DirectoryItem& item : kItems) {
+    ShowMsgAt(item.labelMessage, item.row, 5);
+    const DirectoryPath& path = settings.*item.path;
+    if (path.empty()) {
+      ShowMsg(kNotSet);
+    } else {
+      PutTextIfAny(path.view());
+    }
+  }
+  ShowMsgAt(95, 12, 3);
+}
+
+bool EndsDirectory(const std::string& text) {
+  return !text.empty() && (text.back() == '\\' || text.back() == ':');
+}
+
+void EditPath(DirectoryPath& path) {
+  for (const TextLine& line : kEntryLines) ShowMsgAt(line.message, line.row, line.col);
+  for (;;) {
+    ShowMsgAt(146, 22, 5);
+    PutTextIfAny(path.view());
+    ShowMsg(364);
+    std::string typed;
+    ReadText(DirectoryPath::capacity(), typed);
+    if (console.escapePressed) return;
+    if (!typed.empty() && !EndsDirectory(typed)) typed += '\\';
+    // A full-length entry has no room for the backslash: refused rather than
+    // cut, and asked for again.
+    if (typed.size() <= DirectoryPath::capacity()) {
+      path = typed;
+      return;
+    }
+    ClearLine(22);
+    console.curAttr = kErrorAttr;
+    ShowMsgAt(kTooLong, 21, 5);
+    console.curAttr = 15;
+  }
+}
+
+}  // namespace
+
+void DirectoryScreen() {
+  for (;;) {
+    DrawDirectoryScreen();
+    int16_t item = AskChoice(16, 5, 1, 3);
+    if (console.escapePressed) return;
+    EditPath(settings.*kItems[item - 1].path);
+  }
+}
