@@ -1,0 +1,49 @@
+// kvmain-demo: stands in for the drafting package's main program. Started
+// by the launcher as KVMAIN.EXE, it shows what it was handed and tells the
+// launcher whether to end, run it again, or run another program first.
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+#include "demo/kvmain/answers.h"
+#include "demo/kvmain/hand_over.h"
+#include "platform/program.h"
+
+namespace {
+
+void Show(const HandOver& handOver) {
+  std::cout << "KVMAIN stand-in, run " << handOver.run + 1 << "\n"
+            << "  command tail and devices: " << Describe(handOver) << "\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platform::StartProgram(argc, argv);
+  HandOver handOver;
+  if (!ReadHandOver(&handOver)) {
+    std::fprintf(stderr, "kvmain-demo: start it through the launcher, as KVMAIN.EXE\n");
+    return 1;
+  }
+  int status = 0;
+  Answer answer;
+  const char* plan = std::getenv("KVMAIN_DEMO_PLAN");
+  if (plan) {
+    answer = PlannedAnswer(plan, handOver.run + 1);
+  } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    Show(handOver);
+    answer = AskAnswer();
+  } else {
+    std::fprintf(stderr, "kvmain-demo: needs a terminal or KVMAIN_DEMO_PLAN; ending\n");
+    status = 2;
+  }
+  WriteAnswer(handOver, answer);
+  if (const char* log = std::getenv("KVMAIN_DEMO_LOG")) {
+    std::ofstream(log, std::ios::app)
+        << Describe(handOver) << " answer=" << AnswerText(answer) << "\n";
+  }
+  return status;
+}
