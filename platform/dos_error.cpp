@@ -1,0 +1,130 @@
+#include "platform/dos_error.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+#include "platform/console_backend.h"
+
+namespace platform {
+namespace {
+
+struct ClassName {
+  FileError error;
+  std::string_view name;
+};
+
+constexpr ClassName kClassNames[] = {
+    {FileError::kNone, ""},
+    {FileError::kHardData, "Hard data"},
+    {FileError::kDeviceName, "Device name"},
+    {FileError::kOperation, "Operation"},
+    {FileError::kFileSystem, "File system"},
+    {FileError::kDeviceOffline, "Device offline"},
+    {FileError::kLostFile, "Lost file"},
+    {FileError::kFileName, "File name"},
+    {FileError::kDeviceFull, "Device full"},
+    {FileError::kUnknownDevice, "Unknown device"},
+    {FileError::kFileNotFound, "File not found"},
+    {FileError::kProtectedFile, "Protected file"},
+    {FileError::kFileInUse, "File in use"},
+    {FileError::kFileNotOpen, "File not open"},
+    {FileError::kDataFormat, "Data format"},
+    {FileError::kLineTooLong, "Line too long"},
+    {FileError::kLocking, "Locking"},
+    // A read that finds no value before the end of the text: the report has
+    // no class of its own for it, and the value it wanted did not fit.
+    {FileError::kEndOfFile, "Data format"},
+};
+
+struct ErrnoClass {
+  int err;
+  FileError error;
+};
+
+// A table rather than a switch: some of these names share a number on some
+// hosts (EAGAIN / EWOULDBLOCK, EOPNOTSUPP / ENOTSUP), and the first row wins.
+const ErrnoClass kErrnoClasses[] = {
+    {EIO, FileError::kHardData},
+    {EBADMSG, FileError::kHardData},
+#ifdef EUCLEAN
+    {EUCLEAN, FileError::kHardData},
+#endif
+#ifdef ENOMEDIUM
+    {ENOMEDIUM, FileError::kDeviceOffline},
+#endif
+    {ETIMEDOUT, FileError::kDeviceOffline},
+    {EHOSTDOWN, FileError::kDeviceOffline},
+    {ENETDOWN, FileError::kDeviceOffline},
+    {ENETUNREACH, FileError::kDeviceOffline},
+    {ENOLINK, FileError::kDeviceOffline},
+    {EPIPE, FileError::kDeviceOffline},
+    {ENXIO, FileError::kUnknownDevice},
+    {ENODEV, FileError::kUnknownDevice},
+#ifdef EMEDIUMTYPE
+    {EMEDIUMTYPE, FileError::kUnknownDevice},
+#endif
+    {ENOTDIR, FileError::kFileName},
+    {ENAMETOOLONG, FileError::kFileName},
+    {ELOOP, FileError::kFileName},
+    {EILSEQ, FileError::kFileName},
+    {EACCES, FileError::kProtectedFile},
+    {EPERM, FileError::kProtectedFile},
+    {EROFS, FileError::kProtectedFile},
+    {EEXIST, FileError::kProtectedFile},
+    {ETXTBSY, FileError::kFileInUse},
+    {EBUSY, FileError::kFileInUse},
+    {EDEADLK, FileError::kLocking},
+    {ENOLCK, FileError::kLocking},
+    {EAGAIN, FileError::kLocking},
+    {ENOSPC, FileError::kDeviceFull},
+    {EDQUOT, FileError::kDeviceFull},
+    {EFBIG, FileError::kDeviceFull},
+    {EMFILE, FileError::kFileSystem},
+    {ENFILE, FileError::kFileSystem},
+    {EMLINK, FileError::kFileSystem},
+    {EOVERFLOW, FileError::kFileSystem},
+    {ESTALE, FileError::kLostFile},
+    {EBADF, FileError::kFileNotOpen},
+};
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+}  // namespace
+
+std::string_view FileErrorClassName(FileError error) {
+  for (const ClassName& row : kClassNames) {
+    if (row.error == error) return row.name;
+  }
+  return "Operation";
+}
+
+FileError ClassifyErrno(int err, bool lastComponent) {
+  if (err == 0) return FileError::kNone;
+  if (err == ENOENT) return lastComponent ? FileError::kFileNotFound : FileError::kFileName;
+  for (const ErrnoClass& row : kErrnoClasses) {
+    if (row.err == err) return row.error;
+  }
+  return FileError::kOperation;
+}
+
+void FatalFileError(FileError error, std::string_view dosName) {
+  RestoreConsole();
+  std::string line(FileErrorClassName(error));
+  line += " error in file ";
+  line += dosName;
+  line += '\n';
+  WriteAll(STDERR_FILENO, line);
+  std::exit(1);
+}
+
+}  // namespace platform

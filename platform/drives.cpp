@@ -1,0 +1,263 @@
+#include "platform/drives.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr int kDriveCount = 26;
+constexpr int kDriveC = 2;
+
+struct DriveMap {
+  bool loaded = false;
+  std::array<std::optional<std::string>, kDriveCount> roots;
+};
+
+DriveMap driveMap;
+
+// The host directory as the rest of the layer compares it: absolute, through
+// its symbolic links, no trailing slash (except for "/" itself).
+std::string CanonicalDirectory(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved)) return resolved;
+  std::string result = path;
+  if (result.empty() || result.front() != '/') {
+    char cwd[PATH_MAX];
+    if (::getcwd(cwd, sizeof cwd)) result = std::string(cwd) + "/" + result;
+  }
+  while (result.size() > 1 && result.back() == '/') result.pop_back();
+  return result;
+}
+
+const DriveMap& Drives() {
+  if (driveMap.loaded) return driveMap;
+  for (int d = 0; d < kDriveCount; ++d) {
+    std::string name = "DOS_DRIVE_";
+    name += static_cast<char>('A' + d);
+    const char* value = std::getenv(name.c_str());
+    if (value && *value) {
+      driveMap.roots[d] = CanonicalDirectory(value);
+    } else if (d == kDriveC && !value) {
+      driveMap.roots[d] = "/";
+    } else {
+      driveMap.roots[d].reset();
+    }
+  }
+  driveMap.loaded = true;
+  return driveMap;
+}
+
+std::vector<std::string> SplitHostPath(std::string_view path) {
+  std::vector<std::string> parts;
+  size_t i = 0;
+  while (i < path.size()) {
+    size_t j = path.find('/', i);
+    if (j == std::string_view::npos) j = path.size();
+    if (j > i) parts.emplace_back(path.substr(i, j - i));
+    i = j + 1;
+  }
+  return parts;
+}
+
+// A directory below a drive root: `parts` can never climb above `root`.
+struct Location {
+  int drive = kDriveC;
+  std::string root;
+  std::vector<std::string> parts;
+
+  std::string Path() const {
+    std::string path = root;
+    for (const std::string& part : parts) {
+      if (path.empty() || path.back() != '/') path += '/';
+      path += part;
+    }
+    return path;
+  }
+};
+
+// The deepest mapped drive that holds the process's current directory. When
+// none does, names without a drive still work in the current directory, as
+// the programs expect, under the default drive number of C:.
+Location CurrentLocation() {
+  const DriveMap& map = Drives();
+  Location here;
+  char cwd[PATH_MAX];
+  std::string current = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+  size_t best = 0;
+  bool found = false;
+  for (int d = 0; d < kDriveCount; ++d) {
+    if (!map.roots[d]) continue;
+    const std::string& root = *map.roots[d];
+    bool inside = root == "/" || current == root ||
+                  (current.size() > root.size() && current.compare(0, root.size(), root) == 0 &&
+                   current[root.size()] == '/');
+    if (!inside || (found && root.size() <= best)) continue;
+    found = true;
+    best = root.size();
+    here.drive = d;
+    here.root = root;
+  }
+  if (!found) {
+    here.root = "/";
+    here.parts = SplitHostPath(current);
+    return here;
+  }
+  here.parts = SplitHostPath(std::string_view(current).substr(here.root == "/" ? 0 : best));
+  return here;
+}
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+char AsciiUpper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+struct Match {
+  std::string hostName;
+  bool found = false;
+  bool isDirectory = false;
+  int err = 0;  // a host error other than "not there"
+};
+
+// One component in one directory: the exact spelling first, else the first
+// entry in byte order that differs from it only in ASCII case.
+Match MatchComponent(const std::string& dir, const std::string& name) {
+  Match match;
+  std::string base = dir.back() == '/' ? dir : dir + "/";
+  struct stat st;
+  if (::stat((base + name).c_str(), &st) == 0) {
+    match.hostName = name;
+    match.found = true;
+    match.isDirectory = S_ISDIR(st.st_mode);
+    return match;
+  }
+  if (errno != ENOENT) {
+    match.err = errno;
+    return match;
+  }
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) {
+    match.err = errno == ENOENT ? 0 : errno;
+    return match;
+  }
+  while (dirent* entry = ::readdir(d)) {
+    std::string_view candidate = entry->d_name;
+    if (candidate == "." || candidate == "..") continue;
+    if (!SameIgnoringCase(candidate, name)) continue;
+    if (match.found && candidate >= match.hostName) continue;
+    match.hostName = std::string(candidate);
+    match.found = true;
+  }
+  ::closedir(d);
+  if (match.found) {
+    match.isDirectory = ::stat((base + match.hostName).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  }
+  return match;
+}
+
+std::optional<ResolvedName> Failure(FileError* error, FileError why) {
+  if (error) *error = why;
+  return std::nullopt;
+}
+
+}  // namespace
+
+int GetCurrentDrive() {
+  return CurrentLocation().drive;
+}
+
+std::optional<std::string> DriveRoot(int drive) {
+  if (drive < 0 || drive >= kDriveCount) return std::nullopt;
+  return Drives().roots[drive];
+}
+
+void ResetDrives() {
+  driveMap = DriveMap{};
+}
+
+std::optional<ResolvedName> ResolveDosName(std::string_view dosName, bool forCreate,
+                                           FileError* error) {
+  if (error) *error = FileError::kNone;
+  if (dosName.find('\0') != std::string_view::npos) return Failure(error, FileError::kFileName);
+
+  Location where = CurrentLocation();
+  std::string_view rest = dosName;
+  if (rest.size() >= 2 && rest[1] == ':' && AsciiUpper(rest[0]) >= 'A' &&
+      AsciiUpper(rest[0]) <= 'Z') {
+    int drive = AsciiUpper(rest[0]) - 'A';
+    rest.remove_prefix(2);
+    if (drive != where.drive || where.root != DriveRoot(drive)) {
+      std::optional<std::string> root = DriveRoot(drive);
+      if (!root) return Failure(error, FileError::kDeviceName);
+      where = Location{drive, *root, {}};
+    }
+  }
+  if (!rest.empty() && IsSeparator(rest.front())) {
+    std::optional<std::string> root = DriveRoot(where.drive);
+    if (!root) return Failure(error, FileError::kDeviceName);
+    where.root = *root;
+    where.parts.clear();
+  }
+
+  // Empty components (doubled or trailing separators) and "." name nothing.
+  std::vector<std::string_view> tokens;
+  size_t i = 0;
+  while (i <= rest.size()) {
+    size_t j = i;
+    while (j < rest.size() && !IsSeparator(rest[j])) ++j;
+    std::string_view token = rest.substr(i, j - i);
+    if (!token.empty() && token != ".") tokens.push_back(token);
+    i = j + 1;
+  }
+  bool mustBeDirectory = !rest.empty() && IsSeparator(rest.back());
+
+  ResolvedName result;
+  result.exists = true;
+  for (size_t t = 0; t < tokens.size(); ++t) {
+    bool last = t + 1 == tokens.size();
+    std::string_view token = tokens[t];
+    if (token == "..") {
+      if (!where.parts.empty()) where.parts.pop_back();
+      continue;
+    }
+    // A trailing dot means "no extension": "SCNINFO." is the file SCNINFO.
+    while (!token.empty() && token.back() == '.') token.remove_suffix(1);
+    if (token.empty()) return Failure(error, FileError::kFileName);
+    std::string name(token);
+    Match match = MatchComponent(where.Path(), name);
+    if (match.err != 0) return Failure(error, ClassifyErrno(match.err, last));
+    if (!match.found) {
+      if (!last) return Failure(error, FileError::kFileName);
+      if (!forCreate || mustBeDirectory) return Failure(error, FileError::kFileNotFound);
+      where.parts.push_back(name);
+      result.exists = false;
+      break;
+    }
+    if ((!last || mustBeDirectory) && !match.isDirectory) {
+      return Failure(error, FileError::kFileName);
+    }
+    where.parts.push_back(match.hostName);
+  }
+  result.hostPath = where.Path();
+  return result;
+}
+
+}  // namespace platform

@@ -1,0 +1,370 @@
+#include "platform/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/drives.h"
+#include "platform/value_reading.h"
+
+namespace platform {
+namespace {
+
+constexpr char kCtrlZ = 0x1A;
+constexpr size_t kFlushSize = 64 * 1024;
+
+int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
+  int fd;
+  do {
+    fd = ::open(path, flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// Reads the whole of fd; the host error, or 0.
+int ReadAll(int fd, std::string* out) {
+  char chunk[64 * 1024];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    out->append(chunk, static_cast<size_t>(n));
+  }
+}
+
+// Writes all of bytes; a write that stops short without a host error counts
+// as a full device.
+FileError WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return ClassifyErrno(errno);
+    if (n == 0) return FileError::kDeviceFull;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return FileError::kNone;
+}
+
+FileError CloseFd(int fd) {
+  // Linux closes the descriptor even when close reports EINTR: no retry.
+  if (::close(fd) != 0 && errno != EINTR) return ClassifyErrno(errno);
+  return FileError::kNone;
+}
+
+std::string DirectoryOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Where a replacement must land so that a symbolic link keeps pointing at
+// the configuration rather than being replaced by it.
+std::string ReplacementTarget(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (::realpath(path.c_str(), resolved)) return resolved;
+  return path;
+}
+
+}  // namespace
+
+void TextFile::Assign(std::string_view dosName) {
+  if (IsOpen()) Close();
+  dosName_ = std::string(dosName);
+}
+
+bool TextFile::Fail(FileError error) {
+  if (mode_ == Mode::kWrite) {
+    // Nothing half-written may stay: the temporary file goes, the old file
+    // was never touched.
+    if (fd_ >= 0) CloseFd(fd_);
+    fd_ = -1;
+    if (atomic_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+    outBuffer_.clear();
+  }
+  if (!trap_) FatalFileError(error, dosName_);
+  if (status_ == FileError::kNone) status_ = error;
+  return false;
+}
+
+bool TextFile::Reset() {
+  if (IsOpen()) Close();
+  status_ = FileError::kNone;
+  FileError error = FileError::kNone;
+  std::optional<ResolvedName> name = ResolveDosName(dosName_, false, &error);
+  if (!name) return Fail(error);
+  int fd = OpenRetrying(name->hostPath.c_str(), O_RDONLY);
+  if (fd < 0) return Fail(ClassifyErrno(errno));
+  std::string bytes;
+  int err = ReadAll(fd, &bytes);
+  CloseFd(fd);
+  if (err != 0) return Fail(ClassifyErrno(err));
+  hostPath_ = name->hostPath;
+  ResetFromBytes(std::move(bytes));
+  return true;
+}
+
+void TextFile::ResetFromBytes(std::string bytes) {
+  if (mode_ == Mode::kWrite) Close();
+  status_ = FileError::kNone;
+  size_t end = bytes.find(kCtrlZ);
+  if (end != std::string::npos) bytes.resize(end);
+  data_ = std::move(bytes);
+  pos_ = 0;
+  mode_ = Mode::kRead;
+}
+
+bool TextFile::Rewrite(bool atomic) {
+  if (IsOpen()) Close();
+  status_ = FileError::kNone;
+  FileError error = FileError::kNone;
+  std::optional<ResolvedName> name = ResolveDosName(dosName_, true, &error);
+  if (!name) return Fail(error);
+  hostPath_ = name->hostPath;
+  atomic_ = atomic;
+  outBuffer_.clear();
+  if (!atomic) {
+    fd_ = OpenRetrying(hostPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd_ < 0) return Fail(ClassifyErrno(errno));
+    mode_ = Mode::kWrite;
+    return true;
+  }
+
+  struct stat old;
+  bool replacing = false;
+  if (name->exists) {
+    hostPath_ = ReplacementTarget(hostPath_);
+    if (::stat(hostPath_.c_str(), &old) == 0) {
+      if (S_ISDIR(old.st_mode)) return Fail(FileError::kOperation);
+      // A file that may not be written may not be replaced either.
+      if (::access(hostPath_.c_str(), W_OK) != 0) return Fail(ClassifyErrno(errno));
+      replacing = true;
+    }
+  }
+  std::string dir = DirectoryOf(hostPath_);
+  std::string base = hostPath_.substr(hostPath_.find_last_of('/') + 1);
+  // A leading dot keeps the temporary file out of every file search.
+  static unsigned serial = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::string candidate = dir + "/." + base + "." + std::to_string(::getpid()) + "." +
+                            std::to_string(++serial) + ".tmp";
+    // 0666 through the umask, as any new file gets.
+    fd_ = OpenRetrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (fd_ >= 0) {
+      tempPath_ = candidate;
+      break;
+    }
+    if (errno != EEXIST) break;
+  }
+  if (fd_ < 0) return Fail(ClassifyErrno(errno));
+  mode_ = Mode::kWrite;
+  if (replacing && ::fchmod(fd_, old.st_mode & 07777) != 0) {
+    Fail(ClassifyErrno(errno));
+    mode_ = Mode::kClosed;
+    return false;
+  }
+  return true;
+}
+
+void TextFile::Close() {
+  if (mode_ == Mode::kClosed) return;
+  if (mode_ == Mode::kRead) {
+    data_.clear();
+    data_.shrink_to_fit();
+    pos_ = 0;
+    mode_ = Mode::kClosed;
+    if (trap_) status_ = FileError::kNone;
+    return;
+  }
+  if (fd_ < 0) {
+    // An earlier trapped error already dropped the output; the status stays
+    // so that the caller learns the file was not written.
+    mode_ = Mode::kClosed;
+    return;
+  }
+  FileError error = WriteAll(fd_, outBuffer_);
+  outBuffer_.clear();
+  if (error == FileError::kNone && atomic_ && ::fsync(fd_) != 0) error = ClassifyErrno(errno);
+  if (error != FileError::kNone) {
+    Fail(error);
+    mode_ = Mode::kClosed;
+    return;
+  }
+  error = CloseFd(fd_);
+  fd_ = -1;
+  if (error != FileError::kNone) {
+    Fail(error);
+    mode_ = Mode::kClosed;
+    return;
+  }
+  if (atomic_) {
+    if (::rename(tempPath_.c_str(), hostPath_.c_str()) != 0) {
+      int err = errno;
+      Fail(ClassifyErrno(err));
+      mode_ = Mode::kClosed;
+      return;
+    }
+    tempPath_.clear();
+    // The rename is only lasting once the directory is on disk too; the file
+    // is already in place, so a failure here is not an error of the save.
+    int dirFd = OpenRetrying(DirectoryOf(hostPath_).c_str(), O_RDONLY | O_DIRECTORY);
+    if (dirFd >= 0) {
+      ::fsync(dirFd);
+      CloseFd(dirFd);
+    }
+  }
+  mode_ = Mode::kClosed;
+  if (trap_) status_ = FileError::kNone;
+}
+
+bool TextFile::Eof() {
+  if (Failed()) return true;
+  if (mode_ != Mode::kRead) {
+    Fail(FileError::kFileNotOpen);
+    return true;
+  }
+  return pos_ >= data_.size();
+}
+
+namespace {
+
+// One read of a value: a no-op after an error, else the rule's result.
+template <typename T, typename Rule>
+T ReadValue(TextFile& file, bool readable, Rule rule, const auto& fail) {
+  if (file.Failed()) return T{};
+  if (!readable) {
+    fail(FileError::kFileNotOpen);
+    return T{};
+  }
+  ReadResult<T> r = rule();
+  if (r.error != FileError::kNone) {
+    fail(r.error);
+    return T{};
+  }
+  return r.value;
+}
+
+}  // namespace
+
+bool TextFile::ReadBool() {
+  return ReadValue<bool>(
+      *this, mode_ == Mode::kRead, [&] { return ReadBoolAt(data_, pos_); },
+      [&](FileError e) { Fail(e); });
+}
+
+int16_t TextFile::ReadInt() {
+  return ReadValue<int16_t>(
+      *this, mode_ == Mode::kRead, [&] { return ReadIntAt(data_, pos_); },
+      [&](FileError e) { Fail(e); });
+}
+
+uint8_t TextFile::ReadByte() {
+  return ReadValue<uint8_t>(
+      *this, mode_ == Mode::kRead, [&] { return ReadByteAt(data_, pos_); },
+      [&](FileError e) { Fail(e); });
+}
+
+float TextFile::ReadReal() {
+  return ReadValue<float>(
+      *this, mode_ == Mode::kRead, [&] { return ReadRealAt(data_, pos_); },
+      [&](FileError e) { Fail(e); });
+}
+
+std::string TextFile::ReadString(size_t maxLen) {
+  return ReadValue<std::string>(
+      *this, mode_ == Mode::kRead, [&] { return ReadStringAt(data_, pos_, maxLen); },
+      [&](FileError e) { Fail(e); });
+}
+
+char TextFile::ReadChar() {
+  return ReadValue<char>(
+      *this, mode_ == Mode::kRead, [&] { return ReadCharAt(data_, pos_); },
+      [&](FileError e) { Fail(e); });
+}
+
+void TextFile::SkipLine() {
+  if (Failed()) return;
+  if (mode_ != Mode::kRead) {
+    Fail(FileError::kFileNotOpen);
+    return;
+  }
+  SkipLineAt(data_, pos_);
+}
+
+std::string TextFile::ReadLine(size_t maxLen) {
+  std::string line = ReadString(maxLen);
+  SkipLine();
+  return line;
+}
+
+void TextFile::Write(std::string_view text) {
+  if (Failed()) return;
+  if (mode_ != Mode::kWrite || fd_ < 0) {
+    Fail(FileError::kFileNotOpen);
+    return;
+  }
+  outBuffer_.append(text);
+  // An atomic save keeps everything until Close; a plain file is written
+  // as it grows.
+  if (!atomic_ && outBuffer_.size() >= kFlushSize) {
+    FileError error = WriteAll(fd_, outBuffer_);
+    outBuffer_.clear();
+    if (error != FileError::kNone) Fail(error);
+  }
+}
+
+void TextFile::WriteLn(std::string_view text) {
+  Write(text);
+  Write("\r\n");
+}
+
+void TextFile::ResetState() {
+  if (fd_ >= 0) CloseFd(fd_);
+  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  *this = TextFile();
+}
+
+TextFile& ProgramFile() {
+  static TextFile file;
+  return file;
+}
+
+bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std::string* out,
+                   FileError* error) {
+  out->clear();
+  FileError why = FileError::kNone;
+  std::optional<ResolvedName> name = ResolveDosName(dosName, false, &why);
+  auto fail = [&](FileError e) {
+    if (error) *error = e;
+    return false;
+  };
+  if (!name) return fail(why);
+  int fd = OpenRetrying(name->hostPath.c_str(), O_RDONLY);
+  if (fd < 0) return fail(ClassifyErrno(errno));
+  out->resize(maxLen);
+  size_t got = 0;
+  while (got < maxLen) {
+    ssize_t n = ::pread(fd, out->data() + got, maxLen - got, static_cast<off_t>(offset + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      int err = errno;
+      CloseFd(fd);
+      out->clear();
+      return fail(ClassifyErrno(err));
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  CloseFd(fd);
+  out->resize(got);
+  if (error) *error = FileError::kNone;
+  return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,239 @@
+#include "platform/value_reading.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace platform {
+namespace {
+
+constexpr int kIntLimit = 32767;
+constexpr size_t kBoolRunLimit = 5;
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+bool IsLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+char Upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
+
+bool IsGap(char c) {
+  return c == ' ' || c == '\t' || c == '\f' || c == '\r' || c == '\n';
+}
+
+// Skips blanks, tabs, form feeds and line ends; false when the text ends.
+bool SkipGaps(std::string_view text, size_t& pos) {
+  while (pos < text.size() && IsGap(text[pos])) ++pos;
+  return pos < text.size();
+}
+
+template <typename Belongs>
+std::string_view TakeRun(std::string_view text, size_t& pos, Belongs belongs) {
+  size_t start = pos;
+  while (pos < text.size() && belongs(text[pos])) ++pos;
+  return text.substr(start, pos - start);
+}
+
+bool IsBoolChar(char c) {
+  switch (Upper(c)) {
+    case '0':
+    case '1':
+    case 'A':
+    case 'E':
+    case 'F':
+    case 'L':
+    case 'R':
+    case 'S':
+    case 'T':
+    case 'U':
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsIntChar(char c) {
+  return IsDigit(c) || IsLetter(c) || c == '+' || c == '-' || c == '#';
+}
+bool IsRealChar(char c) {
+  return IsDigit(c) || IsLetter(c) || c == '+' || c == '-' || c == '.';
+}
+
+int DigitValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (IsLetter(c)) return Upper(c) - 'A' + 10;
+  return 99;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (Upper(a[i]) != Upper(b[i])) return false;
+  }
+  return true;
+}
+
+// Digits in a base; the magnitude stops growing once it is out of range so
+// that a long run cannot overflow.
+bool ParseDigits(std::string_view digits, int base, long* value) {
+  if (digits.empty()) return false;
+  long v = 0;
+  for (char c : digits) {
+    int d = DigitValue(c);
+    if (d >= base) return false;
+    if (v <= kIntLimit) v = v * base + d;
+  }
+  *value = v;
+  return true;
+}
+
+// [sign] digits, or [sign] [base] # digits with base 2..36 (16 when left out).
+bool ParseInteger(std::string_view run, long* value) {
+  bool negative = false;
+  if (!run.empty() && (run.front() == '+' || run.front() == '-')) {
+    negative = run.front() == '-';
+    run.remove_prefix(1);
+  }
+  long magnitude = 0;
+  size_t hash = run.find('#');
+  if (hash == std::string_view::npos) {
+    if (!ParseDigits(run, 10, &magnitude)) return false;
+  } else {
+    long base = 16;
+    std::string_view basePart = run.substr(0, hash);
+    if (!basePart.empty()) {
+      for (char c : basePart) {
+        if (!IsDigit(c)) return false;
+      }
+      if (!ParseDigits(basePart, 10, &base) || base < 2 || base > 36) return false;
+    }
+    if (!ParseDigits(run.substr(hash + 1), static_cast<int>(base), &magnitude)) return false;
+  }
+  *value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+template <typename T>
+ReadResult<T> Failed(FileError error) {
+  ReadResult<T> result;
+  result.error = error;
+  return result;
+}
+
+ReadResult<long> ReadIntegerIn(std::string_view text, size_t& pos, long low, long high) {
+  if (!SkipGaps(text, pos)) return Failed<long>(FileError::kEndOfFile);
+  std::string_view run = TakeRun(text, pos, IsIntChar);
+  long value = 0;
+  if (!ParseInteger(run, &value) || value < low || value > high) {
+    return Failed<long>(FileError::kDataFormat);
+  }
+  return {value, FileError::kNone};
+}
+
+// [sign] digits [. digits] [E|D [sign] digits], with a digit somewhere in
+// front of the exponent. Returns the number in the form from_chars reads.
+bool NormaliseReal(std::string_view run, std::string* out) {
+  size_t i = 0;
+  auto digits = [&] {
+    size_t start = i;
+    while (i < run.size() && IsDigit(run[i])) out->push_back(run[i++]);
+    return i - start;
+  };
+  if (i < run.size() && (run[i] == '+' || run[i] == '-')) {
+    if (run[i] == '-') out->push_back('-');
+    ++i;
+  }
+  size_t mantissa = digits();
+  if (i < run.size() && run[i] == '.') {
+    out->push_back(run[i++]);
+    mantissa += digits();
+  }
+  if (mantissa == 0) return false;
+  if (i < run.size() && (Upper(run[i]) == 'E' || Upper(run[i]) == 'D')) {
+    out->push_back('e');
+    ++i;
+    if (i < run.size() && (run[i] == '+' || run[i] == '-')) out->push_back(run[i++]);
+    if (digits() == 0) return false;
+  }
+  return i == run.size();
+}
+
+}  // namespace
+
+ReadResult<bool> ReadBoolAt(std::string_view text, size_t& pos) {
+  if (!SkipGaps(text, pos)) return Failed<bool>(FileError::kEndOfFile);
+  std::string_view run = TakeRun(text, pos, IsBoolChar);
+  if (run.size() > kBoolRunLimit) return Failed<bool>(FileError::kDataFormat);
+  if (run == "1" || SameIgnoringCase(run, "TRUE")) return {true, FileError::kNone};
+  if (run == "0" || SameIgnoringCase(run, "FALSE")) return {false, FileError::kNone};
+  return Failed<bool>(FileError::kDataFormat);
+}
+
+ReadResult<int16_t> ReadIntAt(std::string_view text, size_t& pos) {
+  ReadResult<long> r = ReadIntegerIn(text, pos, -kIntLimit, kIntLimit);
+  if (r.error != FileError::kNone) return Failed<int16_t>(r.error);
+  return {static_cast<int16_t>(r.value), FileError::kNone};
+}
+
+ReadResult<uint8_t> ReadByteAt(std::string_view text, size_t& pos) {
+  ReadResult<long> r = ReadIntegerIn(text, pos, 0, 255);
+  if (r.error != FileError::kNone) return Failed<uint8_t>(r.error);
+  return {static_cast<uint8_t>(r.value), FileError::kNone};
+}
+
+ReadResult<float> ReadRealAt(std::string_view text, size_t& pos) {
+  if (!SkipGaps(text, pos)) return Failed<float>(FileError::kEndOfFile);
+  std::string_view run = TakeRun(text, pos, IsRealChar);
+  std::string number;
+  if (!NormaliseReal(run, &number)) return Failed<float>(FileError::kDataFormat);
+  const char* first = number.data();
+  const char* last = first + number.size();
+  float value = 0;
+  auto [end, ec] = std::from_chars(first, last, value);
+  if (ec == std::errc::result_out_of_range) {
+    // Too small for a single is zero; too large does not fit the field.
+    double wide = 0;
+    auto [wideEnd, wideEc] = std::from_chars(first, last, wide);
+    if (wideEc == std::errc() && std::fabs(wide) <= std::numeric_limits<float>::max()) {
+      value = static_cast<float>(wide);
+    } else if (wideEc == std::errc::result_out_of_range && number.find("e-") != std::string::npos) {
+      value = 0;
+    } else {
+      return Failed<float>(FileError::kDataFormat);
+    }
+  } else if (ec != std::errc() || end != last) {
+    return Failed<float>(FileError::kDataFormat);
+  }
+  return {value, FileError::kNone};
+}
+
+ReadResult<std::string> ReadStringAt(std::string_view text, size_t& pos, size_t maxLen) {
+  if (pos >= text.size()) return Failed<std::string>(FileError::kEndOfFile);
+  ReadResult<std::string> result;
+  while (pos < text.size() && result.value.size() < maxLen) {
+    char c = text[pos];
+    if (c == '\n') break;
+    if (c == '\r' && (pos + 1 == text.size() || text[pos + 1] == '\n')) break;
+    result.value.push_back(c);
+    ++pos;
+  }
+  return result;
+}
+
+ReadResult<char> ReadCharAt(std::string_view text, size_t& pos) {
+  if (pos >= text.size()) return Failed<char>(FileError::kEndOfFile);
+  char c = text[pos];
+  if (c == '\n') return {'\r', FileError::kNone};
+  if (c != '\r' || (pos + 1 < text.size() && text[pos + 1] != '\n')) ++pos;
+  return {c, FileError::kNone};
+}
+
+void SkipLineAt(std::string_view text, size_t& pos) {
+  while (pos < text.size() && text[pos] != '\n') ++pos;
+  if (pos < text.size()) ++pos;
+}
+
+}  // namespace platform
