@@ -1,6 +1,7 @@
 // The message file loader and what a message shows.
 #include <gtest/gtest.h>
 
+#include "config/console/console.h"
 #include "config/console/messages.h"
 #include "tests/support/screen_test.h"
 
@@ -42,9 +43,12 @@ TEST_F(MessagesTest, LineRules) {
 
 TEST_F(MessagesTest, LongTextsAreCut) {
   std::string text(100, 'x');
-  Load("1," + text + ";\r\n2,next;\r\n");
-  // Only the first 80 characters of the line are stored, and 79 shown.
+  Load("," + text + ";\r\n2,next;\r\n");
+  // Only the first 80 characters of the line are stored (79 after the
+  // comma, no ';' left), and at most 79 shown.
   EXPECT_EQ(MessageText(1), std::string(79, 'x'));
+  Load("1," + text + ";\r\n2,next;\r\n");
+  EXPECT_EQ(MessageText(1), std::string(78, 'x') + "n");
   EXPECT_EQ(MessageText(2), "next");
 }
 
