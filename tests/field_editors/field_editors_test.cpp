@@ -206,7 +206,7 @@ TEST_F(FieldEditorsTest, AskIntInRangeNeverHoldsAValueOutOfRange) {
   EXPECT_FALSE(Run([&] { AskIntInRange(117, n, 1, 6); }));
   EXPECT_EQ(n, 5);
   // The repeated prompt shows the number typed.
-  EXPECT_TRUE(TextIs(23, 10, "m365m117m3669m3671m3686m369 "));
+  EXPECT_TRUE(TextIs(23, 10, "m365m117m3669m3671m3686m369"));
 }
 
 }  // namespace
