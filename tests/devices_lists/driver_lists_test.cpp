@@ -1,0 +1,324 @@
+// The shared pieces of the device selection screens: the path prompt, the
+// found names, the paged choice and the line-record list files.
+#include "config/devices/driver_lists.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "config/console/console.h"
+#include "config/devices/device_search.h"
+#include "platform/find.h"
+#include "platform/textfile.h"
+#include "tests/support/screen_test.h"
+
+namespace {
+
+class DriverListsTest : public ScreenTest {
+ protected:
+  // Fills the table of the kind with "E<n>" entries.
+  void FillEntries(ListKind kind, int count) {
+    for (int i = 1; i <= count; ++i) {
+      std::string text = "E" + std::to_string(i);
+      if (kind == ListKind::kDisplayDrivers) {
+        if (i <= DeviceSearch::kMaxDescriptions) deviceSearch.driverDescriptions[i] = text;
+      } else if (i <= DeviceSearch::kMaxListNames) {
+        deviceSearch.listNames[i] = text;
+      }
+    }
+  }
+  // A list file: the lines before the first record (the count last), then
+  // `records` records of `linesPerRecord` lines, the first being the name.
+  static std::string ListFile(std::vector<std::string> head, int records, int linesPerRecord,
+                              const std::string& namePrefix = "DEVICE ") {
+    std::string file;
+    for (const std::string& line : head) file += line + "\r\n";
+    for (int r = 1; r <= records; ++r) {
+      file += namePrefix + std::to_string(r) + "\r\n";
+      for (int l = 2; l <= linesPerRecord; ++l) file += std::to_string(l) + " 1.5\r\n";
+    }
+    return file;
+  }
+  void SetFoundName(const char* name) {
+    auto* field = deviceSearch.findRecord.data() + platform::kFindNameOffset;
+    std::string s(name);
+    std::copy(s.begin(), s.end(), field);
+    field[s.size()] = 0;
+  }
+};
+
+TEST_F(DriverListsTest, ReadDriverPathStoresTheTypedPathWithItsBackslash) {
+  struct Case {
+    const char* typed;
+    const char* stored;
+    bool escape;
+  };
+  const Case cases[] = {
+      {"c:\\drv\r", "C:\\DRV\\", false}, {"C:\\DRV\\\r", "C:\\DRV\\", false}, {"\r", "", false},
+      {"a:\r", "A:\\", false},           {"sub\x1b", "SUB\\", true},          {"\x1b", "", true},
+      {"ab\bc\r", "AC\\", false},
+  };
+  for (const Case& c : cases) {
+    deviceSearch.driverPath = "OLD\\";
+    keys.Type(c.typed);
+    ASSERT_TRUE(Run([] { ReadDriverPath(deviceSearch.driverPath); })) << c.typed;
+    EXPECT_EQ(deviceSearch.driverPath.str(), c.stored) << c.typed;
+    EXPECT_EQ(console.escapePressed, c.escape) << c.typed;
+  }
+}
+
+TEST_F(DriverListsTest, ReadDriverPathRefusesAPathWithNoRoomForAFileName) {
+  const std::string longest(47, 'D');  // with its backslash exactly 48
+  const struct {
+    std::string typed;
+    bool refused;
+  } cases[] = {
+      {longest + "\r", false},
+      {longest + "\\\r", false},
+      {longest + "DD\r", true},
+      {std::string(60, 'X'), true},  // ends by itself at 60 characters
+  };
+  for (const auto& c : cases) {
+    platform::Screen().Reset();
+    console.curRow = 21;
+    console.curCol = 18;
+    keys.Type(c.typed);
+    if (c.refused) keys.Type("ok\r");
+    ASSERT_TRUE(Run([] { ReadDriverPath(deviceSearch.driverPath); })) << c.typed;
+    if (c.refused) {
+      EXPECT_EQ(deviceSearch.driverPath.str(), "OK\\") << c.typed;
+      EXPECT_TRUE(MsgAt(498, 22, 5)) << c.typed;
+      EXPECT_EQ(AttrAt(22, 5), 4) << c.typed;
+      EXPECT_EQ(TextAt(21, 18, 4), "OK  ") << c.typed << "\n" << Dump();
+    } else {
+      EXPECT_EQ(deviceSearch.driverPath.str(), longest + "\\") << c.typed;
+      EXPECT_FALSE(ScreenHas("m498")) << c.typed;
+    }
+    EXPECT_EQ(keys.Left(), 0u) << c.typed;
+  }
+}
+
+TEST_F(DriverListsTest, ReadDriverPathEscapeOnATooLongPathLeavesItEmpty) {
+  keys.Type(std::string(50, 'Y') + "\x1b");
+  ASSERT_TRUE(Run([] { ReadDriverPath(deviceSearch.driverPath); }));
+  EXPECT_TRUE(console.escapePressed);
+  EXPECT_TRUE(deviceSearch.driverPath.empty());
+}
+
+TEST_F(DriverListsTest, PrepareSearchPatternZeroTerminatesWorkName) {
+  deviceSearch.searchPattern.fill('#');
+  deviceSearch.workName = "C:\\DRV\\*.SCN";
+  PrepareSearchPattern();
+  EXPECT_STREQ(deviceSearch.searchPattern.data(), "C:\\DRV\\*.SCN");
+  for (size_t i = 12; i < deviceSearch.searchPattern.size(); ++i) {
+    EXPECT_EQ(deviceSearch.searchPattern[i], 0) << i;
+  }
+}
+
+TEST_F(DriverListsTest, TakeFoundNameLeavesNothingOfALongerEarlierName) {
+  deviceSearch.driverPath = "C:\\DRV\\";
+  SetFoundName("PRINTER1.HCO");
+  TakeFoundName();
+  EXPECT_EQ(deviceSearch.workName.str(), "C:\\DRV\\PRINTER1.HCO");
+  SetFoundName("DOT.HCO");
+  TakeFoundName();
+  EXPECT_EQ(deviceSearch.workName.str(), "C:\\DRV\\DOT.HCO");
+  for (int i = 0; i < platform::kFindNameSize; ++i) {
+    EXPECT_EQ(deviceSearch.findRecord[platform::kFindNameOffset + i], 32) << i;
+  }
+}
+
+TEST_F(DriverListsTest, WaitNoticeBlinksAfterItsLeadIn) {
+  ShowWaitNotice(22);
+  EXPECT_TRUE(MsgAt(27, 22, 25));
+  EXPECT_TRUE(MsgAt(385, 22, 28));
+  EXPECT_EQ(AttrAt(22, 28), 142);
+  EXPECT_EQ(console.curAttr, 15);
+}
+
+// Where entry `index` of the current page stands, and how it is written.
+TEST_F(DriverListsTest, EachListKindPlacesItsEntriesAndTexts) {
+  struct Case {
+    ListKind kind;
+    int count;
+    int entry;  // on the first page
+    int row, col;
+    const char* text;
+    int title, titleRow, titleCol, instruction, prompt;
+  };
+  const Case cases[] = {
+      {ListKind::kDisplayDrivers, 13, 1, 8, 5, "m27 1) E1", 25, 4, 17, 26, 77},
+      {ListKind::kDisplayDrivers, 13, 13, 20, 5, "m2713) E13", 25, 4, 17, 26, 77},
+      {ListKind::kPointerDevices, 26, 13, 20, 5, "m3613) E13", 34, 4, 20, 35, 38},
+      {ListKind::kPointerDevices, 26, 14, 8, 40, "m3714) E14", 34, 4, 20, 35, 38},
+      {ListKind::kPlotters, 26, 26, 20, 40, "m7626) E26", 73, 4, 24, 74, 77},
+      {ListKind::kPlotters, 26, 1, 8, 5, "m75 1) E1", 73, 4, 24, 74, 77},
+      {ListKind::kPrinterDrivers, 32, 1, 6, 3, "  1) E1", 437, 4, 20, 0, 438},
+      {ListKind::kPrinterDrivers, 32, 17, 6, 40, " 17) E17", 437, 4, 20, 0, 438},
+      {ListKind::kPrinterDrivers, 32, 32, 21, 40, " 32) E32", 437, 4, 20, 0, 438},
+      {ListKind::kPrinterModes, 28, 14, 21, 3, " 14) E14", 439, 4, 20, 440, 441},
+      {ListKind::kPrinterModes, 28, 15, 8, 40, " 15) E15", 439, 4, 20, 440, 441},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    FillEntries(c.kind, c.count);
+    keys.Type("\x1b");
+    int chosen = -1;
+    ASSERT_TRUE(Run([&] { chosen = ChooseFromList(c.kind, c.count); }));
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(TextAt(c.row, c.col, static_cast<int>(std::string(c.text).size())), c.text) << Dump();
+    EXPECT_TRUE(MsgAt(c.title, c.titleRow, c.titleCol));
+    if (c.instruction != 0) {
+      EXPECT_TRUE(MsgAt(c.instruction, 6, 5));
+    }
+    EXPECT_TRUE(MsgAt(c.prompt, 22, 5));
+    EXPECT_TRUE(MsgAt(363, 1, 17));  // drawn on the framed screen
+  }
+}
+
+TEST_F(DriverListsTest, PagesFollowEachOtherAndWrapAround) {
+  struct Case {
+    ListKind kind;
+    int count;
+    const char* keys;
+    int firstShown;          // entry at the first place when the keys ran out
+    int lastShown;           // the last entry of that page
+    int emptyRow, emptyCol;  // the place after the last entry stays empty
+  };
+  const Case cases[] = {
+      {ListKind::kPointerDevices, 30, "", 1, 26, -1, -1},
+      {ListKind::kPointerDevices, 30, "0\r", 27, 30, 12, 5},
+      {ListKind::kPointerDevices, 30, "0\r0\r", 1, 26, -1, -1},
+      {ListKind::kDisplayDrivers, 13, "\r", 1, 13, -1, -1},
+      {ListKind::kDisplayDrivers, 14, "\r", 14, 14, 9, 5},
+      {ListKind::kDisplayDrivers, 14, "\r\r", 1, 13, -1, -1},
+      // The table holds 60 descriptions: the fifth page ends at 60.
+      {ListKind::kDisplayDrivers, 75, "\r\r\r\r", 53, 60, 16, 5},
+      {ListKind::kDisplayDrivers, 75, "\r\r\r\r\r", 1, 13, -1, -1},
+      {ListKind::kPrinterDrivers, 100, "0\r0\r0\r", 97, 100, 10, 3},
+      {ListKind::kPrinterDrivers, 150, "0\r0\r0\r0\r", 1, 32, -1, -1},
+      // Modes move on only from a full page.
+      {ListKind::kPrinterModes, 20, "0\r", 1, 20, 14, 40},
+      {ListKind::kPrinterModes, 30, "0\r", 29, 30, 10, 3},
+      {ListKind::kPrinterModes, 30, "0\r0\r", 29, 30, 10, 3},
+      {ListKind::kPrinterModes, 28, "0\r", 1, 28, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + " count " + std::to_string(c.count) +
+                 " keys " + c.keys);
+    FillEntries(c.kind, c.count);
+    keys.Type(c.keys);
+    ASSERT_FALSE(Run([&] { ChooseFromList(c.kind, c.count); }));
+    std::string screen = Dump();
+    std::string first = ") E" + std::to_string(c.firstShown) + " ";
+    std::string last = ") E" + std::to_string(c.lastShown) + " ";
+    EXPECT_NE(screen.find(first), std::string::npos) << screen;
+    EXPECT_NE(screen.find(last), std::string::npos) << screen;
+    EXPECT_EQ(screen.find(") E" + std::to_string(c.firstShown - 1) + " "), std::string::npos)
+        << screen;
+    EXPECT_EQ(screen.find(") E" + std::to_string(c.lastShown + 1) + " "), std::string::npos)
+        << screen;
+    if (c.emptyRow >= 0) {
+      EXPECT_EQ(TextAt(c.emptyRow, c.emptyCol, 8), std::string(8, ' '));
+    }
+  }
+}
+
+TEST_F(DriverListsTest, OnlyNumbersOfTheCurrentPageAreTaken) {
+  struct Case {
+    const char* keys;
+    int chosen;
+  };
+  const Case cases[] = {
+      {"5\r", 5},
+      {"0\r28\r", 28},
+      {"0\r3\r99\r30\r", 30},  // 3 is on the other page, 99 beyond the list
+      {"27\r0\r27\r", 27},     // refused on page 1, taken on page 2
+      {"12\x1b", 0},           // Escape with digits typed
+      {"0\r\x1b", 0},
+  };
+  for (const Case& c : cases) {
+    FillEntries(ListKind::kPointerDevices, 30);
+    keys.Type(c.keys);
+    int chosen = -1;
+    ASSERT_TRUE(Run([&] { chosen = ChooseFromList(ListKind::kPointerDevices, 30); })) << c.keys;
+    EXPECT_EQ(chosen, c.chosen) << c.keys;
+    EXPECT_EQ(keys.Left(), 0u) << c.keys;
+  }
+}
+
+TEST_F(DriverListsTest, AnEmptyListIsLeftOnlyByEscape) {
+  keys.Type("\r0\r5\r1\r");
+  EXPECT_FALSE(Run([] { ChooseFromList(ListKind::kPlotters, 0); }));
+  keys.Type("\x1b");
+  int chosen = -1;
+  ASSERT_TRUE(Run([&] { chosen = ChooseFromList(ListKind::kPlotters, 0); }));
+  EXPECT_EQ(chosen, 0);
+}
+
+TEST_F(DriverListsTest, ListNamesAreReadFromTheirRecords) {
+  struct Case {
+    const char* label;
+    std::string file;
+    int before, perRecord;
+    int count;
+    const char* lastName;
+  };
+  const std::string longName(40, 'N');
+  const Case cases[] = {
+      {"pointer list", ListFile({"3 devices"}, 3, 26), 1, 26, 3, "DEVICE 3"},
+      {"plotter list", ListFile({"27"}, 27, 15), 1, 15, 27, "DEVICE 27"},
+      {"printer modes", ListFile({"PRINTER", "2"}, 2, 45, "MODE "), 2, 45, 2, "MODE 2"},
+      {"announces more than it holds", ListFile({"9"}, 4, 15), 1, 15, 4, "DEVICE 4"},
+      {"last record cut short", ListFile({"2"}, 2, 15).substr(0, 20 + 15 * 7), 1, 15, 2,
+       "DEVICE 2"},
+      {"more than the table holds", ListFile({"150"}, 120, 15), 1, 15, 100, "DEVICE 100"},
+      {"announces none", ListFile({"0"}, 2, 15), 1, 15, 0, nullptr},
+      {"negative count", ListFile({"-4"}, 2, 15), 1, 15, 0, nullptr},
+      {"no count", ListFile({"devices"}, 2, 15), 1, 15, 0, nullptr},
+      {"binary", std::string("\x01\xff\x00\x1a\x02garbage", 13), 1, 15, 0, nullptr},
+      {"empty", "", 1, 26, 0, nullptr},
+      {"name longer than 30", "1\r\n" + longName + "\r\n", 1, 26, 1, nullptr},
+      {"line ends LF alone", "2\nONE\nTWO\n", 1, 1, 2, "TWO"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    deviceSearch.listNames = {};
+    WriteFile("LIST.TXT", c.file);
+    deviceSearch.workName = "LIST.TXT";
+    EXPECT_EQ(ReadListNames(c.before, c.perRecord), c.count);
+    if (c.lastName != nullptr) {
+      EXPECT_EQ(deviceSearch.listNames[c.count].str(), c.lastName);
+    }
+    if (c.label == std::string("name longer than 30")) {
+      EXPECT_EQ(deviceSearch.listNames[1].str(), longName.substr(0, 30));
+    }
+    if (c.count < 100) {
+      EXPECT_TRUE(deviceSearch.listNames[c.count + 1].empty());
+    }
+    platform::ProgramFile().Close();
+  }
+}
+
+TEST_F(DriverListsTest, MissingListFileGivesNoNames) {
+  deviceSearch.workName = "NOWHERE.PNS";
+  EXPECT_EQ(ReadListNames(1, 26), 0);
+  EXPECT_FALSE(platform::ProgramFile().IsOpen());
+}
+
+TEST_F(DriverListsTest, SeekListLineReachesARecordAfterTheNamesWereRead) {
+  WriteFile("MICE.PNS", ListFile({"5"}, 5, 26));
+  deviceSearch.workName = "MICE.PNS";
+  ASSERT_EQ(ReadListNames(1, 26), 5);
+  for (int k : {4, 1, 5}) {
+    SeekListLine(1 + 26 * (k - 1));
+    platform::TextFile& file = platform::ProgramFile();
+    EXPECT_EQ(file.ReadLine(30), "DEVICE " + std::to_string(k)) << k;
+    EXPECT_EQ(file.ReadInt(), 2) << k;
+    EXPECT_FALSE(file.Failed()) << k;
+  }
+  platform::ProgramFile().Close();
+}
+
+}  // namespace
