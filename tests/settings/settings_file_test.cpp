@@ -18,6 +18,7 @@
 #include "config/console/textforms.h"
 #include "config/settings/settings.h"
 #include "config/settings/settings_defaults.h"
+#include "launcher/launcher.h"
 #include "tests/support/screen_test.h"
 
 namespace {
@@ -505,6 +506,32 @@ TEST_F(SettingsFileTest, AnyFileReadsSafely) {
     settings.Reset();
     ReadFrom(bytes);
     EXPECT_TRUE(settings.displayChosen && settings.pointerChosen);
+  }
+}
+
+// The exit screen's check agrees with what the launcher finds in the file.
+TEST_F(SettingsFileTest, TheLauncherFindsTheNamesExactlyWhenTheyFit) {
+  const std::pair<size_t, size_t> lengths[] = {{0, 0},   {7, 9},   {44, 30}, {45, 30},
+                                               {60, 14}, {60, 15}, {60, 30}, {1, 30}};
+  for (const auto& [display, pointer] : lengths) {
+    SCOPED_TRACE(::testing::Message() << "names of " << display << " and " << pointer);
+    settings.Reset();
+    ApplyDefaults();
+    settings.displayDriver = std::string(display, 'D');
+    settings.pointerDriverFile = std::string(pointer, 'P');
+    bool fits = LauncherLinesFit(settings);
+    WriteSettingsFile();
+    std::string file = ReadFile("KVCONFIG.FIL");
+    std::array<uint8_t, 80> end{};
+    std::copy(file.end() - 80, file.end(), end.begin());
+    std::string first, second;
+    bool found = ScanDeviceNames(end, &first, &second);
+    EXPECT_EQ(found, fits);
+    EXPECT_EQ(fits, display + pointer <= 74);
+    if (found) {
+      EXPECT_EQ(first, settings.displayDriver.str());
+      EXPECT_EQ(second, settings.pointerDriverFile.str());
+    }
   }
 }
 

@@ -1,0 +1,135 @@
+// Leaving the program: what the exit screen shows, and its three outcomes.
+#include "config/core/exit_screen.h"
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "config/core/main_state.h"
+#include "config/settings/settings.h"
+#include "config/settings/settings_defaults.h"
+#include "platform/keys.h"
+#include "tests/support/screen_test.h"
+
+namespace {
+
+std::string Golden() {
+  std::ifstream in(FixturePath("settings/KVCONFIG.FIL"), std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class ExitScreenTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    ApplyDefaults();
+  }
+  void SetFlags(bool display, bool plotter, bool pointer, bool printer) {
+    settings.displayChosen = display;
+    settings.plotterChosen = plotter;
+    settings.pointerChosen = pointer;
+    settings.printerChosen = printer;
+  }
+};
+
+TEST_F(ExitScreenTest, ShowsTheMissingDevicesOrTheSummary) {
+  struct Case {
+    bool display, plotter, pointer, printer;
+  };
+  const Case cases[] = {
+      {true, true, true, true},   {true, false, true, false},  {true, true, false, true},
+      {false, true, true, true},  {true, false, false, false}, {false, false, false, false},
+      {false, true, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "display " << c.display << " plotter " << c.plotter
+                                      << " pointer " << c.pointer << " printer " << c.printer);
+    SetFlags(c.display, c.plotter, c.pointer, c.printer);
+    keys.Type("nn");
+    ASSERT_TRUE(Run(ExitScreen));
+    EXPECT_TRUE(MsgAt(97, 4, 10));
+    bool summary = c.display && c.pointer;
+    EXPECT_EQ(static_cast<bool>(MsgAt(102, 6, 5)), summary) << Dump();
+    EXPECT_EQ(static_cast<bool>(MsgAt(98, 7, 2)), !summary) << Dump();
+    if (!summary) {
+      EXPECT_EQ(static_cast<bool>(MsgAt(99, 9, 10)), !c.display);
+      EXPECT_EQ(static_cast<bool>(MsgAt(100, 10, 10)), !c.plotter);
+      EXPECT_EQ(static_cast<bool>(MsgAt(101, 11, 10)), !c.pointer);
+      EXPECT_EQ(static_cast<bool>(MsgAt(474, 12, 10)), !c.printer);
+    }
+    EXPECT_FALSE(mainState.quitRequested);
+  }
+}
+
+TEST_F(ExitScreenTest, YesSavesAndEnds) {
+  SetFlags(false, false, false, false);
+  keys.Push({platform::key::kEscape, platform::key::kEnter, 'x', 'y'});
+  ASSERT_TRUE(Run(ExitScreen));
+  EXPECT_EQ(keys.Left(), 0u);
+  EXPECT_TRUE(mainState.quitRequested);
+  EXPECT_TRUE(MsgAt(125, 22, 2));
+  EXPECT_EQ(ReadFile("KVCONFIG.FIL"), Golden());
+}
+
+TEST_F(ExitScreenTest, NoThenNoGoesBackWithTheSettingsKept) {
+  SetFlags(true, true, true, true);
+  WriteFile("KVCONFIG.FIL", "earlier\r\n");
+  settings.gridSize = 3.5f;
+  Settings before = settings;
+  keys.Push({'N', platform::key::kEscape, 'n'});
+  ASSERT_TRUE(Run(ExitScreen));
+  EXPECT_EQ(keys.Left(), 0u);
+  EXPECT_FALSE(mainState.quitRequested);
+  EXPECT_TRUE(MsgAt(126, 22, 2));
+  EXPECT_TRUE(settings == before);
+  EXPECT_EQ(ReadFile("KVCONFIG.FIL"), "earlier\r\n");
+}
+
+TEST_F(ExitScreenTest, NoThenYesEndsWithoutSaving) {
+  WriteFile("KVCONFIG.FIL", "earlier\r\n");
+  keys.Type("ny");
+  ASSERT_TRUE(Run(ExitScreen));
+  EXPECT_TRUE(mainState.quitRequested);
+  EXPECT_EQ(ReadFile("KVCONFIG.FIL"), "earlier\r\n");
+}
+
+TEST_F(ExitScreenTest, WarnsWhenTheLauncherWouldNotFindTheDeviceFiles) {
+  struct Case {
+    size_t display, pointer;
+    bool warned;
+  };
+  // The two lines take one "$" and a CR LF each, within the last 80 bytes.
+  const Case cases[] = {
+      {0, 0, false},   {44, 30, false}, {45, 30, true},
+      {60, 14, false}, {60, 15, true},  {60, 30, true},
+  };
+  SetMessage(905, "TOO LONG");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "names of " << c.display << " and " << c.pointer);
+    SetFlags(true, true, true, true);
+    settings.displayDriver = std::string(c.display, 'D');
+    settings.pointerDriverFile = std::string(c.pointer, 'P');
+    keys.Type("nn");
+    ASSERT_TRUE(Run(ExitScreen));
+    EXPECT_EQ(static_cast<bool>(MsgAt(905, 21, 2)), c.warned) << Dump();
+    if (c.warned) {
+      EXPECT_EQ(AttrAt(21, 2), 4);
+    }
+  }
+}
+
+TEST_F(ExitScreenTest, SavedLongNamesStandWhole) {
+  SetFlags(true, true, true, true);
+  settings.displayDriver = std::string(60, 'D');
+  settings.pointerDriverFile = std::string(30, 'P');
+  keys.Type("y");
+  ASSERT_TRUE(Run(ExitScreen));
+  std::string file = ReadFile("KVCONFIG.FIL");
+  std::string tail = "$" + std::string(60, 'D') + "\r\n$" + std::string(30, 'P') + "\r\n";
+  ASSERT_GE(file.size(), tail.size());
+  EXPECT_EQ(file.substr(file.size() - tail.size()), tail);
+}
+
+}  // namespace
