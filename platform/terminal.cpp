@@ -71,17 +71,19 @@ class TerminalBackend final : public ConsoleBackend {
         Decoded([&](std::vector<int>& out) { decoder_.Expire(out); });
         continue;
       }
-      if (fds[1].fd >= 0 && (fds[1].revents & POLLIN) && TakeResize()) {
-        resized_ = true;
-        Update(screen);
-      }
+      // Input first: keys typed before a resize belong to what was shown then.
       if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
         char buffer[256];
         ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (got <= 0) Hangup();
-        std::string_view bytes(buffer, static_cast<size_t>(got));
-        Decoded([&](std::vector<int>& out) { decoder_.Feed(bytes, out); });
+        if (got <= 0 && !(got < 0 && (errno == EINTR || errno == EAGAIN))) Hangup();
+        if (got > 0) {
+          std::string_view bytes(buffer, static_cast<size_t>(got));
+          Decoded([&](std::vector<int>& out) { decoder_.Feed(bytes, out); });
+        }
+      }
+      if (fds[1].fd >= 0 && (fds[1].revents & POLLIN) && TakeResize()) {
+        resized_ = true;
+        Update(screen);
       }
     }
   }
