@@ -7,7 +7,8 @@
 //
 // Plan words: again=N, other=N (the two flags), request=PATH|ARGS (L, the
 // arguments, two filler bytes, the path and its zero), poke=OFF:HEXBYTES
-// (raw bytes into LaunchBlock).
+// (raw bytes into LaunchBlock), remove=HOSTPATH (takes a file away, so
+// that the next start of it fails).
 #include <sys/mman.h>
 
 #include <cstdint>
@@ -50,12 +51,18 @@ std::string Hex(const uint8_t* bytes, size_t n) {
   return out;
 }
 
-// Segment, block size from its control block, and the first bytes.
+// Segment, block size from its control block, the first bytes, and an
+// FNV-1a hash of the whole block.
 std::string Device(uint16_t segment) {
   uint32_t at = uint32_t{segment} << 4;
   if (segment < 1 || at + 8 > (1u << 20)) return "none";
+  uint32_t paragraphs = Word(at - 16 + 3);
+  uint32_t hash = 2166136261u;
+  for (uint32_t i = 0; i < paragraphs * 16 && at + i < (1u << 20); ++i) {
+    hash = (hash ^ memory[at + i]) * 16777619u;
+  }
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%04X:%u:", segment, Word(at - 16 + 3));
+  std::snprintf(buf, sizeof buf, "%04X:%u:%08X:", segment, paragraphs, hash);
   return buf + Hex(memory + at, 8);
 }
 
@@ -88,6 +95,7 @@ void Apply(uint32_t block, const std::string& line) {
       std::memcpy(memory + block + 0x51 + args.size(), "##", 2);
       std::memcpy(memory + block + 0x53 + args.size(), path.c_str(), path.size() + 1);
     }
+    if (key == "remove") std::remove(value.c_str());
     if (key == "poke") {
       size_t colon = value.find(':');
       uint32_t at = block + static_cast<uint32_t>(std::stoul(value.substr(0, colon), nullptr, 16));

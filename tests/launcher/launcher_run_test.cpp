@@ -1,0 +1,331 @@
+// The launcher as a user runs it: hand-written KVCONFIG.FIL files in a
+// scratch directory, the test child in KVMAIN.EXE's place.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "tests/launcher/scratch.h"
+
+namespace {
+
+const std::string kConfigError = "\r\nERROR reading KVCONFIG.FIL.\r\n";
+const std::string kDeviceError = "\r\nERROR reading device file.\r\n";
+const std::string kMemoryError = "\r\nERROR allocating memory for DEVICE file.\r\n";
+const std::string kOldConfig = "\r\nOld KVCONFIG.FIL.  Please run new CONFIG.EXE.\r\n";
+
+// A configuration file as the writer leaves it: many lines, then the two.
+std::string Config(const std::string& display, const std::string& pointer) {
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += "FALSE            { SOME LINE }\r\n";
+  return text + "$" + display + "\r\n$" + pointer + "\r\n";
+}
+
+std::string Bytes(size_t n, uint8_t seed) {
+  std::string bytes(n, '\0');
+  for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>((i * 7 + seed) & 0xFF);
+  return bytes;
+}
+
+// The FNV-1a hash that the test child logs: the file, then the block's
+// zero bytes behind it.
+std::string BlockHash(const std::string& file, uint32_t paragraphs) {
+  uint32_t hash = 2166136261u;
+  for (uint32_t i = 0; i < paragraphs * 16; ++i) {
+    uint8_t b = i < file.size() ? static_cast<uint8_t>(file[i]) : 0;
+    hash = (hash ^ b) * 16777619u;
+  }
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%08X", hash);
+  return buf;
+}
+
+// One log line of the test child as fields.
+std::map<std::string, std::string> Fields(const std::string& line) {
+  std::map<std::string, std::string> fields;
+  size_t at = 0;
+  while (at < line.size()) {
+    size_t eq = line.find('=', at);
+    size_t next = line.find(' ', eq);
+    // The tail may hold blanks: it runs to its CR, logged as \x0D.
+    if (line.compare(at, eq - at, "tail") == 0) next = line.find("\\x0D", eq) + 4;
+    fields[line.substr(at, eq - at)] =
+        line.substr(eq + 1, (next == std::string::npos ? line.size() : next) - eq - 1);
+    at = next == std::string::npos ? line.size() : next + 1;
+  }
+  return fields;
+}
+
+class LauncherRun : public ScratchTest {
+ protected:
+  // Runs the launcher with the test child as KVMAIN.EXE and the plan lines;
+  // the child's log lines come back as fields.
+  ProgramRun Launch(const std::vector<std::string>& args = {},
+                    const std::vector<std::string>& plan = {}) {
+    if (!std::filesystem::exists(scratch / "KVMAIN.EXE") && withChild) {
+      Link("KVMAIN.EXE", KV_LAUNCH_CHILD);
+    }
+    std::string planText;
+    for (const std::string& line : plan) planText += line + "\n";
+    WriteFile("plan", planText);
+    ProgramRun run = Run(KV_LAUNCHER, args,
+                         {{"LAUNCH_CHILD_PLAN", (scratch / "plan").string()},
+                          {"LAUNCH_CHILD_LOG", (scratch / "log").string()}});
+    runs.clear();
+    for (const std::string& line : Lines(ReadFile("log"))) runs.push_back(Fields(line));
+    return run;
+  }
+  void StandardDevices() {
+    WriteFile("KVCONFIG.FIL", Config("EGA.SCN", "MOUSE.DRV"));
+    WriteFile("EGA.SCN", "EGA DRIVER");
+    WriteFile("MOUSE.DRV", "MOUSE DRIVER");
+  }
+
+  bool withChild = true;
+  std::vector<std::map<std::string, std::string>> runs;
+};
+
+TEST_F(LauncherRun, FailuresPrintTheirMessageAndExitWithZero) {
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> files;  // an empty value under "dir:" makes a directory
+    std::string out;
+  };
+  const std::string big(700 * 1024, 'x');
+  const Case cases[] = {
+      {"no configuration file", {}, kConfigError},
+      {"configuration file is a directory", {{"dir:KVCONFIG.FIL", ""}}, kConfigError},
+      {"shorter than 80 bytes", {{"KVCONFIG.FIL", "$EGA.SCN\r\n$MOUSE.DRV\r\n"}}, kOldConfig},
+      {"one $ line", {{"KVCONFIG.FIL", std::string(80, '#') + "\r\n$MOUSE.DRV\r\n"}}, kOldConfig},
+      {"display line starts too early",
+       {{"KVCONFIG.FIL", "$EGA.SCN" + std::string(70, ' ') + "\r\n$MOUSE.DRV\r\n"}},
+       kOldConfig},
+      {"no line feed at the end",
+       {{"KVCONFIG.FIL", std::string(70, '#') + "\r\n$EGA.SCN\r\n$MOUSE.DRV\r"}},
+       kOldConfig},
+      {"display driver missing",
+       {{"KVCONFIG.FIL", Config("EGA.SCN", "MOUSE.DRV")}, {"MOUSE.DRV", "M"}},
+       kDeviceError},
+      {"pointer driver missing",
+       {{"KVCONFIG.FIL", Config("EGA.SCN", "MOUSE.DRV")}, {"EGA.SCN", "E"}},
+       kDeviceError},
+      {"display driver is a directory",
+       {{"KVCONFIG.FIL", Config("EGA.SCN", "MOUSE.DRV")}, {"dir:EGA.SCN", ""}, {"MOUSE.DRV", "M"}},
+       kDeviceError},
+      {"empty name", {{"KVCONFIG.FIL", Config("", "MOUSE.DRV")}, {"MOUSE.DRV", "M"}}, kDeviceError},
+      {"display driver larger than free conventional memory",
+       {{"KVCONFIG.FIL", Config("EGA.SCN", "MOUSE.DRV")}, {"EGA.SCN", big}, {"MOUSE.DRV", "M"}},
+       kMemoryError},
+      {"the two together larger than free conventional memory",
+       {{"KVCONFIG.FIL", Config("EGA.SCN", "MOUSE.DRV")},
+        {"EGA.SCN", std::string(400 * 1024, 'e')},
+        {"MOUSE.DRV", std::string(300 * 1024, 'm')}},
+       kMemoryError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& entry : std::filesystem::directory_iterator(scratch)) {
+      std::filesystem::remove_all(entry.path());
+    }
+    for (const auto& [name, bytes] : c.files) {
+      if (name.starts_with("dir:")) {
+        std::filesystem::create_directory(scratch / name.substr(4));
+      } else {
+        WriteFile(name, bytes);
+      }
+    }
+    ProgramRun run = Launch();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_TRUE(runs.empty()) << "KVMAIN.EXE was started";
+  }
+}
+
+TEST_F(LauncherRun, HandsOverBothDeviceFilesLoadedWhole) {
+  struct Case {
+    size_t displaySize;
+    size_t pointerSize;
+  };
+  // Multiples of 16 get a paragraph more than they need; 64 KB and more
+  // is loaded whole.
+  const Case cases[] = {{61440, 61440}, {16, 0}, {65536, 70001}, {150000, 17}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.displaySize << " " << c.pointerSize);
+    std::filesystem::remove(scratch / "log");
+    std::string display = Bytes(c.displaySize, 1), pointer = Bytes(c.pointerSize, 2);
+    WriteFile("KVCONFIG.FIL", Config("drivers\\ega.scn", "MOUSE.DRV"));
+    std::filesystem::create_directories(scratch / "DRIVERS");
+    WriteFile("DRIVERS/EGA.SCN", display);
+    WriteFile("MOUSE.DRV", pointer);
+    ProgramRun run = Launch();
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    ASSERT_EQ(runs.size(), 1u);
+    uint32_t displayParagraphs = static_cast<uint32_t>(c.displaySize / 16 + 1);
+    uint32_t pointerParagraphs = static_cast<uint32_t>(c.pointerSize / 16 + 1);
+    EXPECT_NE(runs[0]["display"].find(":" + std::to_string(displayParagraphs) + ":" +
+                                      BlockHash(display, displayParagraphs) + ":"),
+              std::string::npos)
+        << runs[0]["display"];
+    EXPECT_NE(runs[0]["pointer"].find(":" + std::to_string(pointerParagraphs) + ":" +
+                                      BlockHash(pointer, pointerParagraphs) + ":"),
+              std::string::npos)
+        << runs[0]["pointer"];
+    EXPECT_EQ(runs[0]["argv0"], "KVMAIN.EXE");
+    EXPECT_EQ(runs[0]["fcb1"], std::string(32, '0'));
+  }
+}
+
+TEST_F(LauncherRun, TheChildFindsLaunchBlockThroughTheSecondFcbArea) {
+  StandardDevices();
+  Launch();
+  ASSERT_EQ(runs.size(), 1u);
+  // The test child read the device segments through that word: its
+  // first bytes are the files'.
+  EXPECT_EQ(runs[0]["fcb2"].substr(4), std::string(28, '0'));
+  EXPECT_TRUE(runs[0]["display"].ends_with(":4547412044524956")) << runs[0]["display"];
+  EXPECT_TRUE(runs[0]["pointer"].ends_with(":4D4F555345204452")) << runs[0]["pointer"];
+}
+
+TEST_F(LauncherRun, CommandTailFromTheLaunchersOwnCommandLine) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string count;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {{}, "2", " $\\x0D"},
+      {{" A B"}, "5", " $A B\\x0D"},
+      {{"A", "B"}, "5", " $A B\\x0D"},
+      {{"/D", "DRAWING.KV"}, "15", " $/D DRAWING.KV\\x0D"},
+      // Own arguments beyond 124 characters are cut to the 126 of a tail.
+      {{std::string(130, 'a')}, "126", " $" + std::string(124, 'a') + "\\x0D"},
+  };
+  StandardDevices();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    std::filesystem::remove(scratch / "log");
+    Launch(c.args);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0]["count"], c.count);
+    EXPECT_EQ(runs[0]["tail"], c.tail);
+  }
+}
+
+TEST_F(LauncherRun, RunAgainKeepsTheTailAndRunOtherPassesItsArguments) {
+  StandardDevices();
+  Link("OTHER.EXE", KV_LAUNCH_CHILD);
+  ProgramRun run =
+      Launch({"X"}, {"again=1", "again=1 other=1 request=OTHER.EXE|abc", "", "again=0 other=0"});
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(runs.size(), 4u);
+  const std::string expected[][3] = {
+      {"KVMAIN.EXE", "3", " $X\\x0D"},
+      {"KVMAIN.EXE", "3", " $X\\x0D"},
+      {"OTHER.EXE", "5", " $abc\\x0D"},
+      {"KVMAIN.EXE", "2", " $\\x0D"},
+  };
+  for (size_t i = 0; i < runs.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(runs[i]["argv0"], expected[i][0]);
+    EXPECT_EQ(runs[i]["count"], expected[i][1]);
+    EXPECT_EQ(runs[i]["tail"], expected[i][2]);
+    // Every child sees the same LaunchBlock and the same device blocks.
+    EXPECT_EQ(runs[i]["fcb2"], runs[0]["fcb2"]);
+    EXPECT_EQ(runs[i]["display"], runs[0]["display"]);
+    // The child's prefix is freed when it ends, so each gets the same one.
+    EXPECT_EQ(runs[i]["psp"], runs[0]["psp"]);
+  }
+}
+
+TEST_F(LauncherRun, OtherProgramPathMayEndInTheBlocksLastByte) {
+  StandardDevices();
+  // 0x53 + 3 + 33 characters puts the zero byte at 0x77.
+  std::filesystem::create_directories(scratch / "CHILDREN/OTHERS/THE/ONE");
+  std::filesystem::create_symlink(KV_LAUNCH_CHILD, scratch / "CHILDREN/OTHERS/THE/ONE/CHILD.EXE");
+  Launch({}, {"again=1 other=1 request=CHILDREN\\OTHERS\\THE\\ONE\\CHILD.EXE|abc", "", "again=0"});
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[1]["argv0"], "CHILDREN\\OTHERS\\THE\\ONE\\CHILD.EXE");
+  EXPECT_EQ(runs[1]["tail"], " $abc\\x0D");
+}
+
+// A request that does not lie inside LaunchBlock is a failed start of the
+// other program: KVMAIN.EXE runs next with the default tail.
+TEST_F(LauncherRun, RequestsOutsideTheBlockAreFailedStarts) {
+  StandardDevices();
+  Link("OTHER.EXE", KV_LAUNCH_CHILD);
+  const std::pair<const char*, std::string> cases[] = {
+      {"L reaches beyond the block", "poke=50:30"},
+      {"L of 255", "poke=50:FF"},
+      {"path without its zero byte in the block",
+       "poke=50:00 poke=53:" + std::string(2 * (0x78 - 0x53), '4')},
+      {"path names nothing", "request=NOWHERE.EXE|abc"},
+      {"path names a directory", "request=.|abc"},
+  };
+  for (const auto& [what, request] : cases) {
+    SCOPED_TRACE(what);
+    std::filesystem::remove(scratch / "log");
+    ProgramRun run = Launch({"X"}, {"again=1 other=1 " + request, "again=0"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[1]["argv0"], "KVMAIN.EXE");
+    EXPECT_EQ(runs[1]["tail"], " $\\x0D");
+  }
+}
+
+TEST_F(LauncherRun, FailedStartOfTheMainProgramEndsTheLauncher) {
+  StandardDevices();
+  std::string kvmain = (scratch / "KVMAIN.EXE").string();
+  Link("OTHER.EXE", KV_LAUNCH_CHILD);
+  struct Case {
+    const char* what;
+    std::vector<std::string> plan;
+    size_t runs;
+  };
+  const Case cases[] = {
+      {"missing from the start", {}, 0},
+      {"gone after a run asking to run again", {"again=1 remove=" + kvmain}, 1},
+      {"gone after the other program ran",
+       {"again=1 other=1 request=OTHER.EXE|abc", "again=1 other=1 remove=" + kvmain},
+       2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(scratch / "log");
+    std::filesystem::remove(kvmain);
+    withChild = !c.plan.empty();
+    ProgramRun run = Launch({}, c.plan);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(runs.size(), c.runs);
+  }
+}
+
+TEST_F(LauncherRun, DemoChildRunsAsThePlanSays) {
+  StandardDevices();
+  Link("KVMAIN.EXE", KV_KVMAIN_DEMO);
+  Link("OTHER.EXE", KV_LAUNCH_CHILD);
+  WriteFile("demo-plan", "again\nother OTHER.EXE one two\nend\n");
+  ProgramRun run = Run(KV_LAUNCHER, {"DRAWING"},
+                       {{"KVMAIN_DEMO_PLAN", (scratch / "demo-plan").string()},
+                        {"KVMAIN_DEMO_LOG", (scratch / "demo-log").string()},
+                        {"LAUNCH_CHILD_LOG", (scratch / "log").string()}});
+  EXPECT_EQ(run.status, 0);
+  std::vector<std::string> demo = Lines(ReadFile("demo-log"));
+  ASSERT_EQ(demo.size(), 3u);
+  EXPECT_NE(demo[0].find("run=1 "), std::string::npos) << demo[0];
+  EXPECT_NE(demo[0].find("tail=\" $DRAWING\""), std::string::npos) << demo[0];
+  EXPECT_NE(demo[0].find("size=16 first=4547412044524956 "), std::string::npos) << demo[0];
+  EXPECT_NE(demo[0].find("answer=again"), std::string::npos) << demo[0];
+  EXPECT_NE(demo[1].find("tail=\" $DRAWING\""), std::string::npos) << demo[1];
+  EXPECT_NE(demo[1].find("answer=other OTHER.EXE one two"), std::string::npos) << demo[1];
+  EXPECT_NE(demo[2].find("run=3 "), std::string::npos) << demo[2];
+  EXPECT_NE(demo[2].find("tail=\" $\""), std::string::npos) << demo[2];
+  EXPECT_NE(demo[2].find("answer=end"), std::string::npos) << demo[2];
+  std::vector<std::string> other = Lines(ReadFile("log"));
+  ASSERT_EQ(other.size(), 1u);
+  EXPECT_EQ(Fields(other[0])["tail"], " $one two\\x0D");
+}
+
+}  // namespace
