@@ -40,13 +40,13 @@ std::string CanonicalDirectory(const std::string& path) {
 const DriveMap& Drives() {
   if (driveMap.loaded) return driveMap;
   for (int d = 0; d < kDriveCount; ++d) {
-    std::string name = "DOS_DRIVE_";
-    name += static_cast<char>('A' + d);
-    const char* value = std::getenv(name.c_str());
+    char name[] = "DOS_DRIVE_?";
+    name[sizeof name - 2] = static_cast<char>('A' + d);
+    const char* value = std::getenv(name);
     if (value && *value) {
       driveMap.roots[d] = CanonicalDirectory(value);
     } else if (d == kDriveC && !value) {
-      driveMap.roots[d] = "/";
+      driveMap.roots[d].emplace(1, '/');  // a literal trips a false -Wrestrict of GCC 12
     } else {
       driveMap.roots[d].reset();
     }
@@ -106,7 +106,7 @@ Location CurrentLocation() {
     here.root = root;
   }
   if (!found) {
-    here.root = "/";
+    here.root.assign(1, '/');
     here.parts = SplitHostPath(current);
     return here;
   }
