@@ -110,7 +110,8 @@ class TerminalBackend final : public ConsoleBackend {
     TerminalCaps caps;
     if (term == nullptr || *term == '\0' || !LoadTerminalCaps(term, caps) || caps.cup.empty() ||
         caps.clear.empty()) {
-      NoTerminal("This program needs a terminal that can place the cursor; TERM names none.");
+      NoTerminal(
+          "This program needs a terminal that can place the cursor, and TERM does not name one.");
     }
     termios saved{};
     if (::tcgetattr(STDIN_FILENO, &saved) < 0) NoTerminal("The terminal settings cannot be read.");
