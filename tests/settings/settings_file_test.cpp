@@ -19,6 +19,7 @@
 #include "config/settings/settings.h"
 #include "config/settings/settings_defaults.h"
 #include "launcher/launcher.h"
+#include "platform/textfile.h"
 #include "tests/support/screen_test.h"
 
 namespace {
@@ -132,7 +133,7 @@ Settings RichSettings() {
   s.printerInts = {-32767, 32767, 0, 72, -1};
   s.printerBytes = {255, 1, 2, 3, 4, 5, 27};
   s.auxFlags = {true, false, true, true, false, false, true, false, true, true};
-  s.auxNumbers1 = {-32767, 32767, 0, 1, -1, 99999 % 32768, 12, 13, 14, 15};
+  s.auxNumbers1 = {-32767, 32767, 0, 1, -1, 1234, 12, 13, 14, 15};
   s.auxNumbers2 = {5, 4, 3, 2, 1, 0, -1, -2, -3, -4};
   return s;
 }
@@ -181,6 +182,16 @@ TEST_F(SettingsFileTest, WithoutAFileTheDefaultsAreWrittenByteForByte) {
   EXPECT_EQ(first, Golden());
   WriteSettingsFile();
   EXPECT_EQ(ReadFile("KVCONFIG.FIL"), first);
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeOpenedGivesTheDefaults) {
+  std::filesystem::create_directory(scratch / "KVCONFIG.FIL");
+  settings.dragImage = true;
+  ReadSettingsFile();
+  Settings expected = Defaults();
+  expected.dragImage = true;
+  EXPECT_TRUE(settings == expected);
+  EXPECT_FALSE(platform::ProgramFile().Failed());
 }
 
 TEST_F(SettingsFileTest, AWrittenRecordReadsBackTheSame) {
@@ -445,6 +456,25 @@ TEST_F(SettingsFileTest, ReadingRules) {
     c.expect(expected);
     EXPECT_TRUE(settings == Configured(expected));
   }
+}
+
+TEST_F(SettingsFileTest, AfterABadValueEveryFieldKeepsWhatItHeld) {
+  settings = RichSettings();
+  ReadFrom(GoldenWith({{8, "256 1"}}));
+  Settings expected = Configured(RichSettings());
+  Settings defaults = Defaults();
+  expected.metric = defaults.metric;
+  expected.directoryPath1 = defaults.directoryPath1;
+  expected.directoryPath2 = defaults.directoryPath2;
+  expected.directoryPath3 = defaults.directoryPath3;
+  expected.screenXMax = defaults.screenXMax;
+  expected.screenYMax = defaults.screenYMax;
+  expected.xLimit = defaults.xLimit;
+  expected.yLimit = defaults.yLimit;
+  expected.gridSize = defaults.gridSize;
+  expected.tolerance = defaults.tolerance;
+  EXPECT_TRUE(settings == expected);
+  EXPECT_EQ(settings.lineColor, 3);
 }
 
 TEST_F(SettingsFileTest, TheOlderFormatLeavesThePrinterCodesAlone) {
