@@ -121,7 +121,12 @@ void FatalFileError(FileError error, std::string_view dosName) {
   RestoreConsole();
   std::string line(FileErrorClassName(error));
   line += " error in file ";
-  line += dosName;
+  // The terminal is the user's again: a name from a file or from typing must
+  // not reach it as control characters.
+  for (char c : dosName) {
+    unsigned char u = static_cast<unsigned char>(c);
+    line += (u < 32 || u == 127) ? '?' : c;
+  }
   line += '\n';
   WriteAll(STDERR_FILENO, line);
   std::exit(1);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -347,10 +348,25 @@ bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std
   if (!name) return fail(why);
   int fd = OpenRetrying(name->hostPath.c_str(), O_RDONLY);
   if (fd < 0) return fail(ClassifyErrno(errno));
-  out->resize(maxLen);
+  // The buffer is no larger than what the file holds, whatever the caller
+  // allows for.
+  struct stat st;
+  size_t want = 0;
+  if (::fstat(fd, &st) == 0) {
+    if (S_ISDIR(st.st_mode)) {
+      CloseFd(fd);
+      return fail(ClassifyErrno(EISDIR));
+    }
+    uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (S_ISREG(st.st_mode) && offset < size) {
+      want = static_cast<size_t>(std::min<uint64_t>(maxLen, size - offset));
+    }
+  }
   size_t got = 0;
+  char chunk[16 * 1024];
   while (got < maxLen) {
-    ssize_t n = ::pread(fd, out->data() + got, maxLen - got, static_cast<off_t>(offset + got));
+    size_t ask = std::min(sizeof chunk, maxLen - got);
+    ssize_t n = ::pread(fd, chunk, ask, static_cast<off_t>(offset + got));
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       int err = errno;
@@ -359,10 +375,11 @@ bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std
       return fail(ClassifyErrno(err));
     }
     if (n == 0) break;
+    if (got == 0) out->reserve(want);
+    out->append(chunk, static_cast<size_t>(n));
     got += static_cast<size_t>(n);
   }
   CloseFd(fd);
-  out->resize(got);
   if (error) *error = FileError::kNone;
   return true;
 }

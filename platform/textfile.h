@@ -40,11 +40,14 @@ class TextFile {
   bool Rewrite(bool atomic = false);
   // Closes (for writing: flushes, and for atomic: syncs and renames); errors
   // are reported as for any other operation. Clears the status afterwards
-  // when trapped and the close itself succeeded.
+  // when trapped and the close itself succeeded. A trapped file whose output
+  // already failed keeps its status, so that the caller learns it was not
+  // written; closing a file that is not open does nothing.
   void Close();
   bool IsOpen() const { return mode_ != Mode::kClosed; }
 
-  // True at the end of the text (end of data or a Ctrl+Z byte).
+  // True at the end of the text (end of data or a Ctrl+Z byte), and after an
+  // error, so that a loop reading up to the end always ends.
   bool Eof();
 
   // Reading rules (each a no-op returning 0/false/empty after an error):
@@ -61,7 +64,8 @@ class TextFile {
   // S: no skipping; characters up to the end of the line, at most maxLen;
   // the rest of the line stays for SkipLine.
   std::string ReadString(size_t maxLen);
-  // C: the one character at the current position (a line end reads as CR).
+  // C: the one character at the current position (a line end reads as CR
+  // and stays for SkipLine).
   char ReadChar();
   // Skips the rest of the line up to and including its line end.
   void SkipLine();

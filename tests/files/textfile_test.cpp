@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -146,6 +147,13 @@ TEST_F(TextFileTest, UntrappedErrorsEndTheProgramNamingTheDosFile) {
         ProgramFile().ReadInt();
       },
       ::testing::ExitedWithCode(1), "^Data format error in file bad.fil\n$");
+  // A name never brings control characters to the restored terminal.
+  EXPECT_EXIT(
+      {
+        ProgramFile().Assign("NO\x1b[2JSUCH\x7f.TXT");
+        ProgramFile().Reset();
+      },
+      ::testing::ExitedWithCode(1), "^File not found error in file NO\\?\\[2JSUCH\\?\\.TXT\n$");
 }
 
 // Records that the terminal was given back before the report was written.
@@ -224,6 +232,7 @@ TEST_F(TextFileTest, TrappedWriteFailureKeepsTheStatusAfterClose) {
 
 TEST_F(TextFileTest, DirectAccessReads) {
   Put("VGA.SCN", "0123456789");
+  MakeDir("sub");
   struct Case {
     const char* name;
     uint64_t offset;
@@ -237,6 +246,8 @@ TEST_F(TextFileTest, DirectAccessReads) {
       {"VGA.SCN", 8, 10, true, "89", FileError::kNone},
       {"VGA.SCN", 20, 64, true, "", FileError::kNone},
       {"VGA.SCN", 0, 0, true, "", FileError::kNone},
+      {"VGA.SCN", 2, SIZE_MAX, true, "23456789", FileError::kNone},
+      {"SUB", 0, 64, false, "", FileError::kOperation},
       {"EGA.SCN", 0, 64, false, "", FileError::kFileNotFound},
       {"Q:VGA.SCN", 0, 64, false, "", FileError::kDeviceName},
   };
