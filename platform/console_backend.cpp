@@ -28,7 +28,9 @@ ConsoleBackend& Backend() {
   return *terminal;
 }
 
-bool BackendActive() { return active; }
+bool BackendActive() {
+  return active;
+}
 
 int ReadKeyCode() {
   ScreenBuffer& screen = Screen();

@@ -9,7 +9,9 @@ ScreenBuffer& Screen() {
   return screen;
 }
 
-void ScreenBuffer::Reset() { *this = ScreenBuffer{}; }
+void ScreenBuffer::Reset() {
+  *this = ScreenBuffer{};
+}
 
 void ScreenBuffer::SetCursor(int row, int col) {
   used = true;

@@ -2,7 +2,7 @@
 # golden file of the defaults; start again: the summary, Escape leaves the
 # file untouched.
 source "$(dirname "$0")/lib.sh"
-golden="$KV_SOURCE/tests/fixtures/settings/defaults.KVCONFIG.FIL"
+golden="$KV_SOURCE/tests/fixtures/settings/KVCONFIG.FIL"
 
 setup_dir empty
 start_shell
