@@ -28,6 +28,19 @@ DeviceBlock ReadDevice(uint16_t segment) {
   return device;
 }
 
+std::string DescribeDevice(const char* name, const DeviceBlock& device) {
+  char buf[80];
+  std::snprintf(buf, sizeof buf, " %s=%04X size=%u first=", name, device.segment, device.bytes);
+  std::string out = buf;
+  for (uint8_t b : device.first) {
+    std::snprintf(buf, sizeof buf, "%02X", b);
+    out += buf;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::string Quoted(const std::string& text) {
   std::string out = "\"";
   for (unsigned char c : text) {
@@ -41,19 +54,6 @@ std::string Quoted(const std::string& text) {
   }
   return out + "\"";
 }
-
-std::string DescribeDevice(const char* name, const DeviceBlock& device) {
-  char buf[80];
-  std::snprintf(buf, sizeof buf, " %s=%04X size=%u first=", name, device.segment, device.bytes);
-  std::string out = buf;
-  for (uint8_t b : device.first) {
-    std::snprintf(buf, sizeof buf, "%02X", b);
-    out += buf;
-  }
-  return out;
-}
-
-}  // namespace
 
 bool ReadHandOver(HandOver* handOver) {
   if (!platform::HandedDown()) return false;

@@ -35,5 +35,8 @@ inline constexpr size_t kRequestRoom = 36;
 bool ReadHandOver(HandOver* handOver);
 // Counts this run and writes the flags and the request into LaunchBlock.
 void WriteAnswer(const HandOver& handOver, const Answer& answer);
+// Text in double quotes with every byte outside printable ASCII as \xHH,
+// so that nothing handed over reaches the terminal as a control character.
+std::string Quoted(const std::string& text);
 // One line: the tail, the two segments, sizes and first bytes.
 std::string Describe(const HandOver& handOver);

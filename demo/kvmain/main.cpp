@@ -14,9 +14,21 @@
 
 namespace {
 
+void ShowDevice(const char* what, const DeviceBlock& device) {
+  std::printf("  %s: segment %04X, block of %u bytes, first bytes", what, device.segment,
+              device.bytes);
+  for (uint8_t b : device.first) std::printf(" %02X", b);
+  std::printf("\n");
+}
+
 void Show(const HandOver& handOver) {
-  std::cout << "KVMAIN stand-in, run " << handOver.run + 1 << "\n"
-            << "  command tail and devices: " << Describe(handOver) << "\n";
+  std::printf("KVMAIN stand-in, run %u\n", handOver.run + 1);
+  std::printf("  Command tail: %s (%zu characters)\n", Quoted(handOver.tail).c_str(),
+              handOver.tail.size());
+  std::printf("  LaunchBlock at segment %04X\n", handOver.blockSegment);
+  ShowDevice("Display driver", handOver.display);
+  ShowDevice("Pointer driver", handOver.pointer);
+  std::fflush(stdout);
 }
 
 }  // namespace
