@@ -28,6 +28,12 @@ void ShowLauncherMessage(LauncherMessage message);
 // The main sequence, from zeroing LaunchBlock to the end of the run loop.
 void RunLauncher();
 
+// The data segment: LaunchBlock zeroed, ExecParams and the file-control-
+// block area set up. False when there is no memory for it.
+bool SetUpDataSegment();
+// Linear address of an offset in the data segment (launch_block.h).
+uint32_t LauncherData(uint32_t offset);
+
 // Reads the end of KVCONFIG.FIL and finds the two names; prints the
 // configuration file or older configuration file message on failure.
 bool FindDeviceNames();

@@ -215,14 +215,14 @@ TEST_F(LauncherRun, CommandTailFromTheLaunchersOwnCommandLine) {
 TEST_F(LauncherRun, RunAgainKeepsTheTailAndRunOtherPassesItsArguments) {
   StandardDevices();
   Link("OTHER.EXE", KV_LAUNCH_CHILD);
+  // An empty plan line leaves the flags as the last child wrote them.
   ProgramRun run =
-      Launch({"X"}, {"again=1", "again=1 other=1 request=OTHER.EXE|abc", "", "again=0 other=0"});
+      Launch({"X"}, {"again=1", "", "other=1 request=OTHER.EXE|abc", "", "again=0 other=0"});
   EXPECT_EQ(run.status, 0);
-  ASSERT_EQ(runs.size(), 4u);
+  ASSERT_EQ(runs.size(), 5u);
   const std::string expected[][3] = {
-      {"KVMAIN.EXE", "3", " $X\\x0D"},
-      {"KVMAIN.EXE", "3", " $X\\x0D"},
-      {"OTHER.EXE", "5", " $abc\\x0D"},
+      {"KVMAIN.EXE", "3", " $X\\x0D"}, {"KVMAIN.EXE", "3", " $X\\x0D"},
+      {"KVMAIN.EXE", "3", " $X\\x0D"}, {"OTHER.EXE", "5", " $abc\\x0D"},
       {"KVMAIN.EXE", "2", " $\\x0D"},
   };
   for (size_t i = 0; i < runs.size(); ++i) {
