@@ -176,6 +176,20 @@ TEST_F(LauncherRun, HandsOverBothDeviceFilesLoadedWhole) {
   }
 }
 
+// The end is found from the whole size, also past 64 KB, where the low 16
+// bits of the size would point into the middle of the file.
+TEST_F(LauncherRun, ConfigurationFileOfAnyLengthIsReadAtItsEnd) {
+  for (size_t padding : {size_t{0}, size_t{70000}, size_t{65536 - 40}}) {
+    SCOPED_TRACE(padding);
+    std::filesystem::remove(scratch / "log");
+    StandardDevices();
+    WriteFile("KVCONFIG.FIL", std::string(padding, '#') + Config("EGA.SCN", "MOUSE.DRV"));
+    ProgramRun run = Launch();
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(runs.size(), 1u);
+  }
+}
+
 TEST_F(LauncherRun, TheChildFindsLaunchBlockThroughTheSecondFcbArea) {
   StandardDevices();
   Launch();
