@@ -117,15 +117,13 @@ int ChoosePrinterDriver() {
 
 void ChoosePrinterMode(int entry) {
   platform::TextFile& file = platform::ProgramFile();
-  deviceSearch.workName =
-      deviceSearch
-          .driverFileNames[static_cast<size_t>(std::clamp(entry, 1, DeviceSearch::kMaxDriverFiles))]
-          .view();
+  const auto slot = static_cast<size_t>(std::clamp(entry, 1, DeviceSearch::kMaxDriverFiles));
+  deviceSearch.workName = deviceSearch.driverFileNames[slot].view();
   printerSteps.linesToSkip = 0;
   if (!OpenDriverFile()) {
     // Nothing can be taken from a file that is gone or unreadable: back to
     // the driver list rather than a printer made of empty values.
-    file.Close();
+    file.ClearStatus();
     printerSteps.done = false;
     return;
   }
