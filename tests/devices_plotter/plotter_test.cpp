@@ -177,7 +177,7 @@ TEST_F(PlotterTest, AMissingListIsLookedForOnceMoreUnderATypedPath) {
       {"plt\r1\r", "PLT\\", "PLOTTER 1"},
       {"plt\x1b"
        "2\r",
-       "PLT\\", "PLOTTER 2"},  // Escape is not treated specially
+       "PLT\\", "PLOTTER 2"},  // Escape ends the path like Enter
       {"elsewhere\r", "ELSEWHERE\\", ""},
   };
   for (const Case& c : cases) {
