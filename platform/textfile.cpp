@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "platform/drives.h"
+#include "platform/signals.h"
 #include "platform/value_reading.h"
 
 namespace platform {
@@ -87,6 +88,7 @@ bool TextFile::Fail(FileError error) {
     fd_ = -1;
     if (atomic_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
     tempPath_.clear();
+    NoteTemporaryFile(nullptr);
     outBuffer_.clear();
   }
   if (!trap_) FatalFileError(error, dosName_);
@@ -155,12 +157,17 @@ bool TextFile::Rewrite(bool atomic) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string candidate = dir + "/." + base + "." + std::to_string(::getpid()) + "." +
                             std::to_string(++serial) + ".tmp";
+    // Named before it exists: a signal that comes while the open runs is
+    // handled right after it, and must find the name. The name holds our
+    // process number, so whatever it removes is never another's file.
+    NoteTemporaryFile(candidate.c_str());
     // 0666 through the umask, as any new file gets.
     fd_ = OpenRetrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
     if (fd_ >= 0) {
       tempPath_ = candidate;
       break;
     }
+    NoteTemporaryFile(nullptr);
     if (errno != EEXIST) break;
   }
   if (fd_ < 0) return Fail(ClassifyErrno(errno));
@@ -212,6 +219,7 @@ void TextFile::Close() {
       return;
     }
     tempPath_.clear();
+    NoteTemporaryFile(nullptr);
     // The rename is only lasting once the directory is on disk too; the file
     // is already in place, so a failure here is not an error of the save.
     int dirFd = OpenRetrying(DirectoryOf(hostPath_).c_str(), O_RDONLY | O_DIRECTORY);
@@ -328,6 +336,7 @@ void TextFile::WriteLn(std::string_view text) {
 void TextFile::ResetState() {
   if (fd_ >= 0) CloseFd(fd_);
   if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
+  NoteTemporaryFile(nullptr);
   *this = TextFile();
 }
 

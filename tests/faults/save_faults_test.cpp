@@ -2,6 +2,7 @@
 // of the save, a full device, a directory or file that may not be written.
 // Afterwards the file is always the whole earlier one or the whole new one,
 // and a failure that the program lives to report leaves no temporary file.
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -18,6 +20,7 @@
 #include "config/settings/settings.h"
 #include "config/settings/settings_defaults.h"
 #include "config/settings/settings_file.h"
+#include "platform/signals.h"
 #include "tests/support/screen_test.h"
 
 namespace {
@@ -154,6 +157,54 @@ TEST_F(SaveFaultTest, KilledAtAnyMomentTheFileIsTheWholeOldOrTheWholeNewOne) {
   // Otherwise the kills all fell on one side of the save and proved nothing.
   EXPECT_GT(keptOld, 0);
   EXPECT_GT(gotNew, 0);
+}
+
+// The ending signals reach a save while the program has the terminal: the
+// handler gives the terminal back and ends the program, and the file is
+// whole and no temporary file is left, for the program did get to end.
+TEST_F(SaveFaultTest, AnEndingSignalDuringASaveLeavesAWholeFileAndNoTemporaryFile) {
+  constexpr int kRoundsPerSignal = 100;
+  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(TimeOfOneSave() * 3 / 2);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<long> delay(0, std::max<long>(span.count(), 50));
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+    int midSave = 0;
+    for (int round = 0; round < kRoundsPerSignal; ++round) {
+      PutOldFile();
+      int ready[2];
+      ASSERT_EQ(pipe(ready), 0);
+      pid_t pid = fork();
+      if (pid == 0) {
+        int none = open("/dev/null", O_RDWR);
+        platform::GuardTerminal(none, none, termios{}, "");
+        char b = 1;
+        if (write(ready[1], &b, 1) != 1) _exit(3);
+        WriteSettingsFile();
+        // Once saved, the program waits for its end as it would for a key.
+        for (;;) pause();
+      }
+      ASSERT_GT(pid, 0);
+      close(ready[1]);
+      char b;
+      ASSERT_EQ(read(ready[0], &b, 1), 1);
+      close(ready[0]);
+      Clock::time_point until = Clock::now() + std::chrono::microseconds(delay(random));
+      while (Clock::now() < until) {
+      }
+      kill(pid, sig);
+      int status = 0;
+      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig)
+          << strsignal(sig) << " round " << round << ": status " << status;
+      std::string now = ReadFile(kConfig);
+      ASSERT_TRUE(now == oldBytes || now == newBytes)
+          << strsignal(sig) << " round " << round << ": a file of " << now.size() << " bytes";
+      if (now == oldBytes) ++midSave;
+      ASSERT_EQ(Entries(), (std::vector<std::string>{kConfig, "MSGKVCON"}))
+          << strsignal(sig) << " round " << round;
+    }
+    EXPECT_GT(midSave, 0) << strsignal(sig) << ": no signal came before the save ended";
+  }
 }
 
 void SaveWithFileSizeLimit(rlim_t bytes) {
