@@ -1,0 +1,68 @@
+# INT, TERM, HUP and QUIT on each kind of screen (the main menu, a driver
+# list, a field editor with a value half typed, a notes viewer) on the demo
+# package: the program ends with status 128 + signal, the terminal is back
+# in its normal state and KVCONFIG.FIL is as it was (byte for byte, or still
+# absent).
+source "$(dirname "$0")/lib.sh"
+golden="$KV_SOURCE/tests/fixtures/settings/KVCONFIG.FIL"
+
+setup_dir demo
+start_shell
+
+reach_menu() { :; }
+reach_list() {
+  keys 1; key Enter
+  wait_for "High resolution colour, 1024 x 768"
+}
+reach_editor() {
+  keys 5; key Enter
+  wait_for "SCREEN SIZE"
+  keys 1
+  wait_for "new:"
+  keys 4.2
+}
+reach_viewer() {
+  keys 7; key Enter
+  wait_for "NOTES ON THIS RELEASE"
+}
+
+number=0
+for sig in INT TERM HUP QUIT; do
+  for screen in menu list editor viewer; do
+    # Every other run starts over an existing configuration, which shows the
+    # summary first.
+    number=$((number + 1))
+    if [ $((number % 2)) = 0 ]; then
+      cp "$golden" "$SCRATCH/KVCONFIG.FIL"
+      touch -d '2001-02-03 04:05:06' "$SCRATCH/KVCONFIG.FIL"
+    else
+      rm -f "$SCRATCH/KVCONFIG.FIL"
+    fi
+    before=$(stat -c %Y "$SCRATCH/KVCONFIG.FIL" 2>/dev/null || echo none)
+
+    run_in_pane "$CONFIG_BIN"
+    if [ -e "$SCRATCH/KVCONFIG.FIL" ]; then
+      wait_for "Press any key"
+      keys " "
+    fi
+    wait_for "MAIN MENU"
+    "reach_$screen"
+    pid=$(program_pid)
+    [ -n "$pid" ] || fail "$sig on the $screen: no program running"
+    kill -"$sig" "$pid"
+    want=$((128 + $(kill -l "$sig")))
+    [ "$(exit_status)" = "$want" ] || fail "$sig on the $screen: exit status, not $want"
+    expect_terminal_restored
+
+    if [ "$before" = none ]; then
+      [ ! -e "$SCRATCH/KVCONFIG.FIL" ] || fail "$sig on the $screen: KVCONFIG.FIL created"
+    else
+      cmp -s "$SCRATCH/KVCONFIG.FIL" "$golden" || fail "$sig on the $screen: KVCONFIG.FIL changed"
+      [ "$(stat -c %Y "$SCRATCH/KVCONFIG.FIL")" = "$before" ] ||
+        fail "$sig on the $screen: KVCONFIG.FIL rewritten"
+    fi
+    leftovers=$(find "$SCRATCH" -maxdepth 1 -name '.*' ! -name . | head -1)
+    [ -z "$leftovers" ] || fail "$sig on the $screen: left $leftovers"
+  done
+done
+echo "config_signals: ok"
