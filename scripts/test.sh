@@ -16,3 +16,4 @@ jobs=$(nproc)
 (cd "$here/build" && ctest --output-on-failure -j "$jobs")
 "$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
+"$here/scripts/fuzz.sh" short

@@ -1,0 +1,41 @@
+// The key decoder on any byte stream: every key is a PC code of 0..255, and
+// the keys do not depend on how the bytes were split over reads.
+#include <vector>
+
+#include "fuzz/support/fuzz_support.h"
+#include "platform/key_decoder.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+  platform::KeyDecoder whole;
+  std::vector<int> keys;
+  whole.Feed(bytes, keys);
+  whole.Expire(keys);
+  fuzz::Check(!whole.Pending(), "a sequence still pending after the delay");
+  for (int key : keys) fuzz::Check(key >= 0 && key <= 255, "a key code beyond 255");
+
+  platform::KeyDecoder split;
+  std::vector<int> splitKeys;
+  for (char b : bytes) split.Feed(std::string_view(&b, 1), splitKeys);
+  split.Expire(splitKeys);
+  fuzz::Check(splitKeys == keys, "the keys depend on how the bytes arrived");
+
+  // A delay anywhere ends what came before it: the rest decodes as if fresh.
+  if (size > 1) {
+    size_t cut = data[0] % size;
+    platform::KeyDecoder paused;
+    std::vector<int> before;
+    paused.Feed(bytes.substr(0, cut), before);
+    paused.Expire(before);
+    std::vector<int> after;
+    paused.Feed(bytes.substr(cut), after);
+    paused.Expire(after);
+    platform::KeyDecoder fresh;
+    std::vector<int> freshKeys;
+    fresh.Feed(bytes.substr(cut), freshKeys);
+    fresh.Expire(freshKeys);
+    fuzz::Check(after == freshKeys, "a delay does not end the sequence before it");
+  }
+  return 0;
+}

@@ -1,0 +1,77 @@
+// Whatever a child left in LaunchBlock (the first 120 bytes of the input)
+// and any command line of the launcher's own (the rest): the request for
+// another program is taken only from inside the block, and every command
+// tail built stays in its place with its count and carriage return, never
+// touching the file-control-block area or the parameter block behind it.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "fuzz/support/fuzz_support.h"
+#include "launcher/launch_block.h"
+#include "launcher/launcher.h"
+#include "platform/exec.h"
+#include "platform/memory.h"
+#include "platform/program.h"
+
+using namespace launcher_layout;
+
+namespace {
+
+std::vector<uint8_t> BehindTail() {
+  std::span<uint8_t> rest =
+      platform::RegionBytes(LauncherData(kFcbArea), kDataParagraphs * 16 - kFcbArea);
+  return {rest.begin(), rest.end()};
+}
+
+void CheckTail(const std::vector<uint8_t>& behind, std::string_view wanted) {
+  uint8_t count = platform::PeekByte(LauncherData(kCommandTail));
+  fuzz::Check(count >= 2 && count <= platform::kMaxTailLength, "a tail count out of range");
+  std::string tail = LauncherTail();
+  fuzz::Check(tail.size() == count && tail.starts_with(" $"), "a tail without its \" $\"");
+  fuzz::Check(platform::PeekByte(LauncherData(kCommandTail + 1 + count)) == '\r',
+              "a tail without its carriage return");
+  std::string expected = " $" + std::string(wanted);
+  expected.resize(std::min<size_t>(expected.size(), platform::kMaxTailLength));
+  fuzz::Check(tail == expected, "a tail that is not the text it was built from");
+  fuzz::Check(BehindTail() == behind, "a tail written over what lies behind it");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const bool region = platform::CreateRegion();
+  fuzz::Check(region, "no conventional memory");
+  fuzz::ResetProgramState();
+  launcher = {};
+  fuzz::Check(SetUpDataSegment(), "no room for the data segment");
+  const std::vector<uint8_t> behind = BehindTail();
+
+  size_t blockBytes = std::min<size_t>(size, kLaunchBlockSize);
+  std::span<uint8_t> block = platform::RegionBytes(LauncherData(0), kLaunchBlockSize);
+  std::memcpy(block.data(), data, blockBytes);
+  std::string_view own(reinterpret_cast<const char*>(data) + blockBytes, size - blockBytes);
+
+  std::string path, otherArgs;
+  const uint8_t length = platform::PeekByte(LauncherData(kOtherArgsLength));
+  if (OtherProgramRequest(&path, &otherArgs)) {
+    fuzz::Check(otherArgs.size() == length, "the argument text is not as long as its count");
+    uint32_t pathStart = kOtherArgs + length + kUnreadAfterArgs;
+    fuzz::Check(pathStart + path.size() <= kLastBlockByte, "a program name beyond the block");
+    SetTailForOtherProgram(otherArgs);
+    CheckTail(behind, otherArgs);
+  }
+
+  platform::SetCommandTail(std::string(own));
+  SetTailFromOwnCommandLine();
+  std::string ownText = platform::CommandTail();
+  ownText = ownText.substr(0, ownText.find('\r'));
+  size_t text = ownText.find_first_not_of(' ');
+  CheckTail(behind, text == std::string::npos ? std::string_view()
+                                              : std::string_view(ownText).substr(text));
+
+  SetDefaultTail();
+  CheckTail(behind, {});
+  fuzz::Check(platform::FreeMemory(launcher.dataSegment), "the data segment cannot be freed");
+  return 0;
+}

@@ -1,0 +1,29 @@
+// The message file loader on any bytes: every text shown stays inside the
+// catalogue's buffer, at most 79 characters, cut before its ';'.
+#include "config/console/messages.h"
+#include "fuzz/support/fuzz_support.h"
+#include "platform/screen.h"
+#include "platform/textfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::ResetProgramState();
+  fuzz::WriteScratchFile("MSGKVCON", std::string_view(reinterpret_cast<const char*>(data), size));
+  LoadMessages();
+  fuzz::Check(!messages.messagesMissing, "an existing message file counts as missing");
+  fuzz::Check(messages.used <= MessageCatalogue::kBufferSize, "texts beyond the buffer");
+  fuzz::Check(!platform::ProgramFile().IsOpen(), "message file left open");
+  const char* first = messages.buffer.get();
+  for (int n = -1; n <= MessageCatalogue::kMaxMessages + 1; ++n) {
+    std::string_view text = MessageText(n);
+    fuzz::Check(text.size() <= 79, "a text longer than a screen row");
+    fuzz::Check(text.find(';') == std::string_view::npos, "a text runs past its ';'");
+    if (!text.empty()) {
+      fuzz::Check(text.data() >= first && text.data() + text.size() <= first + messages.used,
+                  "a text outside the stored bytes");
+    }
+  }
+  // The texts on a screen, where a long one meets the right edge.
+  DrawFramedScreen();
+  for (int n = 1; n <= MessageCatalogue::kMaxMessages; n += 7) ShowMsgAt(n, n % 25, n % 80);
+  return 0;
+}

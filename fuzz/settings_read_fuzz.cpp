@@ -1,0 +1,21 @@
+// The configuration file reader on any bytes.
+#include "config/settings/settings_file.h"
+#include "fuzz/support/fuzz_support.h"
+#include "platform/textfile.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::ResetProgramState();
+  fuzz::WriteScratchFile("KVCONFIG.FIL",
+                         std::string_view(reinterpret_cast<const char*>(data), size));
+  ReadSettingsFile();
+  const platform::TextFile& file = platform::ProgramFile();
+  fuzz::Check(!file.IsOpen() && !file.TrapErrors() && !file.Failed(),
+              "the text file is not left closed, untrapped and clear");
+  fuzz::Check(settings.displayChosen && settings.pointerChosen && settings.plotterChosen &&
+                  settings.printerChosen,
+              "a file that was read leaves a device flag unset");
+  fuzz::Check(settings.plotterPairCount <= static_cast<int16_t>(settings.plotterPairs.size()),
+              "more pairs counted than the record holds");
+  LauncherLinesFit(settings);
+  return 0;
+}
