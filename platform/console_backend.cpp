@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/console_restorer.h"
 #include "platform/terminal.h"
 
 namespace platform {
@@ -23,6 +24,7 @@ void SetConsoleBackend(ConsoleBackend* backend) {
 
 ConsoleBackend& Backend() {
   active = true;
+  SetConsoleRestorer(RestoreConsole);
   if (chosen) return *chosen;
   if (!terminal) terminal = MakeTerminalBackend();
   return *terminal;

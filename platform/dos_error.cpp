@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/console_backend.h"
+#include "platform/console_restorer.h"
 
 namespace platform {
 namespace {
@@ -118,7 +118,7 @@ FileError ClassifyErrno(int err, bool lastComponent) {
 }
 
 void FatalFileError(FileError error, std::string_view dosName) {
-  RestoreConsole();
+  RestoreConsoleIfTaken();
   std::string line(FileErrorClassName(error));
   line += " error in file ";
   // The terminal is the user's again: a name from a file or from typing must
