@@ -19,21 +19,11 @@
 #include "platform/screen.h"
 #include "platform/terminal_caps.h"
 #include "platform/terminal_painter.h"
+#include "tests/hostile/hostile_bytes.h"
 #include "tests/hostile/watched_terminal.h"
 #include "tests/support/screen_test.h"
 
 namespace {
-
-using namespace std::string_literals;
-
-// A title set (OSC 0 with BEL, OSC 2 with ST), a clear, leaving the
-// alternate screen, hiding the cursor, the C1 forms of CSI, OSC, ST and DCS,
-// NUL, BEL and a full reset.
-const std::string kHostile =
-    "\x1b]0;T\x07\x9b"
-    "2J\x1b[?1049l\x9d"
-    "0;X\x9c\x00\x07\x1b"
-    "c\x90q\x1b]2;Y\x1b\\\x1b[?25l"s;
 
 // The message file ends a text at ';'.
 std::string WithoutSemicolons(std::string s) {
@@ -94,10 +84,11 @@ class HostileScreenTest : public ScreenTest {
     std::string out;
     painter.Paint(screen, out);
     StreamControls controls = ControlsIn(out, caps.clear);
+    const std::set<std::string> allowed = PainterSequences(caps);
     EXPECT_TRUE(controls.strays.empty()) << what << ": " << controls.strays.front();
     EXPECT_EQ(controls.clears, 1) << what;
     for (const std::string& sequence : controls.sequences) {
-      EXPECT_EQ(PainterSequences(caps).count(sequence), 1u)
+      EXPECT_EQ(allowed.count(sequence), 1u)
           << what << ": sent " << sequence << ", which the painter never sends";
     }
 
@@ -115,27 +106,6 @@ class HostileScreenTest : public ScreenTest {
     EXPECT_EQ(vt.linesScrolledOff, 0) << what;
     EXPECT_EQ(vt.Cursor().row, screen.cursorRow) << what;
     EXPECT_EQ(vt.Cursor().col, screen.cursorCol) << what;
-  }
-
-  // The sequences the painter sends for a screen of every byte in every
-  // attribute: all that a screen may ever need.
-  static const std::set<std::string>& PainterSequences(const platform::TerminalCaps& caps) {
-    static const std::set<std::string> sequences = [&] {
-      platform::ScreenBuffer all;
-      for (int i = 0; i < platform::kRows * platform::kCols; ++i) {
-        all.cells[i] = {static_cast<uint8_t>(i % 256), static_cast<uint8_t>(i * 7 % 256)};
-      }
-      all.SetCursor(12, 34);
-      platform::TerminalPainter painter(caps);
-      std::string out;
-      painter.Paint(all, out);
-      // A cell changed further along its row moves the cursor right.
-      all.At(3, 3).ch = 'x';
-      all.At(3, 40).ch = 'y';
-      painter.Paint(all, out);
-      return ControlsIn(out).sequences;
-    }();
-    return sequences;
   }
 };
 
