@@ -1,12 +1,13 @@
 #include "platform/signals.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+
+#include "platform/textfile.h"
 
 namespace platform {
 namespace {
@@ -21,8 +22,6 @@ int savedInput = -1;
 int savedOutput = -1;
 volatile sig_atomic_t guarded = 0;
 int resizePipe[2] = {-1, -1};
-char temporaryFile[PATH_MAX];
-volatile sig_atomic_t temporaryNoted = 0;
 
 void WriteAll(int fd, const char* data, size_t length) {
   while (length > 0) {
@@ -43,7 +42,7 @@ void Restore() {
 }
 
 void OnEndingSignal(int sig) {
-  if (temporaryNoted) ::unlink(temporaryFile);
+  RemovePendingTemporaryFile();
   Restore();
   _exit(128 + sig);
 }
@@ -92,20 +91,6 @@ void GiveBackTerminal() {
   Restore();
   for (int sig : kEndingSignals) SetHandler(sig, SIG_DFL);
   SetHandler(SIGWINCH, SIG_DFL);
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-}
-
-void NoteTemporaryFile(const char* path) {
-  // The handler must never see the name half written.
-  sigset_t ending, previous;
-  sigemptyset(&ending);
-  for (int sig : kEndingSignals) sigaddset(&ending, sig);
-  sigprocmask(SIG_BLOCK, &ending, &previous);
-  temporaryNoted = 0;
-  if (path != nullptr && std::strlen(path) < sizeof temporaryFile) {
-    std::strcpy(temporaryFile, path);
-    temporaryNoted = 1;
-  }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 

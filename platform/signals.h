@@ -16,10 +16,6 @@ void GuardTerminal(int inputFd, int outputFd, const termios& modes, std::string_
 // nothing) and puts the default signal actions back.
 void GiveBackTerminal();
 
-// Names the temporary file of a save in progress (nullptr: none), which an
-// ending signal removes so that a save cut short leaves nothing behind.
-void NoteTemporaryFile(const char* path);
-
 // A descriptor that becomes readable when the window size changed.
 int ResizeFd();
 // Empties the resize descriptor; true when a change had been signalled.

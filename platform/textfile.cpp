@@ -7,10 +7,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/drives.h"
-#include "platform/signals.h"
 #include "platform/value_reading.h"
 
 namespace platform {
@@ -63,6 +64,24 @@ std::string DirectoryOf(const std::string& path) {
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
+}
+
+// The temporary file of the save in progress, where a signal handler can
+// find it.
+char pendingTemporary[PATH_MAX];
+volatile sig_atomic_t temporaryPending = 0;
+
+void NoteTemporaryFile(const char* path) {
+  // The handler must never see the name half written.
+  sigset_t all, previous;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &previous);
+  temporaryPending = 0;
+  if (path != nullptr && std::strlen(path) < sizeof pendingTemporary) {
+    std::strcpy(pendingTemporary, path);
+    temporaryPending = 1;
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 // Where a replacement must land so that a symbolic link keeps pointing at
@@ -343,6 +362,10 @@ void TextFile::ResetState() {
 TextFile& ProgramFile() {
   static TextFile file;
   return file;
+}
+
+void RemovePendingTemporaryFile() {
+  if (temporaryPending) ::unlink(pendingTemporary);
 }
 
 bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std::string* out,

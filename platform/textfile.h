@@ -99,6 +99,11 @@ class TextFile {
 // The program's one text file variable.
 TextFile& ProgramFile();
 
+// Removes the temporary file of an atomic save in progress, if any, so that
+// a save cut short by an ending signal leaves nothing behind. Safe in a
+// signal handler.
+void RemovePendingTemporaryFile();
+
 // Reads up to maxLen bytes from offset of a file, as a direct-access file is
 // read; nothing (and *error set) when it cannot be opened. Never fatal.
 bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std::string* out,
