@@ -21,6 +21,16 @@ std::string Blanks(int n) {
   return std::string(n, ' ');
 }
 
+// A number wider than its field has no blank in front of it; one is put
+// between it and a number before it on the line, which would otherwise read
+// back as one value and stop the reading of the whole file there.
+void AppendNumber(std::string& line, std::string_view number) {
+  if (!line.empty() && line.back() != ' ' && !number.empty() && number.front() != ' ') {
+    line += ' ';
+  }
+  line += number;
+}
+
 std::string ValueText(const Settings& s, const LineValue& v) {
   return std::visit(Overloaded{
                         [](std::monostate) { return std::string(); },
@@ -39,7 +49,7 @@ void WriteLines(platform::TextFile& f, const Settings& s, std::span<const FileLi
     std::string text;
     for (const LineValue& v : line.values) {
       if (std::holds_alternative<std::monostate>(v.field)) break;
-      text += ValueText(s, v);
+      AppendNumber(text, ValueText(s, v));
       text += Blanks(v.blanks);
       text += v.comment;
     }
@@ -80,7 +90,7 @@ void WriteSettingsFile() {
   f.WriteLn(line);
   for (const auto* numbers : {&s.auxNumbers1, &s.auxNumbers2}) {
     line.clear();
-    for (int16_t n : *numbers) line += FormatInt(n, 6);
+    for (int16_t n : *numbers) AppendNumber(line, FormatInt(n, 6));
     f.WriteLn(line);
   }
 
@@ -90,8 +100,9 @@ void WriteSettingsFile() {
   int16_t pairCount = std::min(s.plotterPairCount, static_cast<int16_t>(s.plotterPairs.size()));
   f.WriteLn(FormatInt(s.plotterInterface) + FormatInt(s.plotterValue) + FormatInt(pairCount));
   for (int j = 0; j < pairCount; ++j) {
-    f.WriteLn(FormatReal(s.plotterPairs[j].first, 10, 2) +
-              FormatReal(s.plotterPairs[j].second, 10, 2));
+    line = FormatReal(s.plotterPairs[j].first, 10, 2);
+    AppendNumber(line, FormatReal(s.plotterPairs[j].second, 10, 2));
+    f.WriteLn(line);
   }
 
   f.WriteLn(s.displayDriver.view());

@@ -331,6 +331,41 @@ TEST_F(SettingsFileTest, PairLinesFollowTheCountWritten) {
   }
 }
 
+TEST_F(SettingsFileTest, NumbersThatFillTheirFieldStayApartFromTheOneBefore) {
+  const LineCase cases[] = {
+      {"aux number of six characters", [](Settings& s) { s.auxNumbers1[1] = -10000; }, 20,
+       "     0 -10000     0     0     0     0     0     0     0     0"},
+      {"second variant value of twelve characters",
+       [](Settings& s) { s.pointerVariantValue2 = 123456800.0f; }, 28, "        0.00 123456800.00"},
+      {"both variant values of twelve characters",
+       [](Settings& s) {
+         s.pointerVariantValue1 = -12345680.0f;
+         s.pointerVariantValue2 = 1.0e9f;
+       },
+       28, "-12345680.00 1000000000.00"},
+      {"second pair value of ten characters",
+       [](Settings& s) {
+         s.plotterPairCount = 1;
+         s.plotterPairs[0] = {1.0f, 1234567.0f};
+       },
+       35, "      1.00 1234567.00"},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    settings.Reset();
+    ApplyDefaults();
+    c.change(settings);
+    Settings written = settings;
+    std::vector<std::string> lines = WrittenLines();
+    ASSERT_GE(lines.size(), c.line);
+    EXPECT_EQ(lines[c.line - 1], c.expected);
+
+    settings.Reset();
+    ReadSettingsFile();
+    EXPECT_TRUE(settings == Configured(AsReadBack(written)));
+  }
+}
+
 template <size_t N>
 std::array<CountedString<2>, N> Codes(const char* const (&codes)[N]) {
   std::array<CountedString<2>, N> result;
