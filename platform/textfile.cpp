@@ -189,7 +189,21 @@ bool TextFile::Rewrite(bool atomic) {
     NoteTemporaryFile(nullptr);
     if (errno != EEXIST) break;
   }
-  if (fd_ < 0) return Fail(ClassifyErrno(errno));
+  if (fd_ < 0) {
+    int err = errno;
+    // A directory that takes no new file while the file itself may be
+    // written: the file is written in place, as a plain create would.
+    if (replacing && (err == EACCES || err == EPERM)) {
+      atomic_ = false;
+      fd_ = OpenRetrying(hostPath_.c_str(), O_WRONLY | O_TRUNC);
+      if (fd_ >= 0) {
+        mode_ = Mode::kWrite;
+        return true;
+      }
+      err = errno;
+    }
+    return Fail(ClassifyErrno(err));
+  }
   mode_ = Mode::kWrite;
   if (replacing && ::fchmod(fd_, old.st_mode & 07777) != 0) {
     Fail(ClassifyErrno(errno));

@@ -277,4 +277,21 @@ TEST_F(SaveFaultTest, WhatMayNotBeWrittenKeepsTheOldFileOrNone) {
   }
 }
 
+// A directory that takes no new file cannot hold the temporary file; a
+// file that may itself be written is then written in place.
+TEST_F(SaveFaultTest, AWritableFileInAReadOnlyDirectoryIsSavedInPlace) {
+  PutOldFile(0666);
+  ASSERT_EQ(chmod(scratch.c_str(), 0555), 0);
+  EXPECT_EXIT(
+      {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        WriteSettingsFile();
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  chmod(scratch.c_str(), 0700);
+  EXPECT_EQ(ReadFile(kConfig), newBytes);
+  EXPECT_EQ(Entries(), std::vector<std::string>({"KVCONFIG.FIL", "MSGKVCON"}));
+}
+
 }  // namespace
