@@ -63,11 +63,12 @@ void ReadPairs(platform::TextFile& f, Settings& s) {
   // in step, and only 10 are kept.
   const int count = s.plotterPairCount;
   for (int j = 0; j < count && !f.Failed(); ++j) {
-    float first = f.ReadReal();
-    float second = f.ReadReal();
     if (j < static_cast<int>(s.plotterPairs.size())) {
-      Keep(f, s.plotterPairs[j].first, first);
-      Keep(f, s.plotterPairs[j].second, second);
+      Keep(f, s.plotterPairs[j].first, f.ReadReal());
+      Keep(f, s.plotterPairs[j].second, f.ReadReal());
+    } else {
+      f.ReadReal();
+      f.ReadReal();
     }
     f.SkipLine();
   }

@@ -512,6 +512,15 @@ TEST_F(SettingsFileTest, AfterABadValueEveryFieldKeepsWhatItHeld) {
   EXPECT_EQ(settings.lineColor, 3);
 }
 
+TEST_F(SettingsFileTest, APairWithABadSecondValueKeepsItsFirst) {
+  // Line 34 announces one pair; the pair line holds a good value, then a bad one.
+  ReadFrom(GoldenWith({{34, "0 0 1\r\n1.50 XX"}}));
+  EXPECT_EQ(settings.plotterPairCount, 1);
+  EXPECT_EQ(settings.plotterPairs[0].first, 1.5f);
+  EXPECT_EQ(settings.plotterPairs[0].second, 0.0f);
+  EXPECT_TRUE(settings.displayDriver.empty());
+}
+
 TEST_F(SettingsFileTest, TheOlderFormatLeavesThePrinterCodesAlone) {
   std::vector<std::string> lines = SplitLines(Golden());
   lines.resize(71);
