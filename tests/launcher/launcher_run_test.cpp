@@ -1,6 +1,8 @@
 // The launcher as a user runs it: hand-written KVCONFIG.FIL files in a
 // scratch directory, the test child in KVMAIN.EXE's place.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -139,6 +141,25 @@ TEST_F(LauncherRun, FailuresPrintTheirMessageAndExitWithZero) {
     EXPECT_EQ(run.out, c.out);
     EXPECT_TRUE(runs.empty()) << "KVMAIN.EXE was started";
   }
+}
+
+TEST_F(LauncherRun, AClosedStandardOutputStillEndsWithZero) {
+  int pipeFds[2];
+  ASSERT_EQ(pipe(pipeFds), 0);
+  close(pipeFds[0]);
+  pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(scratch.c_str()) != 0) _exit(126);
+    dup2(pipeFds[1], STDOUT_FILENO);
+    alarm(30);
+    execl(KV_LAUNCHER, KV_LAUNCHER, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(pipeFds[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(LauncherRun, HandsOverBothDeviceFilesLoadedWhole) {
