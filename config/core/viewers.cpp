@@ -58,8 +58,12 @@ bool ShowTextFile() {
         atEnd = true;
         break;
       }
-      WriteOut(file.ReadLine(kLineLength));
-      WriteOutLn();
+      std::string line = file.ReadLine(kLineLength);
+      WriteOut(line);
+      // A full 80-character line has already taken the cursor to the next
+      // row; another line end would leave an empty row after every such
+      // line and push the start of the page off the screen.
+      if (line.size() < kLineLength) WriteOutLn();
       atEnd = file.Eof() || file.Failed();
     }
     WriteOutLn();

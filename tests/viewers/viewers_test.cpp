@@ -103,13 +103,16 @@ TEST_F(ViewersTest, EveryLineIsShownAndLongLinesAreCut) {
     std::string shown;
   };
   const std::string hundred = std::string(80, 'x') + std::string(20, 'y');
+  std::string fullLines;
+  for (int i = 0; i < 20; ++i) fullLines += std::string(80, 'z') + "\r\n";
   const Case cases[] = {
       {"last line with its line end", Lines(3), 2, "Line 03"},
       {"last line without a line end", Lines(3).substr(0, 25), 2, "Line 03"},
       {"LF alone", Lines(3, "\n"), 2, "Line 03"},
       {"exactly 21 lines", Lines(21), 20, "Line 21"},
-      // 80 characters fill the row, so the line end leaves one empty row.
-      {"100 characters", hundred + "\r\nNEXT\r\n", 2, "NEXT"},
+      // 80 characters fill the row: the next line follows on the next row.
+      {"100 characters", hundred + "\r\nNEXT\r\n", 1, "NEXT"},
+      {"21 lines of 80 characters", fullLines + "LAST" + std::string(76, ' ') + "\r\n", 20, "LAST"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -120,7 +123,6 @@ TEST_F(ViewersTest, EveryLineIsShownAndLongLinesAreCut) {
     EXPECT_EQ(TextAt(c.row, 0, static_cast<int>(c.shown.size()) + 1), c.shown + " ") << Dump();
     if (c.label == std::string("100 characters")) {
       EXPECT_EQ(Row(0), std::string(80, 'x'));
-      EXPECT_EQ(Row(1), std::string(80, ' '));
     }
   }
 }
