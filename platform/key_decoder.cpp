@@ -44,12 +44,50 @@ constexpr FinalKey kLetterKeys[] = {
     {'R', Function(2)}, {'S', Function(3)}, {'Z', {143, 143, 0, 0}},  // Shift+Tab
 };
 
+// The Linux console sends Shift+F3 .. Shift+F10 as the codes that VT220
+// keyboards give F13 .. F20; Shift+F1 and Shift+F2 share theirs with F11
+// and F12, which have no PC code, and are not delivered.
+constexpr KeyCodes ShiftedFunction(int n) {
+  return {key::kShiftF1 + n, 0, 0, 0};
+}
+
 // ESC [ n ~ (VT220; 1 and 4 are Find and Select, 7 and 8 the rxvt forms).
 constexpr KeyCodes kTildeKeys[] = {
-    kNone,       kHome,       kIns,        kDel,        kEnd,  kPgUp,
-    kPgDn,       kHome,       kEnd,        kNone,       kNone, Function(0),
-    Function(1), Function(2), Function(3), Function(4), kNone, Function(5),
-    Function(6), Function(7), Function(8), Function(9),
+    kNone,
+    kHome,
+    kIns,
+    kDel,
+    kEnd,
+    kPgUp,
+    kPgDn,
+    kHome,
+    kEnd,
+    kNone,
+    kNone,
+    Function(0),
+    Function(1),
+    Function(2),
+    Function(3),
+    Function(4),
+    kNone,
+    Function(5),
+    Function(6),
+    Function(7),
+    Function(8),
+    Function(9),
+    kNone,
+    kNone,
+    kNone,
+    ShiftedFunction(2),
+    ShiftedFunction(3),
+    kNone,
+    ShiftedFunction(4),
+    ShiftedFunction(5),
+    kNone,
+    ShiftedFunction(6),
+    ShiftedFunction(7),
+    ShiftedFunction(8),
+    ShiftedFunction(9),
 };
 
 // The numeric keypad in application mode (ESC O X): what the key is labelled.

@@ -123,6 +123,10 @@ TEST(KeyDecoder, ModifiersGiveThePcCodes) {
       {{"\x1b[21;3~"}, {key::kAltF1 + 9}},
       {{"\x1b[15;6~"}, {key::kCtrlF1 + 4}},
       {{"\x1b[15;7~"}, {key::kAltF1 + 4}},
+      // The Linux console's Shift+F3 .. Shift+F10.
+      {{"\x1b[25~"}, {key::kShiftF1 + 2}},
+      {{"\x1b[28~"}, {key::kShiftF1 + 4}},
+      {{"\x1b[34~"}, {key::kShiftF1 + 9}},
       {{"\x1b[1;2A"}, {key::kUp}},
       {{"\x1b[1;5D"}, {243}},
       {{"\x1b[1;5C"}, {244}},
