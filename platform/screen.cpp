@@ -41,6 +41,11 @@ void ScreenBuffer::Teletype(uint8_t ch) {
     case 8:
       if (cursorCol > 0) --cursorCol;
       return;
+    case 9:
+      // To the next tab stop, every 8 columns, in blanks, as the DOS console does.
+      do Teletype(' ');
+      while (cursorCol % 8 != 0);
+      return;
     case 13:
       cursorCol = 0;
       return;

@@ -67,6 +67,7 @@ void LoadMessages() {
   }
   file.Close();
   file.ClearStatus();
+  file.SetTrapErrors(false);
 }
 
 std::string_view MessageText(int n) {
@@ -78,7 +79,9 @@ std::string_view MessageText(int n) {
   return rest.substr(0, rest.find(';'));
 }
 
-void ShowMsg(int n) { PutText(MessageText(n)); }
+void ShowMsg(int n) {
+  PutText(MessageText(n));
+}
 
 void ShowMsgAt(int n, int row, int col) {
   console.curRow = static_cast<int16_t>(row);

@@ -94,6 +94,15 @@ TEST_F(OutputTest, TeletypeLineEndsAndScroll) {
   EXPECT_EQ(console.curRow, 24);  // standard output leaves the cell position alone
 }
 
+TEST_F(OutputTest, TeletypeTabsGoToTheNextStopOfEight) {
+  ClearScreen();
+  WriteOut("a\tb\t\tc");
+  EXPECT_EQ(TextAt(0, 0, 25), "a       b               c");
+  platform::Screen().SetCursor(1, 78);
+  WriteOut("\tx");  // a tab at the end of a row runs on to the next
+  EXPECT_EQ(TextAt(2, 0, 1), "x");
+}
+
 TEST_F(OutputTest, MessageOperationsPlaceCursorAsDocumented) {
   ShowMsgAt(28, 21, 10);
   EXPECT_TRUE(MsgAt(28, 21, 10));
