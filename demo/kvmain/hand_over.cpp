@@ -30,7 +30,7 @@ DeviceBlock ReadDevice(uint16_t segment) {
 
 std::string DescribeDevice(const char* name, const DeviceBlock& device) {
   char buf[80];
-  std::snprintf(buf, sizeof buf, " %s=%04X size=%u first=", name, device.segment, device.bytes);
+  std::snprintf(buf, sizeof buf, " %s=%04X block=%u first=", name, device.segment, device.bytes);
   std::string out = buf;
   for (uint8_t b : device.first) {
     std::snprintf(buf, sizeof buf, "%02X", b);

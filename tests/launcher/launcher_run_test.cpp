@@ -351,7 +351,7 @@ TEST_F(LauncherRun, DemoChildRunsAsThePlanSays) {
   ASSERT_EQ(demo.size(), 3u);
   EXPECT_NE(demo[0].find("run=1 "), std::string::npos) << demo[0];
   EXPECT_NE(demo[0].find("tail=\" $DRAWING\""), std::string::npos) << demo[0];
-  EXPECT_NE(demo[0].find("size=16 first=4547412044524956 "), std::string::npos) << demo[0];
+  EXPECT_NE(demo[0].find("block=16 first=4547412044524956 "), std::string::npos) << demo[0];
   EXPECT_NE(demo[0].find("answer=again"), std::string::npos) << demo[0];
   EXPECT_NE(demo[1].find("tail=\" $DRAWING\""), std::string::npos) << demo[1];
   EXPECT_NE(demo[1].find("answer=other OTHER.EXE one two"), std::string::npos) << demo[1];
