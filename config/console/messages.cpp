@@ -108,3 +108,7 @@ void DrawFramedScreen() {
   console.curAttr = 15;
   ShowMsgAt(428, 2, 35);
 }
+
+void ShowMsgsAt(std::span<const PlacedMsg> lines) {
+  for (const PlacedMsg& line : lines) ShowMsgAt(line.message, line.row, line.col);
+}

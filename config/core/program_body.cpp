@@ -20,13 +20,7 @@
 
 namespace {
 
-struct MenuLine {
-  int message;
-  int row;
-  int col;
-};
-
-constexpr std::array<MenuLine, 10> kMainMenu{{
+constexpr PlacedMsg kMainMenu[] = {
     {1, 4, 8},      // heading
     {2, 11, 20},    // 1 display driver
     {3, 12, 20},    // 2 pointer device
@@ -37,7 +31,7 @@ constexpr std::array<MenuLine, 10> kMainMenu{{
     {393, 17, 20},  // 7 READ.ME
     {394, 18, 20},  // 8 SCNINFO.
     {7, 19, 18},    // closing line
-}};
+};
 
 using Screen = void (*)();
 constexpr std::array<Screen, 9> kDispatch{
@@ -56,7 +50,7 @@ std::string_view FirstWord(std::string_view tail) {
 
 void MainMenu() {
   DrawFramedScreen();
-  for (const MenuLine& line : kMainMenu) ShowMsgAt(line.message, line.row, line.col);
+  ShowMsgsAt(kMainMenu);
   do {
     ShowMsgAt(28, 21, 10);
     ReadInteger(mainState.menuChoice);

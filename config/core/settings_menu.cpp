@@ -10,13 +10,7 @@
 
 namespace {
 
-struct MenuLine {
-  int message;
-  int row;
-  int col;
-};
-
-constexpr MenuLine kMenuLines[] = {
+constexpr PlacedMsg kMenuLines[] = {
     {10, 4, 12},  // heading
     {11, 10, 20},  {12, 11, 20},  {13, 12, 20},  {14, 13, 20}, {15, 14, 20},
     {130, 15, 20}, {443, 16, 20}, {444, 17, 20}, {18, 18, 18},  // 9, back
@@ -36,7 +30,7 @@ void SettingsMenu() {
   bool done = false;
   do {
     DrawFramedScreen();
-    for (const MenuLine& line : kMenuLines) ShowMsgAt(line.message, line.row, line.col);
+    ShowMsgsAt(kMenuLines);
     mainState.menuChoice = AskChoice(22, 10, 1, kBackChoice);
     if (mainState.menuChoice == kBackChoice) console.escapePressed = true;
     if (console.escapePressed) {

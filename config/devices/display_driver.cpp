@@ -21,13 +21,7 @@ constexpr uint64_t kDescriptionOffset = 128;
 constexpr size_t kRecordSize = 64;
 constexpr size_t kMaxDescription = 60;
 
-struct ScreenLine {
-  int message;
-  int row;
-  int col;
-};
-
-constexpr ScreenLine kPathScreen[] = {
+constexpr PlacedMsg kPathScreen[] = {
     {20, 4, 17},  {478, 8, 5},  {479, 9, 5},  {480, 10, 5}, {481, 11, 5}, {482, 13, 5},
     {483, 14, 5}, {484, 16, 5}, {485, 17, 5}, {486, 18, 5}, {487, 19, 5}, {488, 21, 5},
 };
@@ -108,7 +102,7 @@ bool FindDrivers(std::string& foundPrefix) {
     }
   }
   for (;;) {
-    for (const ScreenLine& line : kPathScreen) ShowMsgAt(line.message, line.row, line.col);
+    ShowMsgsAt(kPathScreen);
     ReadDriverPath(deviceSearch.driverPath);
     if (console.escapePressed) return false;
     foundPrefix = deviceSearch.driverPath.str();

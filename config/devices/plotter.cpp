@@ -16,18 +16,12 @@ constexpr int kLinesBeforeFirst = 1;
 constexpr int kLinesPerEntry = 15;
 constexpr int kMaxPairs = 10;
 
-struct ScreenLine {
-  int message;
-  int row;
-  int col;
-};
-
 // The last line is the prompt: the path is typed right after it.
-constexpr ScreenLine kPathScreen[] = {
+constexpr PlacedMsg kPathScreen[] = {
     {68, 4, 24}, {69, 6, 5}, {70, 8, 5}, {71, 9, 5}, {72, 10, 5},
 };
 
-constexpr ScreenLine kPortScreen[] = {
+constexpr PlacedMsg kPortScreen[] = {
     {78, 4, 24}, {79, 6, 5}, {80, 8, 10}, {81, 9, 10}, {82, 10, 10}, {388, 11, 10}, {389, 12, 10},
 };
 constexpr int kPortPrompt = 83;
@@ -64,7 +58,7 @@ void ReadEntry(int entry) {
 
 void AskPlotterPort() {
   DrawFramedScreen();
-  for (const ScreenLine& line : kPortScreen) ShowMsgAt(line.message, line.row, line.col);
+  ShowMsgsAt(kPortScreen);
   int16_t digit = 0;
   do {
     ShowMsgAt(kPortPrompt, 14, 5);
@@ -84,7 +78,7 @@ void PickPlotter() {
 
   if (!SearchList()) {
     DrawFramedScreen();
-    for (const ScreenLine& line : kPathScreen) ShowMsgAt(line.message, line.row, line.col);
+    ShowMsgsAt(kPathScreen);
     ReadDriverPath(deviceSearch.driverPath);
     if (!SearchList()) return;
   }

@@ -19,36 +19,25 @@ constexpr int kLinesPerEntry = 26;
 // The 20 lines after an entry's six head lines hold ten name and value pairs.
 constexpr int kMaxVariants = 10;
 
-struct ScreenLine {
-  int message;
-  int row;
-  int col;
-};
-
-constexpr ScreenLine kPathScreen[] = {
+constexpr PlacedMsg kPathScreen[] = {
     {29, 4, 15}, {30, 6, 5}, {31, 8, 5}, {32, 9, 5}, {33, 10, 5},
 };
-constexpr ScreenLine kSerialScreen[] = {{57, 4, 20}, {58, 6, 5}, {59, 8, 10}, {60, 9, 10}};
-constexpr ScreenLine kThreePortScreen[] = {
+constexpr PlacedMsg kSerialScreen[] = {{57, 4, 20}, {58, 6, 5}, {59, 8, 10}, {60, 9, 10}};
+constexpr PlacedMsg kThreePortScreen[] = {
     {57, 4, 20}, {58, 6, 5}, {59, 8, 10}, {60, 9, 10}, {430, 10, 10},
 };
-constexpr ScreenLine kInterfaceScreen[] = {
+constexpr PlacedMsg kInterfaceScreen[] = {
     {62, 4, 10}, {63, 6, 5}, {64, 8, 5}, {65, 9, 10}, {66, 10, 10},
 };
-constexpr ScreenLine kAddressScreen[] = {
+constexpr PlacedMsg kAddressScreen[] = {
     {44, 4, 20}, {45, 6, 5}, {46, 8, 10}, {47, 9, 10}, {48, 10, 10}, {49, 11, 10},
 };
-constexpr ScreenLine kInterruptScreen[] = {
+constexpr PlacedMsg kInterruptScreen[] = {
     {51, 15, 10}, {52, 17, 5}, {53, 18, 5}, {54, 19, 10}, {55, 20, 10},
 };
 constexpr int kInterrupts[] = {2, 3, 4, 5, 7, 10, 11, 12, 15};
 
 int16_t variantCount = 0;
-
-template <size_t N>
-void ShowLines(const ScreenLine (&lines)[N]) {
-  for (const ScreenLine& line : lines) ShowMsgAt(line.message, line.row, line.col);
-}
 
 bool SearchList() {
   deviceSearch.workName = deviceSearch.driverPath.view();
@@ -162,23 +151,23 @@ void AskTypeQuestions() {
     } else if (type == 80) {
       settings.pointerPort = 0;
       DrawFramedScreen();
-      ShowLines(kThreePortScreen);
+      ShowMsgsAt(kThreePortScreen);
       settings.pointerPort = static_cast<int16_t>(AskDigit(61, 12, 1, 3) - 1);
       AskScale();
     } else {
       DrawFramedScreen();
-      ShowLines(kInterfaceScreen);
+      ShowMsgsAt(kInterfaceScreen);
       settings.pointerPort = AskDigit(67, 12, 2, 5);
     }
   } else if (type == 50) {
     DrawFramedScreen();
-    ShowLines(kAddressScreen);
+    ShowMsgsAt(kAddressScreen);
     settings.pointerSerialParams = AskDigit(50, 13, 1, 4);
-    ShowLines(kInterruptScreen);
+    ShowMsgsAt(kInterruptScreen);
     AskInterrupt();
   } else {
     DrawFramedScreen();
-    ShowLines(kSerialScreen);
+    ShowMsgsAt(kSerialScreen);
     settings.pointerPort = static_cast<int16_t>(AskDigit(61, 11, 1, 2) - 1);
   }
 }
@@ -194,7 +183,7 @@ void PickPointerDevice() {
 
   if (!SearchList()) {
     DrawFramedScreen();
-    ShowLines(kPathScreen);
+    ShowMsgsAt(kPathScreen);
     ReadDriverPath(deviceSearch.driverPath);
     if (!SearchList()) return;
   }

@@ -21,14 +21,8 @@ constexpr size_t kNameLength = 30;
 constexpr int kLinesPerMode = 45;
 constexpr int kLinesBeforeFirstMode = 2;
 
-struct ScreenLine {
-  int message;
-  int row;
-  int col;
-};
-
 // The last line is the prompt: the path is typed right after it.
-constexpr ScreenLine kPathScreen[] = {
+constexpr PlacedMsg kPathScreen[] = {
     {432, 4, 15}, {433, 6, 5}, {434, 8, 5}, {435, 9, 5}, {436, 10, 5},
 };
 
@@ -93,7 +87,7 @@ int ChoosePrinterDriver() {
 
   while (!SearchDrivers()) {
     DrawFramedScreen();
-    for (const ScreenLine& line : kPathScreen) ShowMsgAt(line.message, line.row, line.col);
+    ShowMsgsAt(kPathScreen);
     ReadDriverPath(deviceSearch.driverPath);
     if (console.escapePressed) {
       printerSteps.done = true;

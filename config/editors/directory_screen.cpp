@@ -30,14 +30,8 @@ constexpr int kBlankOut = 425;
 constexpr int kTooLong = 143;
 constexpr int kErrorAttr = 4;
 
-struct TextLine {
-  int message;
-  int row;
-  int col;
-};
-
 // The entry help, after the choice prompt and the back line are blanked out.
-constexpr TextLine kEntryLines[] = {
+constexpr PlacedMsg kEntryLines[] = {
     {kBlankOut, 12, 3}, {kBlankOut, 15, 5}, {kBlankOut, 16, 5}, {147, 14, 7}, {148, 15, 7},
     {149, 16, 7},       {150, 17, 7},       {144, 19, 7},       {145, 20, 7},
 };
@@ -63,7 +57,7 @@ bool EndsDirectory(const std::string& text) {
 }
 
 void EditPath(DirectoryPath& path) {
-  for (const TextLine& line : kEntryLines) ShowMsgAt(line.message, line.row, line.col);
+  ShowMsgsAt(kEntryLines);
   for (;;) {
     ShowMsgAt(146, 22, 5);
     PutTextIfAny(path.view());

@@ -17,14 +17,8 @@ constexpr int kChoicePrompt = 19;
 constexpr int kYLabel = 295;
 constexpr int kXLabel = 296;
 
-struct TextLine {
-  int message;
-  int row;
-  int col;
-};
-
-void ShowLines(std::initializer_list<TextLine> lines) {
-  for (const TextLine& line : lines) ShowMsgAt(line.message, line.row, line.col);
+void ShowLines(std::initializer_list<PlacedMsg> lines) {
+  ShowMsgsAt({lines.begin(), lines.size()});
 }
 
 void ShowLengthAt(int message, int row, int col, float x) {
