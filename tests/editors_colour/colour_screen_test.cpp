@@ -14,20 +14,6 @@
 
 namespace {
 
-std::string Shown(const std::string& typed) {
-  std::string s;
-  for (char c : typed) {
-    if (c == '\r') {
-      s += "<Enter>";
-    } else if (c == '\x1b') {
-      s += "<Esc>";
-    } else {
-      s += c;
-    }
-  }
-  return s;
-}
-
 class ColourScreenTest : public ScreenTest {
  protected:
   void SetUp() override {
@@ -121,11 +107,11 @@ TEST_F(ColourScreenTest, Editing) {
   for (const Case& c : cases) {
     Fresh();
     keys.Type(c.typed);
-    ASSERT_TRUE(Run(ColourScreen)) << Shown(c.typed);
-    EXPECT_EQ(keys.Left(), 0u) << Shown(c.typed);
-    EXPECT_EQ(settings.cursorColor, c.cursor) << Shown(c.typed);
-    EXPECT_EQ(settings.symColor, c.sym) << Shown(c.typed);
-    EXPECT_EQ(settings.lineColor, c.line) << Shown(c.typed);
+    ASSERT_TRUE(Run(ColourScreen)) << KeysShown(c.typed);
+    EXPECT_EQ(keys.Left(), 0u) << KeysShown(c.typed);
+    EXPECT_EQ(settings.cursorColor, c.cursor) << KeysShown(c.typed);
+    EXPECT_EQ(settings.symColor, c.sym) << KeysShown(c.typed);
+    EXPECT_EQ(settings.lineColor, c.line) << KeysShown(c.typed);
   }
 }
 

@@ -11,20 +11,6 @@
 
 namespace {
 
-std::string Shown(const std::string& typed) {
-  std::string s;
-  for (char c : typed) {
-    if (c == '\r') {
-      s += "<Enter>";
-    } else if (c == '\x1b') {
-      s += "<Esc>";
-    } else {
-      s += c;
-    }
-  }
-  return s;
-}
-
 class DisplayOptionsTest : public ScreenTest {
  protected:
   void SetUp() override {
@@ -81,9 +67,9 @@ TEST_F(DisplayOptionsTest, Items) {
     expected.arcSides = c.arcSides;
     expected.viewType = c.viewType;
     keys.Type(c.typed + "\x1b");
-    ASSERT_TRUE(Run(DisplayOptionsScreen)) << Shown(c.typed);
-    EXPECT_EQ(keys.Left(), 0u) << Shown(c.typed);
-    EXPECT_TRUE(settings == expected) << Shown(c.typed);
+    ASSERT_TRUE(Run(DisplayOptionsScreen)) << KeysShown(c.typed);
+    EXPECT_EQ(keys.Left(), 0u) << KeysShown(c.typed);
+    EXPECT_TRUE(settings == expected) << KeysShown(c.typed);
   }
 }
 
@@ -134,9 +120,9 @@ TEST_F(DisplayOptionsTest, ViewTypeChoices) {
     Fresh();
     settings.viewType = c.stored;
     keys.Type(c.typed);
-    ASSERT_TRUE(Run(ViewTypeScreen)) << c.stored << " " << Shown(c.typed);
-    EXPECT_EQ(keys.Left(), 0u) << c.stored << " " << Shown(c.typed);
-    EXPECT_EQ(settings.viewType, c.expected) << c.stored << " " << Shown(c.typed);
+    ASSERT_TRUE(Run(ViewTypeScreen)) << c.stored << " " << KeysShown(c.typed);
+    EXPECT_EQ(keys.Left(), 0u) << c.stored << " " << KeysShown(c.typed);
+    EXPECT_EQ(settings.viewType, c.expected) << c.stored << " " << KeysShown(c.typed);
   }
 }
 

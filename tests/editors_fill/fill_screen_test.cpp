@@ -14,22 +14,6 @@ namespace {
 
 namespace key = platform::key;
 
-std::string Shown(const std::string& typed) {
-  std::string s;
-  for (unsigned char c : typed) {
-    if (c == '\r') {
-      s += "<Enter>";
-    } else if (c == 0x1b) {
-      s += "<Esc>";
-    } else if (c < 32 || c > 126) {
-      s += "<" + std::to_string(c) + ">";
-    } else {
-      s += static_cast<char>(c);
-    }
-  }
-  return s;
-}
-
 struct FillValues {
   int16_t paletteOption;
   char fillType;
@@ -111,9 +95,9 @@ TEST_F(FillScreenTest, Items) {
   for (const Case& c : cases) {
     Fresh();
     keys.Type(c.typed + "\x1b");
-    ASSERT_TRUE(Run(FillScreen)) << Shown(c.typed);
-    EXPECT_EQ(keys.Left(), 0u) << Shown(c.typed);  // Escape inside an item stays on the screen
-    EXPECT_EQ(Current(), c.expected) << Shown(c.typed);
+    ASSERT_TRUE(Run(FillScreen)) << KeysShown(c.typed);
+    EXPECT_EQ(keys.Left(), 0u) << KeysShown(c.typed);  // Escape inside an item stays on the screen
+    EXPECT_EQ(Current(), c.expected) << KeysShown(c.typed);
   }
 }
 

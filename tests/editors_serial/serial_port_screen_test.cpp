@@ -13,20 +13,6 @@
 namespace {
 
 // Control keys made visible in failure messages.
-std::string Shown(const std::string& typed) {
-  std::string s;
-  for (char c : typed) {
-    if (c == '\r') {
-      s += "<Enter>";
-    } else if (c == '\x1b') {
-      s += "<Esc>";
-    } else {
-      s += c;
-    }
-  }
-  return s;
-}
-
 class SerialPortScreenTest : public ScreenTest {
  protected:
   void SetUp() override {
@@ -70,10 +56,10 @@ TEST_F(SerialPortScreenTest, BuildsAndStoresTheCode) {
   for (const Case& c : cases) {
     Fresh();
     keys.Type(c.typed);
-    ASSERT_TRUE(Run(SerialPortScreen)) << Shown(c.typed);
-    EXPECT_EQ(keys.Left(), 0u) << Shown(c.typed);
-    EXPECT_EQ(settings.pointerSerialParams, c.pointer) << Shown(c.typed);
-    EXPECT_EQ(settings.plotterSerialParams, c.plotter) << Shown(c.typed);
+    ASSERT_TRUE(Run(SerialPortScreen)) << KeysShown(c.typed);
+    EXPECT_EQ(keys.Left(), 0u) << KeysShown(c.typed);
+    EXPECT_EQ(settings.pointerSerialParams, c.pointer) << KeysShown(c.typed);
+    EXPECT_EQ(settings.plotterSerialParams, c.plotter) << KeysShown(c.typed);
   }
 }
 
@@ -89,9 +75,9 @@ TEST_F(SerialPortScreenTest, LeavingTheOverview) {
     settings.plotterPort = c.plotterPort;
     const Settings before = settings;
     keys.Type(c.typed);
-    ASSERT_TRUE(Run(SerialPortScreen)) << Shown(c.typed);
-    EXPECT_EQ(keys.Left(), 0u) << Shown(c.typed);
-    EXPECT_TRUE(settings == before) << Shown(c.typed);
+    ASSERT_TRUE(Run(SerialPortScreen)) << KeysShown(c.typed);
+    EXPECT_EQ(keys.Left(), 0u) << KeysShown(c.typed);
+    EXPECT_TRUE(settings == before) << KeysShown(c.typed);
   }
 }
 

@@ -147,6 +147,22 @@ std::string ScreenTest::ReadFile(const std::string& name) const {
 
 bool ScreenTest::FileExists(const std::string& name) const { return fs::exists(scratch / name); }
 
+std::string KeysShown(std::string_view typed) {
+  std::string s;
+  for (unsigned char c : typed) {
+    if (c == '\r') {
+      s += "<Enter>";
+    } else if (c == 0x1b) {
+      s += "<Esc>";
+    } else if (c < 32 || c > 126) {
+      s += "<" + std::to_string(c) + ">";
+    } else {
+      s += static_cast<char>(c);
+    }
+  }
+  return s;
+}
+
 std::string FixturePath(std::string_view relative) {
   return std::string(KV_SOURCE_DIR) + "/tests/fixtures/" + std::string(relative);
 }

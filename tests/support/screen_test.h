@@ -75,5 +75,8 @@ class ScreenTest : public ::testing::Test {
   std::string overrides_[921];
 };
 
+// Scripted keys as a failure message shows them: <Enter>, <Esc>, <n>.
+std::string KeysShown(std::string_view typed);
+
 // Path of a file under tests/fixtures.
 std::string FixturePath(std::string_view relative);
