@@ -252,3 +252,22 @@ void SeekListLine(int linesToSkip) {
   if (!file.Reset()) return;
   for (int i = 0; i < linesToSkip; ++i) file.SkipLine();
 }
+
+int ChooseFromListFile(std::string_view listName, std::span<const PlacedMsg> pathScreen,
+                       ListKind kind, int linesBeforeFirst, int linesPerRecord) {
+  auto found = [listName] {
+    deviceSearch.workName = deviceSearch.driverPath.view();
+    deviceSearch.workName.Append(listName);
+    PrepareSearchPattern();
+    return FindFirst(deviceSearch.searchPattern.data(), deviceSearch.findRecord.data());
+  };
+  if (!found()) {
+    DrawFramedScreen();
+    ShowMsgsAt(pathScreen);
+    ReadDriverPath(deviceSearch.driverPath);
+    if (!found()) return 0;
+  }
+  int entry = ChooseFromList(kind, ReadListNames(linesBeforeFirst, linesPerRecord));
+  if (entry == 0) platform::ProgramFile().Close();
+  return entry;
+}

@@ -2,7 +2,11 @@
 // What the device selection screens share: the driver path prompt, the
 // search pattern and found names, the wait notice, the line-record list
 // files and the numbered, paged choice.
+#include <span>
+#include <string_view>
+
 #include "config/console/counted_string.h"
+#include "config/console/messages.h"
 
 // Reads a path (upper case, at most 60 characters) and gives it a trailing "\".
 void ReadDriverPath(CountedString<60>& path);
@@ -23,3 +27,11 @@ int ChooseFromList(ListKind kind, int count);
 int ReadListNames(int linesBeforeFirst, int linesPerRecord);
 // Reopens the list file from its start and skips the given number of lines.
 void SeekListLine(int linesToSkip);
+
+// The list files of the pointer device and plotter screens: looks for
+// driverPath + listName, asks once for a path (the path screen's messages,
+// then the input) when it is not there, reads the record names and lets the
+// user choose. Returns the chosen record, or 0 when the file was not found
+// or the choice was cancelled; the list file stays open only for a choice.
+int ChooseFromListFile(std::string_view listName, std::span<const PlacedMsg> pathScreen,
+                       ListKind kind, int linesBeforeFirst, int linesPerRecord);

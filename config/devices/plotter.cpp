@@ -26,13 +26,6 @@ constexpr PlacedMsg kPortScreen[] = {
 };
 constexpr int kPortPrompt = 83;
 
-bool SearchList() {
-  deviceSearch.workName = deviceSearch.driverPath.view();
-  deviceSearch.workName.Append(kListName);
-  PrepareSearchPattern();
-  return FindFirst(deviceSearch.searchPattern.data(), deviceSearch.findRecord.data());
-}
-
 void ReadEntry(int entry) {
   platform::TextFile& file = platform::ProgramFile();
   SeekListLine(kLinesBeforeFirst + kLinesPerEntry * (entry - 1));
@@ -76,17 +69,9 @@ void PickPlotter() {
   ShowWaitNotice(23);
   deviceSearch.findRecord.fill(0);
 
-  if (!SearchList()) {
-    DrawFramedScreen();
-    ShowMsgsAt(kPathScreen);
-    ReadDriverPath(deviceSearch.driverPath);
-    if (!SearchList()) return;
-  }
-
-  int count = ReadListNames(kLinesBeforeFirst, kLinesPerEntry);
-  int entry = ChooseFromList(ListKind::kPlotters, count);
+  int entry = ChooseFromListFile(kListName, kPathScreen, ListKind::kPlotters, kLinesBeforeFirst,
+                                 kLinesPerEntry);
   if (entry == 0) {
-    file.Close();
     file.SetTrapErrors(trapped);
     return;
   }

@@ -39,13 +39,6 @@ constexpr int kInterrupts[] = {2, 3, 4, 5, 7, 10, 11, 12, 15};
 
 int16_t variantCount = 0;
 
-bool SearchList() {
-  deviceSearch.workName = deviceSearch.driverPath.view();
-  deviceSearch.workName.Append(kListName);
-  PrepareSearchPattern();
-  return FindFirst(deviceSearch.searchPattern.data(), deviceSearch.findRecord.data());
-}
-
 // Lines 1 to 6 of the entry; the file is left at its first variant.
 void ReadEntryHead(int entry) {
   platform::TextFile& file = platform::ProgramFile();
@@ -181,17 +174,9 @@ void PickPointerDevice() {
   ShowWaitNotice(22);
   deviceSearch.findRecord.fill(0);
 
-  if (!SearchList()) {
-    DrawFramedScreen();
-    ShowMsgsAt(kPathScreen);
-    ReadDriverPath(deviceSearch.driverPath);
-    if (!SearchList()) return;
-  }
-
-  int count = ReadListNames(kLinesBeforeFirst, kLinesPerEntry);
-  int entry = ChooseFromList(ListKind::kPointerDevices, count);
+  int entry = ChooseFromListFile(kListName, kPathScreen, ListKind::kPointerDevices,
+                                 kLinesBeforeFirst, kLinesPerEntry);
   if (entry == 0) {
-    file.Close();
     file.SetTrapErrors(trapped);
     return;
   }
