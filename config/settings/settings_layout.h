@@ -11,6 +11,15 @@
 
 #include "config/settings/settings.h"
 
+// Visits a SettingsField with one lambda per field type.
+template <typename... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+// Spelled out for compilers without deduction for aggregates (clang 14).
+template <typename... F>
+Overloaded(F...) -> Overloaded<F...>;
+
 // The form of a value follows its field's type: bool B, int16_t and uint8_t
 // I(width), float R(width:decimals), char C, strings S.
 using SettingsField =

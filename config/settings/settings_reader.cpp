@@ -9,14 +9,6 @@
 
 namespace {
 
-template <typename... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-// Spelled out for compilers without deduction for aggregates (clang 14).
-template <typename... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 // A field takes a value only from a read that succeeded, so a field whose
 // own read fails keeps what it held, like every field after it.
 template <typename T, typename V>

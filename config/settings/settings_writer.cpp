@@ -9,14 +9,6 @@
 
 namespace {
 
-template <typename... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-// Spelled out for compilers without deduction for aggregates (clang 14).
-template <typename... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 std::string Blanks(int n) {
   return std::string(n, ' ');
 }
