@@ -7,7 +7,9 @@ void (*restorer)() = nullptr;
 
 }  // namespace
 
-void SetConsoleRestorer(void (*restore)()) { restorer = restore; }
+void SetConsoleRestorer(void (*restore)()) {
+  restorer = restore;
+}
 
 void RestoreConsoleIfTaken() {
   if (restorer) restorer();

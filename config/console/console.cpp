@@ -17,17 +17,25 @@ using platform::Screen;
 namespace key = platform::key;
 
 // Interrupt 10h functions 02h and 09h.
-void BiosSetCursor(int row, int col) { Screen().SetCursor(row, col); }
+void BiosSetCursor(int row, int col) {
+  Screen().SetCursor(row, col);
+}
 void BiosWrite(uint8_t ch, int attr, int count) {
   Screen().WriteCharAttr(ch, static_cast<uint8_t>(attr), count);
 }
 
-int UpperCase(int ch) { return (ch >= 'a' && ch <= 'z') ? ch - 32 : ch; }
-bool IsDigit(int ch) { return ch >= '0' && ch <= '9'; }
+int UpperCase(int ch) {
+  return (ch >= 'a' && ch <= 'z') ? ch - 32 : ch;
+}
+bool IsDigit(int ch) {
+  return ch >= '0' && ch <= '9';
+}
 
 }  // namespace
 
-void PlaceCursor() { BiosSetCursor(console.curRow, console.curCol); }
+void PlaceCursor() {
+  BiosSetCursor(console.curRow, console.curCol);
+}
 
 void ClearScreen() {
   BiosSetCursor(0, 0);
@@ -100,15 +108,21 @@ void EraseLeft() {
   }
 }
 
-int ReadKey() { return platform::ReadKeyCode(); }
+int ReadKey() {
+  return platform::ReadKeyCode();
+}
 
-int GetCurrentDrive() { return platform::GetCurrentDrive(); }
+int GetCurrentDrive() {
+  return platform::GetCurrentDrive();
+}
 
 bool FindFirst(const char* pattern, uint8_t* findRecord) {
   return platform::FindFirst(pattern, findRecord);
 }
 
-bool FindNext(uint8_t* findRecord) { return platform::FindNext(findRecord); }
+bool FindNext(uint8_t* findRecord) {
+  return platform::FindNext(findRecord);
+}
 
 void GetCommandTail(std::string& s) {
   if (platform::kDosMajorVersion < 3) return;

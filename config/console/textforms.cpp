@@ -15,9 +15,13 @@ std::string PadLeft(std::string s, int width) {
 
 }  // namespace
 
-std::string FormatBool(bool b) { return b ? "TRUE" : "FALSE"; }
+std::string FormatBool(bool b) {
+  return b ? "TRUE" : "FALSE";
+}
 
-std::string FormatInt(long n, int width) { return PadLeft(std::to_string(n), width); }
+std::string FormatInt(long n, int width) {
+  return PadLeft(std::to_string(n), width);
+}
 
 std::string FormatReal(float x, int width, int decimals) {
   double v = x;
@@ -77,15 +81,25 @@ std::string FormatString(std::string_view s, int width) {
   return PadLeft(std::string(s.substr(0, width < 0 ? 0 : width)), width);
 }
 
-void WriteOut(std::string_view s) { platform::WriteStdout(s); }
+void WriteOut(std::string_view s) {
+  platform::WriteStdout(s);
+}
 
-void WriteOut(std::string_view s, int width) { WriteOut(FormatString(s, width)); }
+void WriteOut(std::string_view s, int width) {
+  WriteOut(FormatString(s, width));
+}
 
-void WriteOutInt(long n, int width) { WriteOut(FormatInt(n, width)); }
+void WriteOutInt(long n, int width) {
+  WriteOut(FormatInt(n, width));
+}
 
-void WriteOutReal(float x, int width, int decimals) { WriteOut(FormatReal(x, width, decimals)); }
+void WriteOutReal(float x, int width, int decimals) {
+  WriteOut(FormatReal(x, width, decimals));
+}
 
-void WriteOutLn() { WriteOut("\r\n"); }
+void WriteOutLn() {
+  WriteOut("\r\n");
+}
 
 namespace {
 
@@ -97,6 +111,10 @@ void PutNonBlank(const std::string& text) {
 
 }  // namespace
 
-void ShowInt(int16_t n) { PutNonBlank(std::to_string(n)); }
+void ShowInt(int16_t n) {
+  PutNonBlank(std::to_string(n));
+}
 
-void ShowReal(float x) { PutNonBlank(FormatReal(x, 12, 4)); }
+void ShowReal(float x) {
+  PutNonBlank(FormatReal(x, 12, 4));
+}

@@ -14,10 +14,10 @@ struct DeviceSearch {
   CountedString<60> driverPath;
   CountedString<60> workName;
   std::array<uint8_t, platform::kFindRecordSize> findRecord{};
-  std::array<char, 61> searchPattern{};  // workName, zero-terminated
+  std::array<char, 61> searchPattern{};                                // workName, zero-terminated
   std::array<CountedString<60>, kMaxDriverFiles + 1> driverFileNames;  // [1..100]
   std::array<CountedString<60>, kMaxDescriptions + 1> driverDescriptions;  // [1..60]
-  std::array<CountedString<30>, kMaxListNames + 1> listNames;  // [1..100]
+  std::array<CountedString<30>, kMaxListNames + 1> listNames;              // [1..100]
   CountedString<30> lineName;
   void Reset() { *this = DeviceSearch{}; }
 };

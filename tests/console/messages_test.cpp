@@ -1,8 +1,9 @@
 // The message file loader and what a message shows.
+#include "config/console/messages.h"
+
 #include <gtest/gtest.h>
 
 #include "config/console/console.h"
-#include "config/console/messages.h"
 #include "tests/support/screen_test.h"
 
 namespace {

@@ -101,11 +101,17 @@ std::string ScreenTest::Row(int r) const {
   return row;
 }
 
-std::string ScreenTest::TextAt(int r, int c, int len) const { return Row(r).substr(c, len); }
+std::string ScreenTest::TextAt(int r, int c, int len) const {
+  return Row(r).substr(c, len);
+}
 
-int ScreenTest::AttrAt(int r, int c) const { return platform::Screen().At(r, c).attr; }
+int ScreenTest::AttrAt(int r, int c) const {
+  return platform::Screen().At(r, c).attr;
+}
 
-uint8_t ScreenTest::CharAt(int r, int c) const { return platform::Screen().At(r, c).ch; }
+uint8_t ScreenTest::CharAt(int r, int c) const {
+  return platform::Screen().At(r, c).ch;
+}
 
 ::testing::AssertionResult ScreenTest::MsgAt(int n, int r, int c) const {
   std::string tag = overrides_[n].empty() ? "m" + std::to_string(n) : overrides_[n];
@@ -145,7 +151,9 @@ std::string ScreenTest::ReadFile(const std::string& name) const {
   return out.str();
 }
 
-bool ScreenTest::FileExists(const std::string& name) const { return fs::exists(scratch / name); }
+bool ScreenTest::FileExists(const std::string& name) const {
+  return fs::exists(scratch / name);
+}
 
 std::string KeysShown(std::string_view typed) {
   std::string s;
