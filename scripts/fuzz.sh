@@ -7,7 +7,8 @@
 #   scripts/fuzz.sh long SECONDS [RUNS]   SECONDS a target, or RUNS executions if fewer
 #
 # The corpora grown and the logs stay in a directory under /tmp (printed at
-# the end); the seeds in fuzz/corpus are only read. KV_FUZZ_BUILD names
+# the end; a short run that finds nothing removes it); the seeds in
+# fuzz/corpus are only read. KV_FUZZ_BUILD names
 # another build directory, KV_FUZZ_TARGETS a subset of the targets.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
@@ -64,5 +65,9 @@ for t in $targets; do
     grep -E 'ERROR|check failed|SUMMARY|Test unit written' "$work/$t/log" | head -n 8 | sed 's/^/    /'
   fi
 done
-echo "logs and corpora: $work"
+if [ "$mode" = short ] && [ "$failed" -eq 0 ]; then
+  rm -rf "$work"
+else
+  echo "logs and corpora: $work"
+fi
 exit "$failed"
