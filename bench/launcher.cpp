@@ -1,6 +1,6 @@
-// Launcher start to its child run and ended, with two 60 KB device files,
-// against the same child started directly. The child is kvmain-demo with a
-// plan that ends at once, so both timings hold one start of it.
+// Launcher start to its child running, with two 60 KB device files, against
+// the same child started directly: kvmain-demo, which writes a byte to the
+// descriptor KVMAIN_DEMO_READY_FD names as soon as its main runs.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -39,11 +39,14 @@ fs::path MakeScratch() {
 }
 
 // Runs program in dir, its output to /dev/null, and returns the seconds
-// until it has ended.
+// until the child is running; then waits for the program to end.
 double TimeRun(const std::string& program, const fs::path& dir) {
+  int ready[2];
+  if (pipe(ready) != 0) std::abort();
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   env.push_back("KVMAIN_DEMO_PLAN=" + (dir / "plan").string());
+  env.push_back("KVMAIN_DEMO_READY_FD=" + std::to_string(ready[1]));
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -54,14 +57,19 @@ double TimeRun(const std::string& program, const fs::path& dir) {
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addclose(&actions, ready[0]);
   auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
   if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) std::abort();
+  close(ready[1]);
+  char byte = 0;
+  if (read(ready[0], &byte, 1) != 1) std::abort();
+  auto running = std::chrono::steady_clock::now();
+  close(ready[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  auto end = std::chrono::steady_clock::now();
   posix_spawn_file_actions_destroy(&actions);
-  return std::chrono::duration<double>(end - start).count();
+  return std::chrono::duration<double>(running - start).count();
 }
 
 // Goals: at most 1.5 times the direct start, and at most 5 ms more.

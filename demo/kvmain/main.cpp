@@ -31,9 +31,19 @@ void Show(const HandOver& handOver) {
   std::fflush(stdout);
 }
 
+// For timing a start: KVMAIN_DEMO_READY_FD names a descriptor that gets one
+// byte as soon as the program runs.
+void SignalRunning() {
+  const char* fd = std::getenv("KVMAIN_DEMO_READY_FD");
+  if (!fd) return;
+  char byte = 1;
+  if (write(std::atoi(fd), &byte, 1) < 0) return;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  SignalRunning();
   platform::StartProgram(argc, argv);
   HandOver handOver;
   if (!ReadHandOver(&handOver)) {
