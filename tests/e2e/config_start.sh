@@ -36,7 +36,7 @@ expect_terminal_restored
 run_in_pane "$CONFIG_BIN"
 wait_for "MAIN MENU"
 kill -TERM "$(program_pid)"
-wait_for "EXIT="
+[ "$(exit_status)" = 143 ] || fail "exit status after SIGTERM"
 expect_terminal_restored
 [ ! -e "$SCRATCH/KVCONFIG.FIL" ] || fail "KVCONFIG.FIL written after SIGTERM"
 

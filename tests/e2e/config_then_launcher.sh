@@ -13,20 +13,7 @@ printf 'other OTHER.EXE one two\nend\n' >"$SCRATCH/plan"
 
 start_shell
 run_in_pane "$CONFIG_BIN"
-wait_for "MAIN MENU"
-keys "1"; key Enter
-wait_for "High resolution colour, 1024 x 768"
-keys "5"; key Enter
-wait_for "MAIN MENU"
-keys "2"; key Enter
-wait_for "Two-button serial mouse"
-keys "2"; key Enter
-sleep 0.5
-keys "1"
-wait_for "MAIN MENU"
-key Escape
-wait_for "HIRES.SCN"
-keys "Y"
+pick_demo_devices_and_save
 [ "$(exit_status)" = 0 ] || fail "config did not end normally"
 
 run_in_pane "KVMAIN_DEMO_PLAN=plan KVMAIN_DEMO_LOG=runs.log $LAUNCHER_BIN extra words"

@@ -47,9 +47,13 @@ start_shell() {
   sleep 0.2
 }
 
-# Runs a command in the pane's shell; its exit status is printed after it.
+# Runs a command in the pane's shell; its exit status is printed after it
+# as EXIT_<n>=<status>, numbered per run. The typed line spells the mark with
+# ':' so that the echoed command is never taken for the printed status.
+RUN_N=0
 run_in_pane() {
-  tm send-keys -t e2e "clear; $*; echo EXIT=\$?" Enter
+  RUN_N=$((RUN_N + 1))
+  tm send-keys -t e2e "clear; $*; echo EXIT_$RUN_N:\$? | tr : =" Enter
 }
 
 screen_text() { tm capture-pane -p -t e2e; }
@@ -69,10 +73,19 @@ wait_for() {
 keys() { tm send-keys -t e2e -l -- "$1"; sleep 0.15; }
 key() { tm send-keys -t e2e "$@"; sleep 0.15; }
 
-# The program's exit status, after it has ended.
+# The exit status of the last run, once it has ended.
 exit_status() {
-  wait_for "EXIT=" 10
-  screen_text | grep -o 'EXIT=[0-9]*' | tail -1 | cut -d= -f2
+  local i=0 found
+  while [ $i -lt 200 ]; do
+    found=$(screen_text | grep -oE "EXIT_${RUN_N}=[0-9]+" | tail -1 || true)
+    if [ -n "$found" ]; then
+      echo "${found#*=}"
+      return 0
+    fi
+    sleep 0.05
+    i=$((i + 1))
+  done
+  fail "timed out waiting for the end of run $RUN_N"
 }
 
 # The terminal is back in its normal state: no alternate screen, echo and
@@ -91,4 +104,26 @@ program_pid() {
   local shell
   shell=$(tm display-message -p -t e2e '#{pane_pid}')
   pgrep -P "$shell" | head -1
+}
+
+# In config's main menu on the demo package: picks the display driver
+# HIRES.SCN and the pointer device "Two-button serial mouse" on COM1, then
+# leaves with saving. The summary must show both before the question.
+pick_demo_devices_and_save() {
+  wait_for "MAIN MENU"
+  keys "1"; key Enter
+  wait_for "High resolution colour, 1024 x 768"
+  keys "5"; key Enter
+  wait_for "MAIN MENU"
+  keys "2"; key Enter
+  wait_for "Two-button serial mouse"
+  keys "2"; key Enter
+  # A serial mouse asks for its port.
+  sleep 0.5
+  keys "1"
+  wait_for "MAIN MENU"
+  key Escape
+  wait_for "HIRES.SCN"
+  wait_for "Two-button serial mouse"
+  keys "Y"
 }
