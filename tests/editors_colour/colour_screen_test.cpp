@@ -21,10 +21,7 @@ class ColourScreenTest : public ScreenTest {
     Fresh();
   }
   void Fresh() {
-    while (keys.Left() > 0) keys.WaitKey(platform::Screen());
-    platform::Screen().Reset();
-    console.Reset();
-    settings.Reset();
+    StartNextCase();
     settings.cursorColor = 10;
     settings.symColor = 14;
     settings.lineColor = 1;

@@ -18,10 +18,7 @@ class DisplayOptionsTest : public ScreenTest {
     Fresh();
   }
   void Fresh() {
-    while (keys.Left() > 0) keys.WaitKey(platform::Screen());
-    platform::Screen().Reset();
-    console.Reset();
-    settings.Reset();
+    StartNextCase();
     settings.referencePoints = true;
     settings.videoMenu = true;
     settings.statusLine = true;

@@ -45,10 +45,7 @@ class FillScreenTest : public ScreenTest {
     Fresh();
   }
   void Fresh() {
-    while (keys.Left() > 0) keys.WaitKey(platform::Screen());
-    platform::Screen().Reset();
-    console.Reset();
-    settings.Reset();
+    StartNextCase();
     settings.paletteOption = kStart.paletteOption;
     settings.fillType = kStart.fillType;
     settings.fillColor = static_cast<uint8_t>(kStart.fillColor);

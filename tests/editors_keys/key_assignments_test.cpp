@@ -42,10 +42,7 @@ class KeyAssignmentsTest : public ScreenTest {
   }
   // A clean screen and record for the next case of a table.
   void Fresh() {
-    while (keys.Left() > 0) keys.WaitKey(platform::Screen());
-    platform::Screen().Reset();
-    console.Reset();
-    settings.Reset();
+    StartNextCase();
     settings.functionKeys[0] = "TL";
     settings.functionKeys[1] = "TK";
     settings.functionKeys[9] = "SH";

@@ -12,7 +12,6 @@
 
 namespace {
 
-// Control keys made visible in failure messages.
 class SerialPortScreenTest : public ScreenTest {
  protected:
   void SetUp() override {
@@ -20,10 +19,7 @@ class SerialPortScreenTest : public ScreenTest {
     Fresh();
   }
   void Fresh() {
-    while (keys.Left() > 0) keys.WaitKey(platform::Screen());
-    platform::Screen().Reset();
-    console.Reset();
-    settings.Reset();
+    StartNextCase();
     settings.pointerSerialParams = 0x43;
     settings.plotterSerialParams = 0x5A;
   }

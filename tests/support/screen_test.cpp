@@ -73,6 +73,13 @@ void ScreenTest::TearDown() {
   fs::remove_all(scratch, ec);
 }
 
+void ScreenTest::StartNextCase() {
+  keys.Clear();
+  platform::Screen().Reset();
+  console.Reset();
+  settings.Reset();
+}
+
 void ScreenTest::WriteMessageFile() {
   std::string file;
   for (int n = 1; n <= 920; ++n) {

@@ -23,6 +23,7 @@ class ScriptedKeyboard : public platform::ConsoleBackend {
   // Every character of text as one key ("\r" is Enter, "\x1b" Escape).
   void Type(std::string_view text);
   size_t Left() const { return keys_.size(); }
+  void Clear() { keys_.clear(); }
   int WaitKey(const platform::ScreenBuffer& screen) override;
   void Close(const platform::ScreenBuffer&) override {}
   void Restore() override {}
@@ -47,6 +48,10 @@ class ScreenTest : public ::testing::Test {
       return false;
     }
   }
+
+  // Between the rows of a table of cases: unread keys dropped, a blank
+  // screen, and the console state and settings record at their start values.
+  void StartNextCase();
 
   // Row r as 80 characters, cells holding 0 read as blanks.
   std::string Row(int r) const;
