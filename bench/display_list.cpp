@@ -12,8 +12,8 @@
 #include "config/devices/device_screens.h"
 #include "config/devices/device_search.h"
 #include "config/settings/settings.h"
-#include "platform/console_backend.h"
 #include "platform/drives.h"
+#include "platform/terminal/console_backend.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include "config/console/messages.h"
 #include "config/devices/device_screens.h"
 #include "config/devices/device_search.h"
-#include "platform/console_backend.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
+#include "platform/terminal/console_backend.h"
 #include "platform/textfile.h"
 
 namespace {

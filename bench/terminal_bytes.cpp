@@ -14,8 +14,8 @@
 #include "config/console/messages.h"
 #include "platform/codepage.h"
 #include "platform/screen.h"
-#include "platform/terminal_caps.h"
-#include "platform/terminal_painter.h"
+#include "platform/terminal/terminal_caps.h"
+#include "platform/terminal/terminal_painter.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <charconv>
 
-#include "platform/console_backend.h"
 #include "platform/drives.h"
 #include "platform/find.h"
 #include "platform/keys.h"
 #include "platform/program.h"
 #include "platform/screen.h"
+#include "platform/terminal/console_backend.h"
 
 ConsoleState console;
 

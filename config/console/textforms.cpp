@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "config/console/console.h"
-#include "platform/console_backend.h"
+#include "platform/terminal/console_backend.h"
 
 namespace {
 

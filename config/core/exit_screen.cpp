@@ -5,7 +5,7 @@
 #include "config/console/console.h"
 #include "config/console/messages.h"
 #include "config/core/main_state.h"
-#include "config/editors/summary_screen.h"
+#include "config/core/summary_screen.h"
 #include "config/settings/settings.h"
 #include "config/settings/settings_file.h"
 

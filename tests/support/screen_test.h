@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console_backend.h"
+#include "platform/terminal/console_backend.h"
 
 // Thrown by the scripted keyboard when a screen asks for more keys than the
 // test scripted, so that a test never hangs.

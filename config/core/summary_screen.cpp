@@ -1,0 +1,111 @@
+#include "config/core/summary_screen.h"
+
+#include <array>
+#include <cmath>
+#include <string_view>
+
+#include "config/console/console.h"
+#include "config/console/messages.h"
+#include "config/console/textforms.h"
+#include "config/editors/serial_params.h"
+#include "config/settings/settings.h"
+
+namespace {
+
+// Port addresses of pointer type 50 by the index held in its serial
+// parameters; an index below 1 shows the first.
+constexpr std::array<std::string_view, 4> kPortAddresses{"238", "338", "3F8", "2F8"};
+
+// Units names by unitsType 1 to 6; a type below 1 shows the first.
+constexpr std::array<int, 6> kUnitsMessages{120, 119, 118, 121, 122, 123};
+
+bool InRange(int v, int lo, int hi) {
+  return v >= lo && v <= hi;
+}
+
+// The whole-number part of a stored real; a value no 16-bit field could
+// hold (only a hand-edited file has one) is shown at the 16-bit limit.
+long WholePart(float x) {
+  if (std::isnan(x)) return 0;
+  float t = std::trunc(x);
+  if (t > 32767.0f) return 32767;
+  if (t < -32767.0f) return -32767;
+  return static_cast<long>(t);
+}
+
+void ShowPlotter(const Settings& s) {
+  ShowMsgAt(106, 8, 5);
+  WriteOut(s.plotterName.view());
+  if (s.plotterInterface <= 0 || s.plotterName == "NO PLOTTER") return;
+  if (s.plotterPort < 2) {
+    ShowMsgAt(107, 9, 15);
+    WriteOutInt(static_cast<long>(s.plotterPort) + 1, 1);
+  } else {
+    ShowMsgAt(109, 9, 15);
+    WriteOutInt(static_cast<long>(s.plotterPort) - 1, 1);
+  }
+  ShowMsgAt(108, 10, 15);
+  ShowSerialParams(s.plotterSerialParams);
+}
+
+void ShowPointer(const Settings& s) {
+  ShowMsgAt(110, 12, 5);
+  WriteOut(s.pointerName.view());
+  const int type = s.pointerType;
+  if (type <= 0) return;
+  if (InRange(type, 1, 40)) {
+    ShowMsgAt(111, 13, 15);
+    WriteOut(s.pointerVariantName.view());
+  }
+  if (InRange(type, 71, 79) || InRange(type, 81, 100)) {
+    if (type != 75 && type != 81) {
+      ShowMsgAt(116, 13, 15);
+      WriteOutInt(s.pointerPort, 1);
+    }
+    return;
+  }
+  if (type == 50) {
+    ShowMsgAt(112, 14, 15);
+    // Indexes above 4 have no address; the line then shows only its label.
+    int index = s.pointerSerialParams < 1 ? 1 : s.pointerSerialParams;
+    if (index <= static_cast<int>(kPortAddresses.size())) WriteOut(kPortAddresses[index - 1]);
+    ShowMsgAt(113, 15, 15);
+    WriteOutInt(s.pointerPort, 1);
+    return;
+  }
+  if (s.pointerPort < 2) {
+    ShowMsgAt(114, 14, 15);
+    WriteOutInt(static_cast<long>(s.pointerPort) + 1, 1);
+  } else {
+    ShowMsgAt(431, 14, 15);
+  }
+  if (type != 80) {
+    ShowMsgAt(115, 15, 15);
+    ShowSerialParams(s.pointerSerialParams);
+  } else {
+    ShowMsgAt(429, 15, 15);
+    WriteOutInt(WholePart(s.pointerScale), 2);
+  }
+}
+
+}  // namespace
+
+void ConfigSummaryScreen() {
+  const Settings& s = settings;
+  DrawFramedScreen();
+  ShowMsgAt(97, 4, 10);
+  ShowMsgAt(102, 6, 5);
+  WriteOut(s.displayDriver.view());
+  ShowPlotter(s);
+  ShowPointer(s);
+  ShowMsgAt(458, 17, 5);
+  if (s.printerName.empty()) {
+    ShowMsg(467);
+  } else {
+    WriteOut(s.printerName.view());
+  }
+  ShowMsgAt(117, 20, 5);
+  // Types above 6 have no name; the line then shows only its label.
+  int units = s.unitsType < 1 ? 1 : s.unitsType;
+  if (units <= static_cast<int>(kUnitsMessages.size())) ShowMsgAttr(kUnitsMessages[units - 1], 4);
+}

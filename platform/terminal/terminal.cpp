@@ -1,0 +1,199 @@
+#include "platform/terminal/terminal.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/key_decoder.h"
+#include "platform/terminal/signals.h"
+#include "platform/terminal/terminal_caps.h"
+#include "platform/terminal/terminal_painter.h"
+
+namespace platform {
+namespace {
+
+constexpr int kCtrlC = 3;
+constexpr std::string_view kSizeNotice =
+    "Please make this window at least 80 columns wide and 25 rows high.";
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, -1);
+      continue;
+    }
+    if (n <= 0) return;  // the terminal is gone; nothing more to show
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
+[[noreturn]] void NoTerminal(std::string_view why) {
+  std::string line(why);
+  line += '\n';
+  WriteAll(STDERR_FILENO, line);
+  std::exit(2);
+}
+
+class TerminalBackend final : public ConsoleBackend {
+ public:
+  ~TerminalBackend() override { Restore(); }
+
+  int WaitKey(const ScreenBuffer& screen) override {
+    TakeOver();
+    Update(screen);
+    for (;;) {
+      if (fits_ && !keys_.empty()) {
+        int k = keys_.front();
+        keys_.pop_front();
+        return k;
+      }
+      pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {ResizeFd(), POLLIN, 0}};
+      int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, decoder_.Pending() ? kEscapeDelayMs : -1);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Hangup();
+      }
+      if (n == 0) {
+        Decoded([&](std::vector<int>& out) { decoder_.Expire(out); });
+        continue;
+      }
+      // Input first: keys typed before a resize belong to what was shown then.
+      if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+        char buffer[256];
+        ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+        if (got <= 0 && !(got < 0 && (errno == EINTR || errno == EAGAIN))) Hangup();
+        if (got > 0) {
+          std::string_view bytes(buffer, static_cast<size_t>(got));
+          Decoded([&](std::vector<int>& out) { decoder_.Feed(bytes, out); });
+        }
+      }
+      if (fds[1].fd >= 0 && (fds[1].revents & POLLIN) && TakeResize()) {
+        resized_ = true;
+        Update(screen);
+      }
+    }
+  }
+
+  void Close(const ScreenBuffer& screen) override {
+    TakeOver();
+    Update(screen);
+    Restore();
+  }
+
+  void Restore() override {
+    if (!active_) return;
+    active_ = false;
+    GiveBackTerminal();
+  }
+
+ private:
+  void TakeOver() {
+    if (active_) return;
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+      NoTerminal("This program needs a terminal: standard input and output are not one.");
+    }
+    const char* term = std::getenv("TERM");
+    TerminalCaps caps;
+    if (term == nullptr || *term == '\0' || !LoadTerminalCaps(term, caps) || caps.cup.empty() ||
+        caps.clear.empty()) {
+      NoTerminal(
+          "This program needs a terminal that can place the cursor, and TERM does not name one.");
+    }
+    termios saved{};
+    if (::tcgetattr(STDIN_FILENO, &saved) < 0) NoTerminal("The terminal settings cannot be read.");
+
+    std::string restore = caps.sgr0 + caps.cnorm;
+    if (!caps.rmam.empty()) restore += caps.smam;
+    restore += caps.rmcup;
+    GuardTerminal(STDIN_FILENO, STDOUT_FILENO, saved, restore);
+
+    termios raw = saved;
+    // Every key, Ctrl+C, Ctrl+S and Ctrl+Z included, reaches the decoder as
+    // its byte.
+    raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+
+    std::string start = caps.smcup;
+    if (!caps.rmam.empty()) start += caps.rmam;
+    start += caps.cnorm;
+    WriteAll(STDOUT_FILENO, start);
+    painter_.emplace(std::move(caps));
+    fits_ = false;
+    active_ = true;
+  }
+
+  // Shows the buffer, or the size notice while the window is too small.
+  void Update(const ScreenBuffer& screen) {
+    winsize size{};
+    bool known = ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0;
+    bool fits = !known || (size.ws_row >= kRows && size.ws_col >= kCols);
+    std::string out;
+    if (!fits) {
+      if (fits_ || resized_ || !noticeShown_) {
+        const TerminalCaps& caps = painter_->Caps();
+        out = caps.sgr0 + caps.clear;
+        out += kSizeNotice.substr(0, std::min<size_t>(kSizeNotice.size(), size.ws_col - 1));
+        noticeShown_ = true;
+      }
+      painter_->Invalidate();
+    } else {
+      if (resized_ || !fits_) painter_->Invalidate();
+      noticeShown_ = false;
+      painter_->Paint(screen, out);
+    }
+    resized_ = false;
+    fits_ = fits;
+    WriteAll(STDOUT_FILENO, out);
+  }
+
+  // Runs a decoding step; Ctrl+C among its keys ends the program at once.
+  template <typename Step>
+  void Decoded(Step step) {
+    std::vector<int> out;
+    step(out);
+    if (std::find(out.begin(), out.end(), kCtrlC) != out.end()) {
+      Restore();
+      std::_Exit(130);
+    }
+    // Keys typed while the window is too small would act on an unseen screen.
+    if (fits_) keys_.insert(keys_.end(), out.begin(), out.end());
+  }
+
+  [[noreturn]] void Hangup() {
+    Restore();
+    std::_Exit(128 + SIGHUP);
+  }
+
+  std::optional<TerminalPainter> painter_;
+  KeyDecoder decoder_;
+  std::deque<int> keys_;
+  bool active_ = false;
+  bool fits_ = false;
+  bool resized_ = false;
+  bool noticeShown_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<ConsoleBackend> MakeTerminalBackend() {
+  return std::make_unique<TerminalBackend>();
+}
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+#include <memory>
+
+#include "platform/terminal/console_backend.h"
+
+namespace platform {
+
+// The ncursesw terminal backend. It takes over the terminal on first use;
+// without a terminal on standard input and output it reports so on standard
+// error and ends the program with exit status 2.
+std::unique_ptr<ConsoleBackend> MakeTerminalBackend();
+
+}  // namespace platform

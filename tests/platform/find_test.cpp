@@ -1,0 +1,196 @@
+#include "platform/find.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "tests/platform/scratch_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct PatternCase {
+  const char* name;
+  const char* pattern;
+  bool matches;
+};
+
+TEST(DosPattern, EightThreeWildcards) {
+  const PatternCase cases[] = {
+      {"A.SCN", "*.SCN", true},
+      {"a.scn", "*.scn", true},
+      {"vga.Scn", "*.SCN", true},
+      {"A.SCN", "?.SCN", true},
+      {"AB.SCN", "?.SCN", false},
+      {"A.SCN", "??.SCN", true},  // '?' also matches the end of its part
+      {"A.SC", "*.SC?", true},
+      {"A.S", "*.SC?", false},
+      {"ABC", "*", true},
+      {"ABC.TXT", "*", false},  // no extension in the pattern: none in the name
+      {"ABC.TXT", "*.*", true},
+      {"ABC", "*.*", true},
+      {"ABX.TXT", "A*X.TXT", true},  // '*' fills its part; the rest is ignored
+      {"ABY.TXT", "A*X.TXT", true},
+      {"BBX.TXT", "A*X.TXT", false},
+      {"ABCDEFGH.TXT", "ABCDEFGHIJ.TXT", true},  // a part is cut to its field
+      {"SCNINFO", "SCNINFO.", true},
+      {"SCNINFO.TXT", "SCNINFO.", false},
+      {"READ.ME", "read.me", true},
+      {"README", "READ.ME", false},
+      {"PLOTTERS.XYD", "PLOTTERS.XYD", true},
+      {"PLOTTER.XYD", "PLOTTERS.XYD", false},
+      {"ABCDEFGHI.TXT", "*.TXT", false},
+  };
+  for (const PatternCase& c : cases) {
+    EXPECT_EQ(platform::MatchesDosPattern(c.name, c.pattern), c.matches)
+        << c.name << " against " << c.pattern;
+  }
+}
+
+TEST(DosPattern, ValidEightThreeNames) {
+  const std::pair<const char*, bool> cases[] = {
+      {"A.SCN", true},       {"ABCDEFGH.TXT", true},   {"noext", true},   {"MICE.PNS", true},
+      {"A-B_C$~!.{}", true}, {"ABCDEFGHI.TXT", false}, {"A.TEXT", false}, {"A.", false},
+      {".A", false},         {"A.B.C", false},         {"A B", false},    {"A+B", false},
+      {"", false},           {"a;b", false},           {"a*", false},     {"a\tb", false},
+  };
+  for (const auto& [name, valid] : cases) {
+    EXPECT_EQ(platform::IsValidDosName(name), valid) << '"' << name << '"';
+  }
+}
+
+class FindTest : public ScratchDirTest {
+ protected:
+  using Record = std::array<uint8_t, platform::kFindRecordSize>;
+
+  static std::string NameIn(const Record& record) {
+    const char* name = reinterpret_cast<const char*>(record.data() + platform::kFindNameOffset);
+    return std::string(name, strnlen(name, platform::kFindNameSize));
+  }
+
+  // Every name that a search yields, in order, joined by blanks.
+  static std::string FindAll(const std::string& pattern) {
+    Record record{};
+    std::string names;
+    for (bool found = platform::FindFirst(pattern.c_str(), record.data()); found;
+         found = platform::FindNext(record.data())) {
+      names += (names.empty() ? "" : " ") + NameIn(record);
+    }
+    return names;
+  }
+};
+
+TEST_F(FindTest, ListsRegularVisibleEightThreeFilesInOrder) {
+  for (const char* name : {"b.scn", "A.SCN", "c.Scn", ".hidden.scn", "toolongname.scn", "bad+.scn",
+                           "x.scnx", "NOEXT", "SCNINFO", "zz.txt"}) {
+    Put(name, "data");
+  }
+  MakeDir("dir.scn");
+  MakeDir("sub");
+  Put("sub/Deep.Scn", "x");
+  Put("d/DRIVER.SCN", "x");
+  MapDrive('D', "d");
+  fs::create_symlink("A.SCN", dir / "link.scn");
+
+  const std::pair<const char*, const char*> cases[] = {
+      {"*.SCN", "A.SCN B.SCN C.SCN LINK.SCN"},
+      {"*.scn", "A.SCN B.SCN C.SCN LINK.SCN"},
+      {"?.SCN", "A.SCN B.SCN C.SCN"},
+      {"*", "NOEXT SCNINFO"},
+      {"SCNINFO.", "SCNINFO"},
+      {"*.*", "A.SCN B.SCN C.SCN LINK.SCN NOEXT SCNINFO ZZ.TXT"},
+      {"SUB\\*.SCN", "DEEP.SCN"},
+      {"sub/*.scn", "DEEP.SCN"},
+      {"D:*.SCN", "DRIVER.SCN"},
+      {"d:\\*.SCN", "DRIVER.SCN"},
+      {"DIR.SCN", ""},  // a directory only
+      {".HIDDEN.SCN", ""},
+      {"Q:*.*", ""},  // no such drive
+      {"NOSUCH\\*.*", ""},
+      {"SUB\\", ""},
+  };
+  for (const auto& [pattern, expected] : cases) {
+    EXPECT_EQ(FindAll(pattern), expected) << pattern;
+  }
+}
+
+TEST_F(FindTest, RecordHoldsSizeTimeDateAndAttribute) {
+  Put("Vga.scn", std::string(70000, 'x'));
+  Put("READONLY.SCN", "abc");
+  chmod((dir / "READONLY.SCN").c_str(), 0444);
+  struct tm when = {};
+  when.tm_year = 2001 - 1900;
+  when.tm_mon = 1;
+  when.tm_mday = 3;
+  when.tm_hour = 4;
+  when.tm_min = 5;
+  when.tm_sec = 7;
+  when.tm_isdst = -1;
+  struct timespec times[2] = {{mktime(&when), 0}, {mktime(&when), 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, "Vga.scn", times, 0), 0);
+
+  Record record;
+  record.fill(0xEE);
+  ASSERT_TRUE(platform::FindFirst("*.SCN", record.data()));
+  EXPECT_EQ(NameIn(record), "READONLY.SCN");
+  EXPECT_EQ(record[platform::kFindAttrOffset], 0x21);
+  ASSERT_TRUE(platform::FindNext(record.data()));
+  EXPECT_EQ(NameIn(record), "VGA.SCN");
+  // The name field holds nothing of the longer name before it.
+  const uint8_t* name = record.data() + platform::kFindNameOffset;
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(name), 13),
+            std::string("VGA.SCN\0\0\0\0\0\0", 13));
+  EXPECT_EQ(record[platform::kFindAttrOffset], 0x20);
+  auto le16 = [&](int at) { return record[at] | record[at + 1] << 8; };
+  EXPECT_EQ(le16(platform::kFindTimeOffset), 4 << 11 | 5 << 5 | 3);
+  EXPECT_EQ(le16(platform::kFindDateOffset), 21 << 9 | 2 << 5 | 3);
+  EXPECT_EQ(le16(platform::kFindSizeOffset) | le16(platform::kFindSizeOffset + 2) << 16, 70000);
+  EXPECT_FALSE(platform::FindNext(record.data()));
+  EXPECT_FALSE(platform::FindNext(record.data()));
+}
+
+TEST_F(FindTest, FindNextWorksFromTheListReadByFindFirst) {
+  for (const char* name : {"A.HCO", "B.HCO", "C.HCO"}) Put(name, "x");
+  Record record{};
+  ASSERT_TRUE(platform::FindFirst("*.HCO", record.data()));
+  fs::remove(dir / "B.HCO");
+  Put("BB.HCO", "x");
+  ASSERT_TRUE(platform::FindNext(record.data()));
+  EXPECT_EQ(NameIn(record), "B.HCO");
+  ASSERT_TRUE(platform::FindNext(record.data()));
+  EXPECT_EQ(NameIn(record), "C.HCO");
+  EXPECT_FALSE(platform::FindNext(record.data()));
+}
+
+TEST_F(FindTest, SearchesAreIndependentAndOldOnesExpire) {
+  for (const char* name : {"A.SCN", "B.SCN", "A.HCO", "B.HCO"}) Put(name, "x");
+  Record first{}, second{};
+  ASSERT_TRUE(platform::FindFirst("*.SCN", first.data()));
+  ASSERT_TRUE(platform::FindFirst("*.HCO", second.data()));
+  ASSERT_TRUE(platform::FindNext(first.data()));
+  EXPECT_EQ(NameIn(first), "B.SCN");
+  ASSERT_TRUE(platform::FindNext(second.data()));
+  EXPECT_EQ(NameIn(second), "B.HCO");
+
+  // Searches left unfinished are kept only for a while: a stale record
+  // finds nothing more and never reads another search's list.
+  Record stale{};
+  ASSERT_TRUE(platform::FindFirst("*.SCN", stale.data()));
+  for (int i = 0; i < 1000; ++i) {
+    Record other{};
+    ASSERT_TRUE(platform::FindFirst("*.HCO", other.data()));
+  }
+  EXPECT_FALSE(platform::FindNext(stale.data()));
+  Record zeroed{};
+  EXPECT_FALSE(platform::FindNext(zeroed.data()));
+}
+
+}  // namespace
