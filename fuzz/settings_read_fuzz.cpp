@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ResetProgramState();
   fuzz::WriteScratchFile("KVCONFIG.FIL",
                          std::string_view(reinterpret_cast<const char*>(data), size));
-  ReadSettingsFile();
+  ReadSettingsFile(settings, platform::ProgramFile());
   const platform::TextFile& file = platform::ProgramFile();
   fuzz::Check(!file.IsOpen() && !file.TrapErrors() && !file.Failed(),
               "the text file is not left closed, untrapped and clear");

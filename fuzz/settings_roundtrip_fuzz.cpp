@@ -12,8 +12,8 @@ namespace {
 
 std::string ReadAndWrite() {
   settings.Reset();
-  ReadSettingsFile();
-  WriteSettingsFile();
+  ReadSettingsFile(settings, platform::ProgramFile());
+  WriteSettingsFile(settings, platform::ProgramFile());
   return fuzz::ReadScratchFile("KVCONFIG.FIL");
 }
 

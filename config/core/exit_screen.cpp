@@ -54,7 +54,8 @@ void ExitScreen() {
   ShowMsgAt(124, 22, 2);
   if (GetYesNo() == 'Y') {
     ShowMsgAt(125, 22, 2);
-    WriteSettingsFile();
+    ApplySaveCorrections(settings);
+    WriteSettingsFile(settings, platform::ProgramFile());
     mainState.quitRequested = true;
   }
   if (!mainState.quitRequested) {

@@ -66,7 +66,7 @@ int RunConfig() {
   GetCommandTail(tail);
   mainState.startWord = FirstWord(tail);
 
-  ReadSettingsFile();
+  ReadSettingsFile(settings, platform::ProgramFile());
   mainState.quitRequested = false;
   mainState.menuChoice = 0;
 

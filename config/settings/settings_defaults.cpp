@@ -2,8 +2,7 @@
 
 #include "config/settings/settings.h"
 
-void ApplyDefaults() {
-  Settings& s = settings;
+void ApplyDefaults(Settings& s) {
   s.metric = false;
   s.directoryPath1.Clear();
   s.directoryPath2.Clear();
@@ -61,11 +60,10 @@ void ApplyDefaults() {
   s.highlightAllSelected = true;
 
   s.plotterName = "NO PLOTTER";
-  ApplyFillDefaults();
+  ApplyFillDefaults(s);
 }
 
-void ApplyFillDefaults() {
-  Settings& s = settings;
+void ApplyFillDefaults(Settings& s) {
   s.printerName = "NO PRINTER";
   s.fillType = 'O';
   s.fillColor = 1;

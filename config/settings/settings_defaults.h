@@ -1,10 +1,11 @@
 #pragma once
 // The configuration used when there is no KVCONFIG.FIL.
+#include "config/settings/settings.h"
 
 // Sets the built-in defaults and clears the four device flags; fields that
 // have no default keep what they hold.
-void ApplyDefaults();
+void ApplyDefaults(Settings& s);
 
 // The printer name and the fill, border, dither, light source and palette
 // values, which files of the older format do not hold.
-void ApplyFillDefaults();
+void ApplyFillDefaults(Settings& s);

@@ -1,9 +1,19 @@
 #pragma once
 // KVCONFIG.FIL: the writer and the reader of the settings record.
 #include "config/settings/settings.h"
+#include "platform/textfile.h"
 
-void WriteSettingsFile();
-void ReadSettingsFile();
+// Writes s to KVCONFIG.FIL through f, with the corrections of
+// ApplySaveCorrections in the file; s itself is left as it is.
+void WriteSettingsFile(const Settings& s, platform::TextFile& f);
+// Fills s from KVCONFIG.FIL through f (errors trapped), or sets the defaults
+// when the file cannot be opened; sets the four device flags.
+void ReadSettingsFile(Settings& s, platform::TextFile& f);
+
+// The corrections every saved file holds: a view type of 0 becomes 1, fewer
+// than 3 arc sides become 3. The exit screen applies them to the record when
+// it saves, so that the record matches the file.
+void ApplySaveCorrections(Settings& s);
 
 // Whether the launcher will find both device file names of s: its two "$"
 // lines with their line ends must fit in the last 80 bytes of the file.

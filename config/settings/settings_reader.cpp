@@ -96,15 +96,13 @@ void ReadPrinter(platform::TextFile& f, Settings& s) {
 
 }  // namespace
 
-void ReadSettingsFile() {
-  Settings& s = settings;
-  platform::TextFile& f = platform::ProgramFile();
+void ReadSettingsFile(Settings& s, platform::TextFile& f) {
   f.Assign("KVCONFIG.FIL");
   f.SetTrapErrors(true);
   if (!f.Reset()) {
     f.ClearStatus();
     f.SetTrapErrors(false);
-    ApplyDefaults();
+    ApplyDefaults(s);
     return;
   }
 
@@ -134,7 +132,7 @@ void ReadSettingsFile() {
   // Files of the older format end after the display options with the two
   // launcher lines, so the printer name read is the first of those.
   if (s.printerName.view().starts_with('$')) {
-    ApplyFillDefaults();
+    ApplyFillDefaults(s);
   } else {
     ReadPrinter(f, s);
     ReadLines(f, s, kFillLines);

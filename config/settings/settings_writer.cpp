@@ -65,12 +65,15 @@ bool LauncherLinesFit(const Settings& s) {
   return bytes <= kLauncherTailBytes;
 }
 
-void WriteSettingsFile() {
-  Settings& s = settings;
+void ApplySaveCorrections(Settings& s) {
   if (s.arcSides < 3) s.arcSides = 3;
   if (s.viewType == 0) s.viewType = 1;
+}
 
-  platform::TextFile& f = platform::ProgramFile();
+void WriteSettingsFile(const Settings& record, platform::TextFile& f) {
+  Settings s = record;
+  ApplySaveCorrections(s);
+
   f.Assign("KVCONFIG.FIL");
   f.SetTrapErrors(false);
   // Atomic, so that a failed save leaves the earlier configuration whole.

@@ -24,7 +24,7 @@ class ExitScreenTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    ApplyDefaults();
+    ApplyDefaults(settings);
   }
   void SetFlags(bool display, bool plotter, bool pointer, bool printer) {
     settings.displayChosen = display;
@@ -71,6 +71,19 @@ TEST_F(ExitScreenTest, YesSavesAndEnds) {
   EXPECT_TRUE(mainState.quitRequested);
   EXPECT_TRUE(MsgAt(125, 22, 2));
   EXPECT_EQ(ReadFile("KVCONFIG.FIL"), Golden());
+}
+
+TEST_F(ExitScreenTest, SavingCorrectsTheRecordAsTheFile) {
+  SetFlags(true, true, true, true);
+  settings.viewType = 0;
+  settings.arcSides = -5;
+  keys.Type("y");
+  ASSERT_TRUE(Run(ExitScreen));
+  EXPECT_EQ(settings.viewType, 1);
+  EXPECT_EQ(settings.arcSides, 3);
+  std::string file = ReadFile("KVCONFIG.FIL");
+  EXPECT_NE(file.find("\r\n 1            { 1) OBLIQ"), std::string::npos);
+  EXPECT_NE(file.find("\r\n 3            { DISPLAY ARC SIDE }"), std::string::npos);
 }
 
 TEST_F(ExitScreenTest, NoThenNoGoesBackWithTheSettingsKept) {

@@ -27,10 +27,10 @@ class ProgramBodyTest : public ScreenTest {
   }
   // A saved configuration of the defaults with a display driver and a pointer device.
   void SaveConfiguration() {
-    ReadSettingsFile();  // no file: the defaults
+    ReadSettingsFile(settings, platform::ProgramFile());  // no file: the defaults
     settings.displayDriver = "DEMO.SCN";
     settings.pointerDriverFile = "MOUSE.DRV";
-    WriteSettingsFile();
+    WriteSettingsFile(settings, platform::ProgramFile());
     settings.Reset();
   }
   int status = -1;

@@ -206,7 +206,7 @@ TEST_F(SummaryScreenTest, ShowsEachDeviceByItsKind) {
   for (const SummaryCase& c : cases) {
     SCOPED_TRACE(c.what);
     settings.Reset();
-    ApplyDefaults();
+    ApplyDefaults(settings);
     c.change(settings);
     ConfigSummaryScreen();
     c.check();

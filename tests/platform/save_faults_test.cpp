@@ -33,7 +33,7 @@ constexpr const char* kConfig = "KVCONFIG.FIL";
 // A configuration whose file is longer than the defaults' and differs from
 // it on many lines, so that any mixture of the two is told apart.
 void MakeNewConfiguration() {
-  ApplyDefaults();
+  ApplyDefaults(settings);
   settings.metric = true;
   settings.screenXMax = 123.5f;
   settings.plotterName = "A PLOTTER WITH A LONG NAME";
@@ -53,11 +53,11 @@ class SaveFaultTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    ApplyDefaults();
-    WriteSettingsFile();
+    ApplyDefaults(settings);
+    WriteSettingsFile(settings, platform::ProgramFile());
     oldBytes = ReadFile(kConfig);
     MakeNewConfiguration();
-    WriteSettingsFile();
+    WriteSettingsFile(settings, platform::ProgramFile());
     newBytes = ReadFile(kConfig);
     ASSERT_NE(oldBytes, newBytes);
     fs::remove(scratch / kConfig);
@@ -90,7 +90,7 @@ pid_t StartSavingChild(int readyFd) {
   if (pid == 0) {
     char b = 1;
     if (write(readyFd, &b, 1) != 1) _exit(3);
-    WriteSettingsFile();
+    WriteSettingsFile(settings, platform::ProgramFile());
     _exit(0);
   }
   return pid;
@@ -99,7 +99,7 @@ pid_t StartSavingChild(int readyFd) {
 Clock::duration TimeOfOneSave() {
   Clock::time_point start = Clock::now();
   constexpr int kSaves = 20;
-  for (int i = 0; i < kSaves; ++i) WriteSettingsFile();
+  for (int i = 0; i < kSaves; ++i) WriteSettingsFile(settings, platform::ProgramFile());
   return (Clock::now() - start) / kSaves;
 }
 
@@ -179,7 +179,7 @@ TEST_F(SaveFaultTest, AnEndingSignalDuringASaveLeavesAWholeFileAndNoTemporaryFil
         platform::GuardTerminal(none, none, termios{}, "");
         char b = 1;
         if (write(ready[1], &b, 1) != 1) _exit(3);
-        WriteSettingsFile();
+        WriteSettingsFile(settings, platform::ProgramFile());
         // Once saved, the program waits for its end as it would for a key.
         for (;;) pause();
       }
@@ -211,7 +211,7 @@ void SaveWithFileSizeLimit(rlim_t bytes) {
   signal(SIGXFSZ, SIG_IGN);
   rlimit limit{bytes, bytes};
   setrlimit(RLIMIT_FSIZE, &limit);
-  WriteSettingsFile();
+  WriteSettingsFile(settings, platform::ProgramFile());
 }
 
 TEST_F(SaveFaultTest, AFullDeviceKeepsTheOldFileOrNoneAndLeavesNoTemporaryFile) {
@@ -266,7 +266,7 @@ TEST_F(SaveFaultTest, WhatMayNotBeWrittenKeepsTheOldFileOrNone) {
         {
           // Permissions do not stop the superuser.
           if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-          WriteSettingsFile();
+          WriteSettingsFile(settings, platform::ProgramFile());
         },
         ::testing::ExitedWithCode(1), "Protected file error in file KVCONFIG\\.FIL");
     chmod(scratch.c_str(), 0700);
@@ -285,7 +285,7 @@ TEST_F(SaveFaultTest, AWritableFileInAReadOnlyDirectoryIsSavedInPlace) {
   EXPECT_EXIT(
       {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-        WriteSettingsFile();
+        WriteSettingsFile(settings, platform::ProgramFile());
         _exit(0);
       },
       ::testing::ExitedWithCode(0), "");

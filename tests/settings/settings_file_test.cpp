@@ -141,17 +141,17 @@ Settings RichSettings() {
 class SettingsFileTest : public ScreenTest {
  protected:
   std::vector<std::string> WrittenLines() {
-    WriteSettingsFile();
+    WriteSettingsFile(settings, platform::ProgramFile());
     return SplitLines(ReadFile("KVCONFIG.FIL"));
   }
   void ReadFrom(const std::string& bytes) {
     WriteFile("KVCONFIG.FIL", bytes);
-    ReadSettingsFile();
+    ReadSettingsFile(settings, platform::ProgramFile());
   }
   static Settings Defaults() {
     Settings keep = settings;
     settings.Reset();
-    ApplyDefaults();
+    ApplyDefaults(settings);
     Settings defaults = settings;
     settings = keep;
     return defaults;
@@ -173,21 +173,21 @@ class SettingsFileTest : public ScreenTest {
 };
 
 TEST_F(SettingsFileTest, WithoutAFileTheDefaultsAreWrittenByteForByte) {
-  ReadSettingsFile();
+  ReadSettingsFile(settings, platform::ProgramFile());
   EXPECT_FALSE(settings.displayChosen || settings.plotterChosen || settings.pointerChosen ||
                settings.printerChosen);
   EXPECT_TRUE(settings.metric == false && settings.unitsType == 5 && settings.unitLabel == "in");
-  WriteSettingsFile();
+  WriteSettingsFile(settings, platform::ProgramFile());
   std::string first = ReadFile("KVCONFIG.FIL");
   EXPECT_EQ(first, Golden());
-  WriteSettingsFile();
+  WriteSettingsFile(settings, platform::ProgramFile());
   EXPECT_EQ(ReadFile("KVCONFIG.FIL"), first);
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeOpenedGivesTheDefaults) {
   std::filesystem::create_directory(scratch / "KVCONFIG.FIL");
   settings.dragImage = true;
-  ReadSettingsFile();
+  ReadSettingsFile(settings, platform::ProgramFile());
   Settings expected = Defaults();
   expected.dragImage = true;
   EXPECT_TRUE(settings == expected);
@@ -199,11 +199,11 @@ TEST_F(SettingsFileTest, AWrittenRecordReadsBackTheSame) {
   rich.pointerButtons[4].Clear();
   rich.functionKeys[6] = "X";
   settings = rich;
-  WriteSettingsFile();
+  WriteSettingsFile(settings, platform::ProgramFile());
   std::string written = ReadFile("KVCONFIG.FIL");
 
   settings.Reset();
-  ReadSettingsFile();
+  ReadSettingsFile(settings, platform::ProgramFile());
   Settings expected = Configured(rich);
   expected.pointerButtons[4] = "  ";
   expected.functionKeys[6] = " X";
@@ -211,7 +211,7 @@ TEST_F(SettingsFileTest, AWrittenRecordReadsBackTheSame) {
   EXPECT_EQ(settings.pointerButtons[4], "  ");
   EXPECT_EQ(settings.functionKeys[6], " X");
 
-  WriteSettingsFile();
+  WriteSettingsFile(settings, platform::ProgramFile());
   EXPECT_EQ(ReadFile("KVCONFIG.FIL"), written);
 }
 
@@ -220,9 +220,9 @@ TEST_F(SettingsFileTest, RealsComeBackAsWritten) {
   settings.screenXMax = 1.0f / 3.0f;
   settings.xLimit = 12345.678f;
   settings.pointerVariantValue1 = 2.625f;
-  WriteSettingsFile();
+  WriteSettingsFile(settings, platform::ProgramFile());
   settings.Reset();
-  ReadSettingsFile();
+  ReadSettingsFile(settings, platform::ProgramFile());
   EXPECT_FLOAT_EQ(settings.screenXMax, 0.333333f);
   EXPECT_FLOAT_EQ(settings.xLimit, 12345.68f);
   EXPECT_FLOAT_EQ(settings.pointerVariantValue1, 2.63f);
@@ -270,21 +270,12 @@ TEST_F(SettingsFileTest, WrittenLines) {
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.what);
     settings.Reset();
-    ApplyDefaults();
+    ApplyDefaults(settings);
     c.change(settings);
     std::vector<std::string> lines = WrittenLines();
     ASSERT_GE(lines.size(), c.line);
     EXPECT_EQ(lines[c.line - 1], c.expected);
   }
-}
-
-TEST_F(SettingsFileTest, CorrectionsStayInTheRecord) {
-  ApplyDefaults();
-  settings.viewType = 0;
-  settings.arcSides = -5;
-  WriteSettingsFile();
-  EXPECT_EQ(settings.viewType, 1);
-  EXPECT_EQ(settings.arcSides, 3);
 }
 
 TEST_F(SettingsFileTest, PairLinesFollowTheCountWritten) {
@@ -303,7 +294,7 @@ TEST_F(SettingsFileTest, PairLinesFollowTheCountWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE("plotterPairCount " + std::to_string(c.count));
     settings.Reset();
-    ApplyDefaults();
+    ApplyDefaults(settings);
     settings.plotterPairCount = c.count;
     for (size_t j = 0; j < settings.plotterPairs.size(); ++j) {
       settings.plotterPairs[j] = {static_cast<float>(j + 1), -0.5f};
@@ -321,7 +312,7 @@ TEST_F(SettingsFileTest, PairLinesFollowTheCountWritten) {
 
     Settings written = settings;
     settings.Reset();
-    ReadSettingsFile();
+    ReadSettingsFile(settings, platform::ProgramFile());
     EXPECT_EQ(settings.plotterPairCount, c.count > 10 ? 10 : c.count);
     for (size_t j = 0; j < settings.plotterPairs.size(); ++j) {
       EXPECT_EQ(settings.plotterPairs[j], j < pairs ? written.plotterPairs[j] : PlotterPair{});
@@ -353,7 +344,7 @@ TEST_F(SettingsFileTest, NumbersThatFillTheirFieldStayApartFromTheOneBefore) {
   for (const LineCase& c : cases) {
     SCOPED_TRACE(c.what);
     settings.Reset();
-    ApplyDefaults();
+    ApplyDefaults(settings);
     c.change(settings);
     Settings written = settings;
     std::vector<std::string> lines = WrittenLines();
@@ -361,7 +352,7 @@ TEST_F(SettingsFileTest, NumbersThatFillTheirFieldStayApartFromTheOneBefore) {
     EXPECT_EQ(lines[c.line - 1], c.expected);
 
     settings.Reset();
-    ReadSettingsFile();
+    ReadSettingsFile(settings, platform::ProgramFile());
     EXPECT_TRUE(settings == Configured(AsReadBack(written)));
   }
 }
@@ -563,7 +554,7 @@ TEST_F(SettingsFileTest, PairCountAboveTenReadsPastTheExtraPairs) {
 // of a full file, and bytes of every value, read without an error shown.
 TEST_F(SettingsFileTest, AnyFileReadsSafely) {
   settings = RichSettings();
-  WriteSettingsFile();
+  WriteSettingsFile(settings, platform::ProgramFile());
   const std::string full = ReadFile("KVCONFIG.FIL");
   for (size_t cut = 0; cut <= full.size(); ++cut) {
     settings.Reset();
@@ -590,11 +581,11 @@ TEST_F(SettingsFileTest, TheLauncherFindsTheNamesExactlyWhenTheyFit) {
   for (const auto& [display, pointer] : lengths) {
     SCOPED_TRACE(::testing::Message() << "names of " << display << " and " << pointer);
     settings.Reset();
-    ApplyDefaults();
+    ApplyDefaults(settings);
     settings.displayDriver = std::string(display, 'D');
     settings.pointerDriverFile = std::string(pointer, 'P');
     bool fits = LauncherLinesFit(settings);
-    WriteSettingsFile();
+    WriteSettingsFile(settings, platform::ProgramFile());
     std::string file = ReadFile("KVCONFIG.FIL");
     std::array<uint8_t, 80> end{};
     std::copy(file.end() - 80, file.end(), end.begin());
@@ -614,7 +605,7 @@ void SaveWithFileSizeLimit(rlim_t bytes) {
   rlimit limit{};
   limit.rlim_cur = limit.rlim_max = bytes;
   setrlimit(RLIMIT_FSIZE, &limit);
-  WriteSettingsFile();
+  WriteSettingsFile(settings, platform::ProgramFile());
 }
 
 // The old file must survive a save that fails; the program then ends with
@@ -624,7 +615,7 @@ class SettingsSaveFailureTest : public SettingsFileTest {
   void SetUp() override {
     SettingsFileTest::SetUp();
     WriteFile("KVCONFIG.FIL", "the earlier configuration\r\n");
-    ApplyDefaults();
+    ApplyDefaults(settings);
   }
   std::vector<std::string> Entries() const {
     std::vector<std::string> names;
@@ -649,7 +640,7 @@ TEST_F(SettingsSaveFailureTest, AReadOnlyDirectoryKeepsTheEarlierFile) {
       {
         // A read-only directory does not stop the superuser.
         if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
-        WriteSettingsFile();
+        WriteSettingsFile(settings, platform::ProgramFile());
       },
       ::testing::ExitedWithCode(1), "Protected file error in file KVCONFIG\\.FIL");
   chmod(scratch.c_str(), 0700);

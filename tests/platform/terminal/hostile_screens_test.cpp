@@ -142,7 +142,7 @@ TEST_F(HostileScreenTest, OutsideTextReachesTheTerminalOnlyAsGlyphs) {
        "1\r", [] { PickPrinter(); }},
       {"configured names on the summary",
        [] {
-         ApplyDefaults();
+         ApplyDefaults(settings);
          settings.displayDriver = kHostile;
          settings.pointerName = kHostile;
          settings.pointerVariantName = kHostile;
