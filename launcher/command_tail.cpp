@@ -9,9 +9,16 @@ using namespace launcher_layout;
 // Every form begins with " $"; a text beyond the DOS limit of 126
 // characters is cut there, so that the CR stays inside the tail area.
 static void WriteTail(std::string_view after) {
-  std::string text = " $";
-  text += after;
-  if (text.size() > platform::kMaxTailLength) text.resize(platform::kMaxTailLength);
+  launcher.tail = " $";
+  launcher.tail += after;
+  if (launcher.tail.size() > platform::kMaxTailLength) {
+    launcher.tail.resize(platform::kMaxTailLength);
+  }
+  PutTail();
+}
+
+void PutTail() {
+  const std::string& text = launcher.tail;
   platform::PokeByte(LauncherData(kCommandTail), static_cast<uint8_t>(text.size()));
   for (size_t i = 0; i < text.size(); ++i) {
     platform::PokeByte(LauncherData(kCommandTail + 1 + static_cast<uint32_t>(i)),

@@ -15,8 +15,11 @@ uint32_t LauncherData(uint32_t offset) {
 }
 
 // The second file-control-block area's first word is how the child learns
-// where LaunchBlock is.
-static void WriteExecParams() {
+// where LaunchBlock is. A child shares the region and may have written over
+// any of this, so it is all written again before every start.
+void WriteStartData() {
+  std::span<uint8_t> fcb = platform::RegionBytes(LauncherData(kFcbArea), kFcbAreaSize);
+  std::fill(fcb.begin(), fcb.end(), 0);
   platform::PokeWord(LauncherData(kFcbArea), launcher.dataSegment);
   platform::PokeWord(LauncherData(kExecParams + platform::kExecEnvironment), 0);
   platform::PokeWord(LauncherData(kExecParams + platform::kExecCommandTail), kCommandTail);
@@ -27,6 +30,7 @@ static void WriteExecParams() {
   platform::PokeWord(LauncherData(kExecParams + platform::kExecSecondFcb), kFcbArea);
   platform::PokeWord(LauncherData(kExecParams + platform::kExecSecondFcb + 2),
                      launcher.dataSegment);
+  PutTail();
 }
 
 bool SetUpDataSegment() {
@@ -37,7 +41,6 @@ bool SetUpDataSegment() {
   launcher.dataSegment = segment;
   std::span<uint8_t> data = platform::RegionBytes(LauncherData(0), kDataParagraphs * 16);
   std::fill(data.begin(), data.end(), 0);
-  WriteExecParams();
   return true;
 }
 

@@ -21,6 +21,7 @@ inline constexpr uint32_t kLastBlockByte = 0x77;
 // The rest of the data segment, behind the block.
 inline constexpr uint32_t kCommandTail = 0x80;  // count, up to 126 characters, CR
 inline constexpr uint32_t kFcbArea = 0x100;     // 16 bytes: the data segment, then zeros
+inline constexpr uint32_t kFcbAreaSize = 16;
 inline constexpr uint32_t kExecParams = 0x110;  // 14 bytes
 inline constexpr uint32_t kDataParagraphs = 0x12;
 

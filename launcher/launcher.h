@@ -12,6 +12,7 @@ struct Launcher {
   std::array<uint8_t, 80> configEnd{};  // the last 80 bytes of KVCONFIG.FIL
   std::string displayDriverName;        // first "$" name
   std::string pointerDriverName;        // second "$" name
+  std::string tail;                     // the command tail for the next start
   // The device file being loaded.
   int handle = -1;
   uint64_t size = 0;
@@ -31,6 +32,9 @@ void RunLauncher();
 // The data segment: LaunchBlock zeroed, ExecParams and the file-control-
 // block area set up. False when there is no memory for it.
 bool SetUpDataSegment();
+// The parameter block, the file-control-block area and the command tail,
+// written again from the launcher's own state.
+void WriteStartData();
 // Linear address of an offset in the data segment (launch_block.h).
 uint32_t LauncherData(uint32_t offset);
 
@@ -49,6 +53,8 @@ bool LoadDeviceFile(std::string_view dosName, uint16_t* segment);
 void SetDefaultTail();
 void SetTailFromOwnCommandLine();
 void SetTailForOtherProgram(std::string_view otherArgs);
+// Writes the tail last built into the data segment again.
+void PutTail();
 // CommandTail as it stands: the text after the count byte.
 std::string LauncherTail();
 

@@ -7,6 +7,7 @@
 using namespace launcher_layout;
 
 static bool Start(std::string_view dosName) {
+  WriteStartData();
   return platform::LoadAndExecute(dosName, LauncherData(kExecParams), platform::ProgramSegment());
 }
 

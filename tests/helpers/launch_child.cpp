@@ -7,7 +7,9 @@
 //
 // Plan words: again=N, other=N (the two flags), request=PATH|ARGS (L, the
 // arguments, two filler bytes, the path and its zero), poke=OFF:HEXBYTES
-// (raw bytes into LaunchBlock), remove=HOSTPATH (takes a file away, so
+// (raw bytes into LaunchBlock), fill=OFF:COUNT:HEXBYTE (COUNT bytes from
+// OFF on, both hexadecimal and relative to LaunchBlock, so also over the
+// rest of the launcher's data), remove=HOSTPATH (takes a file away, so
 // that the next start of it fails).
 #include <sys/mman.h>
 
@@ -96,6 +98,13 @@ void Apply(uint32_t block, const std::string& line) {
       std::memcpy(memory + block + 0x53 + args.size(), path.c_str(), path.size() + 1);
     }
     if (key == "remove") std::remove(value.c_str());
+    if (key == "fill") {
+      size_t first = value.find(':'), second = value.rfind(':');
+      uint32_t at = block + static_cast<uint32_t>(std::stoul(value.substr(0, first), nullptr, 16));
+      size_t count = std::stoul(value.substr(first + 1, second - first - 1), nullptr, 16);
+      std::memset(memory + at, static_cast<int>(std::stoul(value.substr(second + 1), nullptr, 16)),
+                  count);
+    }
     if (key == "poke") {
       size_t colon = value.find(':');
       uint32_t at = block + static_cast<uint32_t>(std::stoul(value.substr(0, colon), nullptr, 16));

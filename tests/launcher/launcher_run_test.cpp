@@ -273,6 +273,34 @@ TEST_F(LauncherRun, RunAgainKeepsTheTailAndRunOtherPassesItsArguments) {
   }
 }
 
+// A child may write anywhere in the launcher's data. Whatever it leaves
+// behind LaunchBlock, the next child still gets the tail, the two
+// file-control-block areas and so the block's segment at 0x6C.
+TEST_F(LauncherRun, EveryStartWritesItsDataAfresh) {
+  StandardDevices();
+  Link("OTHER.EXE", KV_LAUNCH_CHILD);
+  // From the end of LaunchBlock to the end of the data segment.
+  const std::string scribble = "fill=78:A8:";
+  for (const char* byte : {"00", "FF", "A5"}) {
+    SCOPED_TRACE(byte);
+    std::filesystem::remove(scratch / "log");
+    ProgramRun run = Launch({"X"}, {"again=1 " + scribble + byte,
+                                    "again=1 other=1 request=OTHER.EXE|abc " + scribble + byte,
+                                    scribble + byte, "again=0 other=0 " + scribble + byte});
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(runs.size(), 4u);
+    const char* tails[] = {" $X\\x0D", " $X\\x0D", " $abc\\x0D", " $\\x0D"};
+    for (size_t i = 0; i < runs.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(runs[i]["run"], std::to_string(i));
+      EXPECT_EQ(runs[i]["tail"], tails[i]);
+      EXPECT_EQ(runs[i]["fcb1"], runs[0]["fcb1"]);
+      EXPECT_EQ(runs[i]["fcb2"], runs[0]["fcb2"]);
+      EXPECT_EQ(runs[i]["display"], runs[0]["display"]);
+    }
+  }
+}
+
 TEST_F(LauncherRun, OtherProgramPathMayEndInTheBlocksLastByte) {
   StandardDevices();
   // 0x53 + 3 + 33 characters puts the zero byte at 0x77.
