@@ -6,12 +6,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
 #include "platform/drives.h"
+#include "platform/file_save.h"
 #include "platform/value_reading.h"
 
 namespace platform {
@@ -59,39 +58,6 @@ FileError CloseFd(int fd) {
   return FileError::kNone;
 }
 
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
-// The temporary file of the save in progress, where a signal handler can
-// find it.
-char pendingTemporary[PATH_MAX];
-volatile sig_atomic_t temporaryPending = 0;
-
-void NoteTemporaryFile(const char* path) {
-  // The handler must never see the name half written.
-  sigset_t all, previous;
-  sigfillset(&all);
-  sigprocmask(SIG_BLOCK, &all, &previous);
-  temporaryPending = 0;
-  if (path != nullptr && std::strlen(path) < sizeof pendingTemporary) {
-    std::strcpy(pendingTemporary, path);
-    temporaryPending = 1;
-  }
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-}
-
-// Where a replacement must land so that a symbolic link keeps pointing at
-// the configuration rather than being replaced by it.
-std::string ReplacementTarget(const std::string& path) {
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved)) return resolved;
-  return path;
-}
-
 }  // namespace
 
 void TextFile::Assign(std::string_view dosName) {
@@ -101,13 +67,10 @@ void TextFile::Assign(std::string_view dosName) {
 
 bool TextFile::Fail(FileError error) {
   if (mode_ == Mode::kWrite) {
-    // Nothing half-written may stay: the temporary file goes, the old file
-    // was never touched.
+    // The output is dropped; an atomic save has not touched the old file.
     if (fd_ >= 0) CloseFd(fd_);
     fd_ = -1;
-    if (atomic_ && !tempPath_.empty()) ::unlink(tempPath_.c_str());
-    tempPath_.clear();
-    NoteTemporaryFile(nullptr);
+    outputOpen_ = false;
     outBuffer_.clear();
   }
   if (!trap_) FatalFileError(error, dosName_);
@@ -148,68 +111,21 @@ bool TextFile::Rewrite(bool atomic) {
   FileError error = FileError::kNone;
   std::optional<ResolvedName> name = ResolveDosName(dosName_, true, &error);
   if (!name) return Fail(error);
-  hostPath_ = name->hostPath;
+  error = FindSaveTarget(name->hostPath, &target_);
+  if (error != FileError::kNone) return Fail(error);
+  // A file that may not be written may not be replaced either.
+  if (target_.exists && ::faccessat(AT_FDCWD, target_.path.c_str(), W_OK, AT_EACCESS) != 0) {
+    return Fail(ClassifyErrno(errno));
+  }
   atomic_ = atomic;
   outBuffer_.clear();
   if (!atomic) {
-    fd_ = OpenRetrying(hostPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    fd_ = OpenRetrying(target_.path.c_str(),
+                       O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY, 0666);
     if (fd_ < 0) return Fail(ClassifyErrno(errno));
-    mode_ = Mode::kWrite;
-    return true;
-  }
-
-  struct stat old;
-  bool replacing = false;
-  if (name->exists) {
-    hostPath_ = ReplacementTarget(hostPath_);
-    if (::stat(hostPath_.c_str(), &old) == 0) {
-      if (S_ISDIR(old.st_mode)) return Fail(FileError::kOperation);
-      // A file that may not be written may not be replaced either.
-      if (::access(hostPath_.c_str(), W_OK) != 0) return Fail(ClassifyErrno(errno));
-      replacing = true;
-    }
-  }
-  std::string dir = DirectoryOf(hostPath_);
-  std::string base = hostPath_.substr(hostPath_.find_last_of('/') + 1);
-  // A leading dot keeps the temporary file out of every file search.
-  static unsigned serial = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string candidate = dir + "/." + base + "." + std::to_string(::getpid()) + "." +
-                            std::to_string(++serial) + ".tmp";
-    // Named before it exists: a signal that comes while the open runs is
-    // handled right after it, and must find the name. The name holds our
-    // process number, so whatever it removes is never another's file.
-    NoteTemporaryFile(candidate.c_str());
-    // 0666 through the umask, as any new file gets.
-    fd_ = OpenRetrying(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-    if (fd_ >= 0) {
-      tempPath_ = candidate;
-      break;
-    }
-    NoteTemporaryFile(nullptr);
-    if (errno != EEXIST) break;
-  }
-  if (fd_ < 0) {
-    int err = errno;
-    // A directory that takes no new file while the file itself may be
-    // written: the file is written in place, as a plain create would.
-    if (replacing && (err == EACCES || err == EPERM)) {
-      atomic_ = false;
-      fd_ = OpenRetrying(hostPath_.c_str(), O_WRONLY | O_TRUNC);
-      if (fd_ >= 0) {
-        mode_ = Mode::kWrite;
-        return true;
-      }
-      err = errno;
-    }
-    return Fail(ClassifyErrno(err));
   }
   mode_ = Mode::kWrite;
-  if (replacing && ::fchmod(fd_, old.st_mode & 07777) != 0) {
-    Fail(ClassifyErrno(errno));
-    mode_ = Mode::kClosed;
-    return false;
-  }
+  outputOpen_ = true;
   return true;
 }
 
@@ -223,44 +139,28 @@ void TextFile::Close() {
     if (trap_) status_ = FileError::kNone;
     return;
   }
-  if (fd_ < 0) {
+  if (!outputOpen_) {
     // An earlier trapped error already dropped the output; the status stays
     // so that the caller learns the file was not written.
     mode_ = Mode::kClosed;
     return;
   }
-  FileError error = WriteAll(fd_, outBuffer_);
-  outBuffer_.clear();
-  if (error == FileError::kNone && atomic_ && ::fsync(fd_) != 0) error = ClassifyErrno(errno);
-  if (error != FileError::kNone) {
-    Fail(error);
-    mode_ = Mode::kClosed;
-    return;
-  }
-  error = CloseFd(fd_);
-  fd_ = -1;
-  if (error != FileError::kNone) {
-    Fail(error);
-    mode_ = Mode::kClosed;
-    return;
-  }
+  FileError error = FileError::kNone;
   if (atomic_) {
-    if (::rename(tempPath_.c_str(), hostPath_.c_str()) != 0) {
-      int err = errno;
-      Fail(ClassifyErrno(err));
-      mode_ = Mode::kClosed;
-      return;
-    }
-    tempPath_.clear();
-    NoteTemporaryFile(nullptr);
-    // The rename is only lasting once the directory is on disk too; the file
-    // is already in place, so a failure here is not an error of the save.
-    int dirFd = OpenRetrying(DirectoryOf(hostPath_).c_str(), O_RDONLY | O_DIRECTORY);
-    if (dirFd >= 0) {
-      ::fsync(dirFd);
-      CloseFd(dirFd);
-    }
+    error = SaveWholeFile(target_, outBuffer_);
+  } else {
+    error = WriteAll(fd_, outBuffer_);
+    FileError closed = CloseFd(fd_);
+    fd_ = -1;
+    if (error == FileError::kNone) error = closed;
   }
+  outBuffer_.clear();
+  if (error != FileError::kNone) {
+    Fail(error);
+    mode_ = Mode::kClosed;
+    return;
+  }
+  outputOpen_ = false;
   mode_ = Mode::kClosed;
   if (trap_) status_ = FileError::kNone;
 }
@@ -347,7 +247,7 @@ std::string TextFile::ReadLine(size_t maxLen) {
 
 void TextFile::Write(std::string_view text) {
   if (Failed()) return;
-  if (mode_ != Mode::kWrite || fd_ < 0) {
+  if (mode_ != Mode::kWrite || !outputOpen_) {
     Fail(FileError::kFileNotOpen);
     return;
   }
@@ -368,18 +268,12 @@ void TextFile::WriteLn(std::string_view text) {
 
 void TextFile::ResetState() {
   if (fd_ >= 0) CloseFd(fd_);
-  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
-  NoteTemporaryFile(nullptr);
   *this = TextFile();
 }
 
 TextFile& ProgramFile() {
   static TextFile file;
   return file;
-}
-
-void RemovePendingTemporaryFile() {
-  if (temporaryPending) ::unlink(pendingTemporary);
 }
 
 bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std::string* out,

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/dos_error.h"
+#include "platform/file_save.h"
 
 namespace platform {
 
@@ -32,11 +33,10 @@ class TextFile {
   bool Reset();
   // Reads from memory instead of a file (tests and fuzzing); always opens.
   void ResetFromBytes(std::string bytes);
-  // Creates the assigned file for writing, replacing an earlier one. With
-  // atomic, everything goes to a temporary file in the same directory that
-  // Close flushes to disk and renames over the old file (keeping its
-  // permissions); on any failure the old file stays and the temporary file
-  // is removed.
+  // Creates the assigned file for writing, replacing an earlier one (what
+  // its name's link chain ends at, and only a regular file). With atomic,
+  // everything is kept until Close saves it whole (platform/file_save.h);
+  // on any failure the old file stays as it was.
   bool Rewrite(bool atomic = false);
   // Closes (for writing: flushes, and for atomic: syncs and renames); errors
   // are reported as for any other operation. Clears the status afterwards
@@ -91,18 +91,14 @@ class TextFile {
   size_t pos_ = 0;
   int fd_ = -1;
   std::string hostPath_;
-  std::string tempPath_;
+  SaveTarget target_;  // where a save lands
   bool atomic_ = false;
+  bool outputOpen_ = false;  // written output still goes somewhere
   std::string outBuffer_;
 };
 
 // The program's one text file variable.
 TextFile& ProgramFile();
-
-// Removes the temporary file of an atomic save in progress, if any, so that
-// a save cut short by an ending signal leaves nothing behind. Safe in a
-// signal handler.
-void RemovePendingTemporaryFile();
 
 // Reads up to maxLen bytes from offset of a file, as a direct-access file is
 // read; nothing (and *error set) when it cannot be opened. Never fatal.

@@ -35,7 +35,8 @@ void ScratchDirTest::TearDown() {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
        it.increment(ec)) {
-    if (it->is_directory()) fs::permissions(it->path(), fs::perms::owner_all, ec);
+    if (it->symlink_status().type() == fs::file_type::directory)
+      fs::permissions(it->path(), fs::perms::owner_all, ec);
   }
   fs::remove_all(dir, ec);
 }
