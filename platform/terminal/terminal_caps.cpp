@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <string_view>
+
 // term.h defines many short macros; it is kept to this one file.
 #include <curses.h>
 #include <term.h>
@@ -9,16 +11,44 @@
 namespace platform {
 namespace {
 
+// A terminfo delay, "$<" digits with an optional tenth, '*' (per line) and
+// '/' (mandatory), then '>', is an instruction to the output routine, never
+// text for the terminal. The terminals we draw on need no delays, so they are
+// taken out rather than sent as padding.
+std::string WithoutDelays(std::string_view cap) {
+  std::string out;
+  out.reserve(cap.size());
+  for (size_t i = 0; i < cap.size();) {
+    if (cap.compare(i, 2, "$<") == 0) {
+      size_t j = i + 2;
+      bool digits = false;
+      while (j < cap.size() && ((cap[j] >= '0' && cap[j] <= '9') || cap[j] == '.')) {
+        digits = true;
+        ++j;
+      }
+      while (j < cap.size() && (cap[j] == '*' || cap[j] == '/')) ++j;
+      if (digits && j < cap.size() && cap[j] == '>') {
+        i = j + 1;
+        continue;
+      }
+    }
+    out += cap[i++];
+  }
+  return out;
+}
+
 std::string String(const char* name) {
   char* s = tigetstr(name);
   if (s == nullptr || s == reinterpret_cast<char*>(-1)) return {};
   return s;
 }
 
+// The delays are taken out after the parameters are put in, since a delay
+// may depend on them.
 std::string Expand(const std::string& cap, int a, int b = 0) {
   if (cap.empty()) return {};
   char* s = tiparm(cap.c_str(), a, b);
-  return s ? std::string(s) : std::string();
+  return s ? WithoutDelays(s) : std::string();
 }
 
 }  // namespace
@@ -41,19 +71,20 @@ bool LoadTerminalCaps(const char* term, TerminalCaps& caps) {
   TERMINAL* previous = cur_term;
   if (setupterm(term, STDOUT_FILENO, &err) != OK) return false;
   caps = TerminalCaps{};
-  caps.clear = String("clear");
+  // Strings with parameters keep their delays until they are expanded.
+  caps.clear = WithoutDelays(String("clear"));
   caps.cup = String("cup");
   caps.cuf = String("cuf");
-  caps.sgr0 = String("sgr0");
+  caps.sgr0 = WithoutDelays(String("sgr0"));
   caps.setaf = String("setaf");
   caps.setab = String("setab");
-  caps.bold = String("bold");
-  caps.blink = String("blink");
-  caps.cnorm = String("cnorm");
-  caps.smcup = String("smcup");
-  caps.rmcup = String("rmcup");
-  caps.rmam = String("rmam");
-  caps.smam = String("smam");
+  caps.bold = WithoutDelays(String("bold"));
+  caps.blink = WithoutDelays(String("blink"));
+  caps.cnorm = WithoutDelays(String("cnorm"));
+  caps.smcup = WithoutDelays(String("smcup"));
+  caps.rmcup = WithoutDelays(String("rmcup"));
+  caps.rmam = WithoutDelays(String("rmam"));
+  caps.smam = WithoutDelays(String("smam"));
   caps.colors = tigetnum("colors");
   if (caps.colors < 0) caps.colors = 0;
   caps.autoMargin = tigetflag("am") > 0;

@@ -157,5 +157,42 @@ TEST(Render, RedrawAfterInvalidateReplacesWhateverTheTerminalShowed) {
   }
 }
 
+// Terminals whose descriptions carry padding ($<n>), no colours or no
+// alternate screen show the same glyphs in the same cells as xterm does.
+TEST(Render, EveryCursorAddressingTerminalShowsTheSameScreen) {
+  ScreenBuffer screen;
+  FillAllGlyphsAndAttributes(screen);
+  for (const char* term : {"vt100", "vt102", "vt220", "linux", "ansi", "screen", "tmux-256color",
+                           "xterm", "xterm-256color"}) {
+    TerminalCaps caps;
+    if (!LoadTerminalCaps(term, caps)) {
+      ADD_FAILURE() << term << " is not in the terminfo database";
+      continue;
+    }
+    TerminalPainter painter(caps);
+    VtermScreen vt;
+    std::string out;
+    painter.Paint(screen, out);
+    // A change after the first paint goes through the short moves too.
+    screen.At(5, 70) = Cell{'Z', 0x1F};
+    screen.At(5, 73) = Cell{'Y', 0x8E};
+    painter.Paint(screen, out);
+    EXPECT_EQ(out.find("$<"), std::string::npos) << term << ": padding sent as text";
+    vt.Feed(out);
+    for (int r = 0; r < kRows; ++r) {
+      for (int c = 0; c < kCols; ++c) {
+        uint32_t shown = vt.Cell(r, c).chars[0] == 0 ? U' ' : vt.Cell(r, c).chars[0];
+        // A bottom-right cell that would scroll the screen is left alone.
+        if (r == kRows - 1 && c == kCols - 1 && shown == U' ') continue;
+        ASSERT_EQ(shown, static_cast<uint32_t>(Cp437Glyph(screen.At(r, c).ch)))
+            << term << ": cell (" << r << ", " << c << ")";
+      }
+    }
+    EXPECT_EQ(vt.Cursor().row, screen.cursorRow) << term;
+    EXPECT_EQ(vt.Cursor().col, screen.cursorCol) << term;
+    screen.At(5, 70) = screen.At(5, 73) = Cell{' ', 0x07};
+  }
+}
+
 }  // namespace
 }  // namespace platform
