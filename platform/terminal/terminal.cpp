@@ -24,8 +24,12 @@ namespace platform {
 namespace {
 
 constexpr int kCtrlC = 3;
-constexpr std::string_view kSizeNotice =
-    "Please make this window at least 80 columns wide and 25 rows high.";
+
+// The notice for a window that is too small; it fits in 40 columns.
+std::string SizeNotice(const winsize& size) {
+  return "Needs " + std::to_string(kCols) + "x" + std::to_string(kRows) + ", now " +
+         std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row);
+}
 
 void WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -118,7 +122,9 @@ class TerminalBackend final : public ConsoleBackend {
 
     std::string restore = caps.sgr0 + caps.cnorm;
     if (!caps.rmam.empty()) restore += caps.smam;
-    restore += caps.rmcup;
+    // Without an alternate screen the last frame would stay around the
+    // shell's prompt.
+    restore += caps.rmcup.empty() ? caps.clear : caps.rmcup;
     GuardTerminal(STDIN_FILENO, STDOUT_FILENO, saved, restore);
 
     termios raw = saved;
@@ -149,7 +155,8 @@ class TerminalBackend final : public ConsoleBackend {
       if (fits_ || resized_ || !noticeShown_) {
         const TerminalCaps& caps = painter_->Caps();
         out = caps.sgr0 + caps.clear;
-        out += kSizeNotice.substr(0, std::min<size_t>(kSizeNotice.size(), size.ws_col - 1));
+        std::string notice = SizeNotice(size);
+        out += notice.substr(0, std::min<size_t>(notice.size(), size.ws_col - 1u));
         noticeShown_ = true;
       }
       painter_->Invalidate();

@@ -165,14 +165,14 @@ TEST(Backend, CtrlCAndEndingSignalsGiveTheTerminalBack) {
 
 TEST(Backend, SmallWindowShowsANoticeUntilResized) {
   Pty pty(20, 70);
-  ASSERT_TRUE(pty.PumpUntilShown(0, 0, U"Please make this window"));
+  ASSERT_TRUE(pty.PumpUntilShown(0, 0, U"Needs 80x25, now 70x20"));
   EXPECT_FALSE(Shows(pty.vt, 2, 5, U"HELLO"));
   // Keys typed at the notice do not reach the unseen screen.
   pty.Type("a");
   pty.Resize(24, 80);
   pty.Resize(25, 80);
   ASSERT_TRUE(pty.PumpUntilShown(2, 5, U"HELLO"));
-  EXPECT_FALSE(Shows(pty.vt, 0, 0, U"Please"));
+  EXPECT_FALSE(Shows(pty.vt, 0, 0, U"Needs"));
   pty.Type("b");
   EXPECT_EQ(ExitCode(pty.Finish()), 'b');
 }
