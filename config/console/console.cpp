@@ -1,5 +1,6 @@
 #include "config/console/console.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "platform/drives.h"
@@ -14,6 +15,9 @@ ConsoleState console;
 namespace {
 
 using platform::Screen;
+
+// Column 79 holds the frame of every framed screen.
+constexpr int kLastTextColumn = platform::kCols - 2;
 namespace key = platform::key;
 
 // Interrupt 10h functions 02h and 09h.
@@ -79,6 +83,8 @@ void ClearLine(int row) {
 }
 
 void PutCell(uint8_t ch) {
+  // The last column is the frame's: text that would reach it is cut there.
+  if (console.curCol > kLastTextColumn) return;
   BiosSetCursor(console.curRow, console.curCol);
   BiosWrite(ch, console.curAttr, 1);
 }
@@ -174,19 +180,63 @@ void ReadDigit(int16_t& d) {
   console.emptyEntry = ch == key::kEnter;
 }
 
+namespace {
+
+// The echo of a line entry: it starts where the prompt left the cursor and
+// keeps within the frame. An entry longer than the room there is scrolled to
+// the left so that its last characters and the cursor stay visible; one
+// that fits is echoed key by key.
+class EntryEcho {
+ public:
+  // A prompt that already reached the frame leaves the entry one cell and the
+  // cursor before it.
+  EntryEcho()
+      : start_(static_cast<int16_t>(std::min<int>(console.curCol, kLastTextColumn - 1))),
+        room_(static_cast<size_t>(kLastTextColumn - start_)) {
+    console.curCol = start_;
+  }
+
+  void Added(const std::string& s) {
+    if (s.size() <= room_) {
+      PutChar(static_cast<uint8_t>(s.back()));
+    } else {
+      ShowTail(s);
+    }
+  }
+  void Removed(const std::string& s) {
+    if (s.size() < room_) {
+      EraseLeft();
+    } else {
+      ShowTail(s);
+    }
+  }
+
+ private:
+  void ShowTail(const std::string& s) {
+    console.curCol = start_;
+    PutText(std::string_view(s).substr(s.size() - room_));
+    PlaceCursor();
+  }
+  int16_t start_;
+  size_t room_;
+};
+
+}  // namespace
+
 void ReadText(size_t maxLen, std::string& s) {
   console.escapePressed = false;
   console.emptyEntry = false;
   s.clear();
+  EntryEcho echo;
   int ch = 0;
   do {
     ch = UpperCase(ReadKey());
     if (ch >= 32) {
-      PutChar(static_cast<uint8_t>(ch));
       s.push_back(static_cast<char>(ch));
+      echo.Added(s);
     } else if (ch == key::kBackspace && !s.empty()) {
-      EraseLeft();
       s.pop_back();
+      echo.Removed(s);
     } else if (ch == key::kEscape) {
       console.escapePressed = true;
     }
@@ -202,15 +252,16 @@ std::string ReadNumberText(size_t maxLen, bool allowPoint) {
   console.escapePressed = false;
   console.emptyEntry = true;
   std::string t;
+  EntryEcho echo;
   int ch = 0;
   do {
     ch = ReadKey();
     if (IsDigit(ch) || (allowPoint && ch == '.')) {
-      PutChar(static_cast<uint8_t>(ch));
       t.push_back(static_cast<char>(ch));
+      echo.Added(t);
     } else if (ch == key::kBackspace && !t.empty()) {
-      EraseLeft();
       t.pop_back();
+      echo.Removed(t);
     } else if (ch == key::kEscape) {
       console.escapePressed = true;
     }

@@ -1,5 +1,6 @@
 #include "config/console/field_editors.h"
 
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,10 @@ void AskIntInRange(int label, int16_t& n, int16_t lo, int16_t hi) {
   n = shown;
 }
 
+// The bounds are inches; they are compared with the typed number once it is
+// converted to inches, and shown in the unit typed. A lower bound that does
+// not fit the three decimals shown is rounded up and an upper one down, so
+// that a bound as shown is always accepted.
 void EditLength(float& x, int label, float lo, float hi) {
   float factor = settings.metric ? kMillimetresPerInch : 1.0f;
   float shown = x * factor;
@@ -74,10 +79,16 @@ void EditLength(float& x, int label, float lo, float hi) {
   ShowReal(shown);
   ShowMsg(364);
   ReadReal(shown);
-  if (!console.escapePressed && (shown < lo || shown > hi)) {
-    ShowBounds(FormatReal(lo, 10, 3), FormatReal(hi, 10, 3));
+  float inches = shown / factor;
+  if (!console.escapePressed && (inches < lo || inches > hi)) {
+    // The small allowance keeps a bound that is already whole thousandths
+    // (as every bound in inches is) from moving by a rounding error.
+    double loShown = std::ceil(static_cast<double>(lo * factor) * 1000.0 - 1e-3) / 1000.0;
+    double hiShown = std::floor(static_cast<double>(hi * factor) * 1000.0 + 1e-3) / 1000.0;
+    ShowBounds(FormatReal(static_cast<float>(loShown), 10, 3),
+               FormatReal(static_cast<float>(hiShown), 10, 3));
   }
-  if (!console.escapePressed && !console.emptyEntry) x = shown / factor;
+  if (!console.escapePressed && !console.emptyEntry) x = inches;
 }
 
 void EditIntField(int16_t& n, int label, int16_t lo, int16_t hi) {

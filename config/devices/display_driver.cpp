@@ -126,7 +126,9 @@ int ListDrivers(const std::string& foundPrefix) {
 }
 
 // The configuration file has to be found where the drivers are looked for;
-// the user is asked for the right disk until it is there.
+// the user is asked for the right disk until it is there. Escape goes on
+// without it: on a first run the file can only come from this program, so
+// waiting for it would hold the session until it is killed.
 void RequireConfigFile() {
   if (SearchFor(deviceSearch.driverPath.view(), "KVCONFIG.FIL")) return;
   DrawFramedScreen();
@@ -136,6 +138,7 @@ void RequireConfigFile() {
     ShowMsgAt(drive == 0 ? 493 : drive == 1 ? 496 : 497, 10, 5);
     ShowMsgAt(490, 12, 5);
     WaitForKey();
+    if (console.escapePressed) return;
     if (SearchFor(deviceSearch.driverPath.view(), "kvconfig.fil")) return;
     DrawFramedScreen();
     ErrorNotice(494, 8, 5);

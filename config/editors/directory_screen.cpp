@@ -29,6 +29,8 @@ constexpr int kNotSet = 466;
 constexpr int kBlankOut = 425;
 constexpr int kTooLong = 143;
 constexpr int kErrorAttr = 4;
+constexpr size_t kLastTextColumn = 78;
+constexpr size_t kLeastEntryRoom = 20;
 
 // The entry help, after the choice prompt and the back line are blanked out.
 constexpr PlacedMsg kEntryLines[] = {
@@ -56,12 +58,25 @@ bool EndsDirectory(const std::string& text) {
   return !text.empty() && (text.back() == '\\' || text.back() == ':');
 }
 
+// The current path and the prompt for the new one on row 22. A long current
+// path leaves too little room there to see what is typed: the prompt then
+// goes on the row below, where a whole path fits.
+void ShowEntryPrompt(const DirectoryPath& path) {
+  ShowMsgAt(146, 22, 5);
+  PutTextIfAny(path.view());
+  const size_t entryStart = console.curCol + MessageText(364).size();
+  if (entryStart + kLeastEntryRoom > kLastTextColumn) {
+    console.curRow = 23;
+    console.curCol = 4;
+  }
+  ShowMsg(364);
+  PlaceCursor();
+}
+
 void EditPath(DirectoryPath& path) {
   ShowMsgsAt(kEntryLines);
   for (;;) {
-    ShowMsgAt(146, 22, 5);
-    PutTextIfAny(path.view());
-    ShowMsg(364);
+    ShowEntryPrompt(path);
     std::string typed;
     ReadText(DirectoryPath::capacity(), typed);
     if (console.escapePressed) return;
@@ -73,6 +88,7 @@ void EditPath(DirectoryPath& path) {
       return;
     }
     ClearLine(22);
+    ClearLine(23);
     console.curAttr = kErrorAttr;
     ShowMsgAt(kTooLong, 21, 5);
     console.curAttr = 15;

@@ -62,7 +62,10 @@ TEST_F(FieldEditorsTest, EditLengthCases) {
   } cases[] = {
       {true, 0.0f, 30000.0f, Keys("50.8\r"), 2.0f, false},
       {true, 0.001f, 1000.0f, Keys("254\r"), 10.0f, false},
-      {true, 0.001f, 1000.0f, Keys("1000.5\r "), 1.0f, true},  // bounds as typed, in mm
+      // The bounds are inches, whatever the unit typed.
+      {true, 0.001f, 1000.0f, Keys("1000.5\r"), 1000.5f / 25.4f, false},
+      {true, 0.001f, 1000.0f, Keys("25400.5\r "), 1.0f, true},
+      {true, 0.0f, 20.0f, Keys("508\r"), 20.0f, false},
       {false, 0.0f, 30000.0f, Keys("2.5\r"), 2.5f, false},
       {false, 0.0f, 20.0f, Keys("0\r"), 0.0f, false},
       {true, 0.001f, 1000.0f, Keys("\r "), 1.0f, true},  // Enter alone counts as 0
@@ -92,8 +95,10 @@ TEST_F(FieldEditorsTest, BoundsDisplayWaitsForAKeyThenClearsItsRows) {
   float x = 1.0f;
   keys.Type("\r");
   EXPECT_FALSE(Run([&] { EditLength(x, 268, 0.001f, 1000.0f); }));  // stopped at the wait
-  EXPECT_TRUE(TextIs(20, 5, "m350     0.001"));
-  EXPECT_TRUE(TextIs(21, 5, "m351  1000.000"));
+  // In the unit shown; 0.001 in is 0.0254 mm, shown as the 0.026 that is
+  // the smallest accepted at three decimals.
+  EXPECT_TRUE(TextIs(20, 5, "m350     0.026"));
+  EXPECT_TRUE(TextIs(21, 5, "m351 25400.000"));
   EXPECT_TRUE(MsgAt(103, 22, 5));
   EXPECT_EQ(TextAt(22, 9, 10), std::string(10, ' ')) << "the field line is cleared first";
 

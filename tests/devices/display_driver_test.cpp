@@ -8,10 +8,12 @@
 
 #include "config/console/console.h"
 #include "config/core/main_state.h"
+#include "config/core/program_body.h"
 #include "config/devices/device_screens.h"
 #include "config/devices/device_search.h"
 #include "config/settings/settings.h"
 #include "platform/drives.h"
+#include "platform/program.h"
 #include "tests/support/screen_test.h"
 
 namespace {
@@ -264,7 +266,7 @@ TEST_F(DisplayDriverTest, ConfigurationFileIsAskedForUntilItIsThere) {
     HookedKeyboard disk;
     platform::SetConsoleBackend(&disk);
     mainState.startWord = "ANY";
-    disk.Type("1\r\x1bk");  // Escape does not leave the check
+    disk.Type("1\rkk");
     disk.onKey = [&](int waits) {
       if (waits == 4) {
         EXPECT_TRUE(MsgAt(494, 8, 5));
@@ -286,6 +288,35 @@ TEST_F(DisplayDriverTest, ConfigurationFileIsAskedForUntilItIsThere) {
     unsetenv("DOS_DRIVE_B");
     platform::ResetDrives();
   }
+}
+
+TEST_F(DisplayDriverTest, EscapeLeavesTheConfigurationFileCheck) {
+  // A first run with a start word: the drivers are in DRV, and no
+  // configuration file is anywhere yet. Escape at the check keeps the driver
+  // just chosen, under its bare name, and the session can be saved.
+  WriteIn("DRV", "NAME.SCN", DriverBytes("Name"));
+  platform::SetCommandTail(" ANY");
+  const std::string typed = "1\rdrv\r1\rk\x1b\x1bY";
+  keys.Type(typed);
+  int status = -1;
+  ASSERT_TRUE(Run([&] { status = RunConfig(); })) << KeysShown(typed) << Dump();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(keys.Left(), 0u);
+  EXPECT_TRUE(settings.displayChosen);
+  EXPECT_EQ(settings.displayDriver.str(), "NAME.SCN");
+  const std::string saved = ReadFile("KVCONFIG.FIL");
+  EXPECT_NE(saved.find("\r\n$NAME.SCN\r\n$"), std::string::npos) << saved;
+
+  // Escape at the first key, before any search, leaves the check as well.
+  StartNextCase();
+  std::filesystem::remove(scratch / "KVCONFIG.FIL");
+  mainState.startWord = "SMALL";
+  deviceSearch.driverPath = "DRV\\";
+  keys.Type("1\r\x1b");
+  ASSERT_TRUE(Pick());
+  EXPECT_TRUE(MsgAt(492, 8, 5));
+  EXPECT_FALSE(ScreenHas("m494"));
+  EXPECT_EQ(settings.displayDriver.str(), "NAME.SCN");
 }
 
 TEST_F(DisplayDriverTest, WithAStartWordOnlyTheFileNameIsKept) {

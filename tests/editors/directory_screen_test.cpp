@@ -2,11 +2,13 @@
 // layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "config/console/console.h"
 #include "config/editors/editor_screens.h"
 #include "config/settings/settings.h"
+#include "platform/terminal/console_backend.h"
 #include "platform/keys.h"
 #include "tests/editors/screen_text.h"
 
@@ -93,6 +95,59 @@ TEST_F(DirectoryScreenTest, TooLongEntryIsExplainedAndAskedAgain) {
   EXPECT_EQ(AttrAt(21, 5), 4);
   EXPECT_TRUE(TextIs(22, 5, "m146m364 ")) << "the refused text is gone";
   EXPECT_TRUE(settings.directoryPath1.empty());
+}
+
+// What is typed stays inside the frame: a long entry scrolls to the left so
+// that its last characters and the cursor stay in view, and a long current
+// path moves the prompt to the row below.
+TEST_F(DirectoryScreenTest, EntryStaysInsideTheFrame) {
+  SetMessage(146, "Now: ");
+  SetMessage(364, " new: ");
+  std::string letters;
+  for (int i = 0; i < 59; ++i) letters.push_back(static_cast<char>('A' + i % 26));
+  const std::string entryKeys = letters + "\b\bYZ\r";
+  struct Case {
+    std::string current;
+    int row, start;  // where the entry begins
+  } cases[] = {
+      {"", 22, 16},                           // the whole entry fits
+      {"C:\\KV\\", 22, 22},                   // room for 56: it scrolls
+      {std::string(45, 'D') + "\\", 23, 10},  // too little room: on row 23
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("current path " + c.current);
+    StartNextCase();
+    settings.directoryPath1 = c.current;
+    WatchedKeyboard watched;
+    platform::SetConsoleBackend(&watched);
+    watched.Type("1" + entryKeys + "\x1b");
+    watched.onWait = [&](const platform::ScreenBuffer& screen, int read) {
+      EXPECT_EQ(TextOnRightBorder(screen, true), "") << "after " << read << " keys";
+      // The prompt on row 23 follows the current path on row 22.
+      if (read == 1 && c.row == 23) {
+        EXPECT_TRUE(TextIs(22, 5, "Now: " + c.current + " "));
+      }
+      if (read < 1 || read > static_cast<int>(entryKeys.size())) return;
+      std::string sofar;
+      for (char k : entryKeys.substr(0, read - 1)) {
+        if (k == '\b') {
+          sofar.pop_back();
+        } else {
+          sofar.push_back(k);
+        }
+      }
+      const size_t room = 78 - c.start;
+      const std::string visible = sofar.substr(sofar.size() - std::min(sofar.size(), room));
+      EXPECT_TRUE(TextIs(c.row, c.start, visible)) << "after " << read << " keys";
+      // Backspace leaves the cursor after the blank it wrote, as it always has.
+      if (read > 1 && entryKeys[read - 2] == '\b') return;
+      EXPECT_EQ(screen.cursorRow, c.row);
+      EXPECT_EQ(screen.cursorCol, c.start + static_cast<int>(visible.size()));
+    };
+    ASSERT_TRUE(Run(DirectoryScreen));
+    platform::SetConsoleBackend(&keys);
+    EXPECT_EQ(settings.directoryPath1.str(), letters.substr(0, 57) + "YZ\\");
+  }
 }
 
 }  // namespace

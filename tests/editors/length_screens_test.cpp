@@ -2,12 +2,14 @@
 // screens with their different leaving rules.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "config/console/console.h"
 #include "config/editors/editor_screens.h"
 #include "config/editors/show_length.h"
 #include "config/settings/settings.h"
+#include "platform/terminal/console_backend.h"
 #include "platform/keys.h"
 #include "tests/editors/screen_text.h"
 
@@ -78,9 +80,9 @@ TEST_F(LengthScreensTest, GridScreenItems) {
     bool snapGrid;
   } cases[] = {
       {true, "1254\r", 10.0f, 0.25f, false},
-      {true, "11000.5\r ", 1.0f, 0.25f, false},  // bounds as typed: above 1000 mm
-      {false, "10\r ", 1.0f, 0.25f, false},      // 0 is below 0.001
-      {false, "1\r ", 1.0f, 0.25f, false},       // Enter alone counts as 0
+      {true, "125400.5\r ", 1.0f, 0.25f, false},  // above 1000 in
+      {false, "10\r ", 1.0f, 0.25f, false},       // 0 is below 0.001
+      {false, "1\r ", 1.0f, 0.25f, false},        // Enter alone counts as 0
       {false, "1\x1b", 1.0f, 0.25f, false},
       {false, "10.001\r", 0.001f, 0.25f, false},
       {false, "2", 1.0f, 0.25f, true},
@@ -176,7 +178,7 @@ TEST_F(LengthScreensTest, ScreenSizeLeavingAndEditing) {
       {false, "20\r\x1b", 6.75f, 0.0f},
       {false, "1\r3", 6.75f, 8.75f},  // Enter alone in the prompt keeps it, no bounds
       {false, "120.5\r \r", 6.75f, 8.75f},
-      {true, "1222.25\r \r", 6.75f, 8.75f},  // 8.75 in shows as 222.25 mm but cannot be typed
+      {true, "1222.25\r3", 8.75f, 8.75f},  // 8.75 in, shown as 222.25 mm, typed back
       {true, "212.7\r3", 6.75f, 0.5f},
       {false, "1\x1b\r", 6.75f, 8.75f},  // Escape ends only the value prompt
   };
@@ -193,6 +195,96 @@ TEST_F(LengthScreensTest, ScreenSizeLeavingAndEditing) {
     EXPECT_EQ(Row(20).substr(1, 78), std::string(78, ' '));
     EXPECT_EQ(Row(22).substr(1, 78), std::string(78, ' '));
   }
+}
+
+// Every length editor takes its bounds in inches, in either unit: a metric
+// value is compared once converted, and the bounds are shown in the unit
+// typed.
+TEST_F(LengthScreensTest, BoundsAreInchesInEitherUnit) {
+  struct Case {
+    void (*screen)();
+    const char* item;   // the digit that opens the editor
+    const char* leave;  // the keys that leave the screen afterwards
+    float Settings::*field;
+    bool metric;
+    const char* typed;
+    float stored;         // inches; 0 when the value is refused
+    const char* lo = "";  // the bounds shown when it is refused
+    const char* hi = "";
+  } cases[] = {
+      {ScreenSizeScreen, "1", "3", &Settings::screenYMax, true, "171.45", 6.75f},
+      {ScreenSizeScreen, "1", "3", &Settings::screenYMax, true, "508", 20.0f},
+      {ScreenSizeScreen, "1", "3", &Settings::screenYMax, true, "508.1", 0, "0.000", "508.000"},
+      {ScreenSizeScreen, "1", "3", &Settings::screenYMax, false, "20.1", 0, "0.000", "20.000"},
+      {ScreenSizeScreen, "2", "3", &Settings::screenXMax, true, "222.25", 8.75f},
+      {ScreenSizeScreen, "2", "3", &Settings::screenXMax, true, "600", 0, "0.000", "508.000"},
+      {GridScreen, "1", "\x1b", &Settings::gridSize, true, "25400", 1000.0f},
+      {GridScreen, "1", "\x1b", &Settings::gridSize, true, "0.026", 0.026f / 25.4f},
+      {GridScreen, "1", "\x1b", &Settings::gridSize, true, "0.025", 0, "0.026", "25400.000"},
+      {GridScreen, "1", "\x1b", &Settings::gridSize, false, "1000.5", 0, "0.001", "1000.000"},
+      {GridScreen, "3", "\x1b", &Settings::tolerance, true, "76200", 3000.0f},
+      {GridScreen, "3", "\x1b", &Settings::tolerance, true, "76201", 0, "0.026", "76200.000"},
+      {DrawingLimitsScreen, "1", "\x1b", &Settings::yLimit, true, "762000", 30000.0f},
+      {DrawingLimitsScreen, "1", "\x1b", &Settings::yLimit, true, "762001", 0, "0.000",
+       "762000.000"},
+      {DrawingLimitsScreen, "2", "\x1b", &Settings::xLimit, true, "30001", 30001.0f / 25.4f},
+      {DrawingLimitsScreen, "2", "\x1b", &Settings::xLimit, false, "30001", 0, "0.000",
+       "30000.000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "item " << c.item << " metric " << c.metric << " typed " << c.typed);
+    StartNextCase();
+    settings.metric = c.metric;
+    settings.*c.field = 1.5f;
+    keys.Type(c.item);
+    keys.Type(c.typed);
+    keys.Type("\r");
+    if (c.stored != 0) {
+      keys.Type(c.leave);
+      ASSERT_TRUE(Run(c.screen));
+      EXPECT_NEAR(settings.*c.field, c.stored, c.stored * 1e-6f);
+      continue;
+    }
+    // Stopped at the key that the bounds display waits for.
+    ASSERT_FALSE(Run(c.screen));
+    EXPECT_EQ(settings.*c.field, 1.5f);
+    EXPECT_TRUE(TextIs(20, 5, "m350" + std::string(10 - strlen(c.lo), ' ') + c.lo));
+    EXPECT_TRUE(TextIs(21, 5, "m351" + std::string(10 - strlen(c.hi), ' ') + c.hi));
+  }
+}
+
+// A value wider than its field, such as a hand-edited 3.4E38, is cut before
+// the right border, and what is typed after it stays in view.
+TEST_F(LengthScreensTest, WideValueStopsBeforeTheBorder) {
+  // The lengths of the demo texts, which leave no room on the field line.
+  SetMessage(93, "1  Screen Y max: ");
+  SetMessage(361, "Change ");
+  SetMessage(295, "Y value ");
+  SetMessage(366, "  ");
+  SetMessage(364, " new: ");
+  settings.screenYMax = 3.4e38f;
+  const std::string wide = "340000000000000000000000000000000000000.0000";
+  WatchedKeyboard watched;
+  platform::SetConsoleBackend(&watched);
+  watched.Type("15\r3");
+  watched.onWait = [&](const platform::ScreenBuffer& screen, int read) {
+    EXPECT_EQ(TextOnRightBorder(screen, false), "") << "after " << read << " keys";
+    if (read == 2) {  // the 5 typed: its cell and the cursor inside the frame
+      EXPECT_EQ(screen.At(22, 77).ch, '5');
+      EXPECT_EQ(screen.cursorRow, 22);
+      EXPECT_EQ(screen.cursorCol, 78);
+    }
+  };
+  ASSERT_TRUE(Run(ScreenSizeScreen));
+  platform::SetConsoleBackend(&keys);
+  EXPECT_EQ(settings.screenYMax, 5.0f);
+  watched.Clear();
+  settings.screenYMax = 3.4e38f;
+  keys.Type("1");
+  EXPECT_FALSE(Run(ScreenSizeScreen));
+  EXPECT_TRUE(TextIs(16, 10, "1  Screen Y max: " + wide.substr(0, 78 - 27)));
+  EXPECT_EQ(CharAt(16, 79), 186);
 }
 
 TEST_F(LengthScreensTest, ScreenSizeRows) {

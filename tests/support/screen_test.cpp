@@ -31,6 +31,27 @@ int ScriptedKeyboard::WaitKey(const platform::ScreenBuffer&) {
   return key;
 }
 
+std::string TextOnRightBorder(const platform::ScreenBuffer& screen, bool touching) {
+  constexpr uint8_t kTopLeft = 201, kSide = 186, kDividerEnd = 185;
+  if (screen.At(0, 0).ch != kTopLeft) return "";
+  std::string found;
+  for (int r = 1; r <= 23; ++r) {
+    uint8_t border = screen.At(r, platform::kCols - 1).ch;
+    uint8_t beside = screen.At(r, platform::kCols - 2).ch;
+    bool dividerRow = border == kDividerEnd && beside == 205;
+    if ((border != kSide && !dividerRow) ||
+        (touching && beside != 0 && beside != ' ' && !dividerRow)) {
+      std::string row;
+      for (int c = 0; c < platform::kCols; ++c) {
+        uint8_t ch = screen.At(r, c).ch;
+        row.push_back(ch >= 32 && ch < 127 ? static_cast<char>(ch) : ch == 0 ? ' ' : '#');
+      }
+      found += "row " + std::to_string(r) + ": " + row + "\n";
+    }
+  }
+  return found;
+}
+
 namespace {
 
 void ClearDriveMappings() {

@@ -6,11 +6,13 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "platform/terminal/console_backend.h"
+#include "platform/screen.h"
 
 // Thrown by the scripted keyboard when a screen asks for more keys than the
 // test scripted, so that a test never hangs.
@@ -32,6 +34,22 @@ class ScriptedKeyboard : public platform::ConsoleBackend {
  private:
   std::deque<int> keys_;
 };
+
+// A scripted keyboard that lets a test look at the screen each time a key is
+// asked for, with the number of keys read so far.
+class WatchedKeyboard : public ScriptedKeyboard {
+ public:
+  int WaitKey(const platform::ScreenBuffer& screen) override {
+    if (onWait) onWait(screen, waits);
+    return ScriptedKeyboard::WaitKey(screen);
+  }
+  std::function<void(const platform::ScreenBuffer&, int)> onWait;
+};
+
+// Where a framed screen has text over its right border (rows 1 to 23) or,
+// with touching, on the column next to it, as "row r: ..." lines; empty when
+// there is none. A screen without the frame has no such border.
+std::string TextOnRightBorder(const platform::ScreenBuffer& screen, bool touching);
 
 class ScreenTest : public ::testing::Test {
  protected:
