@@ -10,6 +10,7 @@
 #include "config/devices/device_search.h"
 #include "config/devices/driver_lists.h"
 #include "config/settings/settings.h"
+#include "config/settings/settings_layout.h"
 #include "platform/textfile.h"
 
 PrinterSteps printerSteps;
@@ -151,10 +152,15 @@ void LoadPrinterMode() {
   for (int i = 0; i < printerSteps.linesToSkip; ++i) file.SkipLine();
   settings.printerName = file.ReadLine(kNameLength);
   for (PrinterCode& code : settings.printerCodes) ReadCodeSequence(code);
-  for (int i = 0; i < 3; ++i) settings.printerInts[static_cast<size_t>(i)] = file.ReadInt();
-  for (int i = 0; i < 5; ++i) settings.printerBytes[static_cast<size_t>(i)] = file.ReadByte();
-  for (int i = 3; i < 5; ++i) settings.printerInts[static_cast<size_t>(i)] = file.ReadInt();
-  for (int i = 5; i < 7; ++i) settings.printerBytes[static_cast<size_t>(i)] = file.ReadByte();
+  for (const PrinterNumbers& run : kPrinterNumberOrder) {
+    for (size_t i = run.first; i < run.first + run.count; ++i) {
+      if (run.bytes) {
+        settings.printerBytes[i] = file.ReadByte();
+      } else {
+        settings.printerInts[i] = file.ReadInt();
+      }
+    }
+  }
 }
 
 void PickPrinter() {

@@ -1,18 +1,29 @@
 #pragma once
 // KVCONFIG.FIL: the writer and the reader of the settings record.
+#include <functional>
+
 #include "config/settings/settings.h"
+#include "config/settings/settings_layout.h"
 #include "platform/textfile.h"
 
 // Writes s to KVCONFIG.FIL through f, with the corrections of
 // ApplySaveCorrections in the file; s itself is left as it is.
 void WriteSettingsFile(const Settings& s, platform::TextFile& f);
+// Told of every value the reader reads, and whether its read succeeded.
+using ValueReadObserver =
+    std::function<void(const FileLine& line, const FileValue& value, bool read)>;
+
 // Fills s from KVCONFIG.FIL through f (errors trapped), or sets the defaults
 // when the file cannot be opened; sets the four device flags.
-void ReadSettingsFile(Settings& s, platform::TextFile& f);
+void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserver& observe = {});
+
+// Whether the record was read from a file of the older format, which ends
+// after the display options: its printer name line is a launcher line.
+bool IsOlderFormat(const Settings& s);
 
 // The corrections every saved file holds: a view type of 0 becomes 1, fewer
-// than 3 arc sides become 3. The exit screen applies them to the record when
-// it saves, so that the record matches the file.
+// than 3 arc sides become 3, a pair count above the record's ten becomes 10. The exit screen
+// applies them to the record when it saves, so that the record matches the file.
 void ApplySaveCorrections(Settings& s);
 
 // Whether the launcher will find both device file names of s: its two "$"

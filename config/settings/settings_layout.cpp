@@ -1,99 +1,317 @@
 #include "config/settings/settings_layout.h"
 
+#include <span>
+#include <string_view>
+#include <type_traits>
+
+#include "config/console/textforms.h"
+
 namespace {
 
 using S = Settings;
 
-constexpr LineValue B(bool S::*field, int blanks = 0, std::string_view comment = {}) {
-  return {field, 0, 0, blanks, comment};
-}
-constexpr LineValue I(int16_t S::*field, int width = 14, int blanks = 0,
+// A member of the record with its name, as the lines below list them.
+using Member =
+    std::variant<std::monostate, bool S::*, int16_t S::*, uint8_t S::*, float S::*, char S::*,
+                 CountedString<20> S::*, CountedString<30> S::*, CountedString<60> S::*>;
+
+struct LineValue {
+  Member member;
+  std::string_view name;
+  int width = 14;
+  int decimals = 0;
+  int blanks = 0;
+  std::string_view comment;
+};
+
+// Up to three values; unused ones hold no member.
+struct SingleLine {
+  std::array<LineValue, 3> values;
+};
+
+// The member and its name, written once.
+#define KV_FIELD(member) &S::member, #member
+
+constexpr LineValue B(bool S::*m, std::string_view name, int blanks = 0,
                       std::string_view comment = {}) {
-  return {field, width, 0, blanks, comment};
+  return {m, name, 0, 0, blanks, comment};
 }
-constexpr LineValue I(uint8_t S::*field, int width = 14, int blanks = 0,
+template <typename Int>
+constexpr LineValue I(Int S::*m, std::string_view name, int width = 14, int blanks = 0,
                       std::string_view comment = {}) {
-  return {field, width, 0, blanks, comment};
+  return {m, name, width, 0, blanks, comment};
 }
-constexpr LineValue R(float S::*field, int width, int decimals, int blanks = 0,
+constexpr LineValue R(float S::*m, std::string_view name, int width, int decimals, int blanks = 0,
                       std::string_view comment = {}) {
-  return {field, width, decimals, blanks, comment};
+  return {m, name, width, decimals, blanks, comment};
 }
-constexpr LineValue C(char S::*field, int blanks, std::string_view comment) {
-  return {field, 0, 0, blanks, comment};
+constexpr LineValue C(char S::*m, std::string_view name, int blanks, std::string_view comment) {
+  return {m, name, 0, 0, blanks, comment};
 }
 template <size_t N>
-constexpr LineValue Str(CountedString<N> S::*field) {
-  return {field, 0, 0, 0, {}};
+constexpr LineValue Str(CountedString<N> S::*m, std::string_view name) {
+  return {m, name, 0, 0, 0, {}};
 }
-constexpr FileLine Line(LineValue a, LineValue b = {}, LineValue c = {}) {
+constexpr SingleLine Line(LineValue a, LineValue b = {}, LineValue c = {}) {
   return {{a, b, c}};
 }
 
-constexpr FileLine kHead[] = {
-    Line(B(&S::metric, 12, "{ METRIC } ")),
-    Line(Str(&S::directoryPath1)),
-    Line(Str(&S::directoryPath2)),
-    Line(Str(&S::directoryPath3)),
-    Line(R(&S::screenXMax, 12, 6, 4),
-         R(&S::screenYMax, 12, 6, 12, "{ Screen X MAX,Screen Y MAX } ")),
-    Line(R(&S::xLimit, 12, 6, 4), R(&S::yLimit, 12, 6, 12, "{ X LIMIT,  Y LIMIT }")),
-    Line(R(&S::gridSize, 12, 6, 4), R(&S::tolerance, 12, 6, 12, "{ GRID SIZE, TOLERANCE }")),
-    Line(I(&S::lineColor, 14, 4), I(&S::textColor, 14, 8, "{ LINE COLOR,  TEXT COLOR }")),
-    Line(I(&S::cursorColor, 14, 4), I(&S::symColor, 14, 8, "{ CURSOR COLOR, SYM COLOR }")),
-    Line(B(&S::referencePoints, 12, "{ REFERENCE POINTS }")),
-    Line(B(&S::absoluteCoordinates, 12, "{ ABSOLUTE COORDINATES }")),
-    Line(B(&S::deltaCoordinates, 12, "{ DELTA COORDINATES }")),
-    Line(B(&S::snapGrid, 12, "{ SNAP GRID }")),
-    Line(B(&S::displayGrid, 12, "{ DISPLAY GRID }")),
-    Line(B(&S::videoMenu, 12, "{ VIDEO MENU }")),
-    Line(B(&S::statusLine, 12, "{ STATUS LINE }")),
-    Line(B(&S::dragImage, 12, "{ DRAG IMAGE }")),
-    Line(B(&S::cursorOrientation, 12, "{ CURSOR ORIENTATION }")),
+// Lines 1 to 18.
+constexpr SingleLine kHeadLines[] = {
+    Line(B(KV_FIELD(metric), 12, "{ METRIC } ")),
+    Line(Str(KV_FIELD(directoryPath1))),
+    Line(Str(KV_FIELD(directoryPath2))),
+    Line(Str(KV_FIELD(directoryPath3))),
+    Line(R(KV_FIELD(screenXMax), 12, 6, 4),
+         R(KV_FIELD(screenYMax), 12, 6, 12, "{ Screen X MAX,Screen Y MAX } ")),
+    Line(R(KV_FIELD(xLimit), 12, 6, 4), R(KV_FIELD(yLimit), 12, 6, 12, "{ X LIMIT,  Y LIMIT }")),
+    Line(R(KV_FIELD(gridSize), 12, 6, 4),
+         R(KV_FIELD(tolerance), 12, 6, 12, "{ GRID SIZE, TOLERANCE }")),
+    Line(I(KV_FIELD(lineColor), 14, 4),
+         I(KV_FIELD(textColor), 14, 8, "{ LINE COLOR,  TEXT COLOR }")),
+    Line(I(KV_FIELD(cursorColor), 14, 4),
+         I(KV_FIELD(symColor), 14, 8, "{ CURSOR COLOR, SYM COLOR }")),
+    Line(B(KV_FIELD(referencePoints), 12, "{ REFERENCE POINTS }")),
+    Line(B(KV_FIELD(absoluteCoordinates), 12, "{ ABSOLUTE COORDINATES }")),
+    Line(B(KV_FIELD(deltaCoordinates), 12, "{ DELTA COORDINATES }")),
+    Line(B(KV_FIELD(snapGrid), 12, "{ SNAP GRID }")),
+    Line(B(KV_FIELD(displayGrid), 12, "{ DISPLAY GRID }")),
+    Line(B(KV_FIELD(videoMenu), 12, "{ VIDEO MENU }")),
+    Line(B(KV_FIELD(statusLine), 12, "{ STATUS LINE }")),
+    Line(B(KV_FIELD(dragImage), 12, "{ DRAG IMAGE }")),
+    Line(B(KV_FIELD(cursorOrientation), 12, "{ CURSOR ORIENTATION }")),
 };
 
-constexpr FileLine kDevice[] = {
-    Line(Str(&S::pointerName)),
-    Line(Str(&S::pointerDriverFile)),
-    Line(Str(&S::pointerVariantName)),
-    Line(I(&S::pointerPort)),
-    Line(I(&S::pointerSerialParams)),
-    Line(I(&S::pointerType)),
-    Line(R(&S::pointerVariantValue1, 12, 2), R(&S::pointerVariantValue2, 12, 2)),
-    Line(R(&S::pointerScale, 12, 6)),
-    Line(Str(&S::plotterName)),
-    Line(I(&S::plotterPort)),
-    Line(I(&S::plotterSerialParams)),
-    Line(R(&S::plotterScale, 12, 6)),
+// The pointer device, and the plotter up to the line that counts its pairs.
+constexpr SingleLine kDeviceLines[] = {
+    Line(Str(KV_FIELD(pointerName))),
+    Line(Str(KV_FIELD(pointerDriverFile))),
+    Line(Str(KV_FIELD(pointerVariantName))),
+    Line(I(KV_FIELD(pointerPort))),
+    Line(I(KV_FIELD(pointerSerialParams))),
+    Line(I(KV_FIELD(pointerType))),
+    Line(R(KV_FIELD(pointerVariantValue1), 12, 2), R(KV_FIELD(pointerVariantValue2), 12, 2)),
+    Line(R(KV_FIELD(pointerScale), 12, 6)),
+    Line(Str(KV_FIELD(plotterName))),
+    Line(I(KV_FIELD(plotterPort))),
+    Line(I(KV_FIELD(plotterSerialParams))),
+    Line(R(KV_FIELD(plotterScale), 12, 6)),
+    Line(I(KV_FIELD(plotterInterface)), I(KV_FIELD(plotterValue)), I(KV_FIELD(plotterPairCount))),
 };
 
-constexpr FileLine kUnits[] = {
-    Line(B(&S::componentSnap, 12, "{ COMPONENT SNAP }")),
-    Line(I(&S::unitsType, 2, 12, "{ UNITS TYPE 1=mm 2=cm 3=M 4=ft 5=ft\\in 6=in } ")),
-    Line(Str(&S::unitLabel)),
-    Line(I(&S::fractionValue, 2, 12, "{ FRACTION VALUE } ")),
-    Line(B(&S::fractionDisplay, 10, "{ FRACTION DISPLAY } ")),
-    Line(I(&S::decimalPrecision, 2, 12, "{ DECIMAL VALUE PRECISION  1-8 } ")),
-    Line(B(&S::angleMinutes, 10, "{ ANGLE DISPLAY TRUE=MINUTES FALSE=DEGREES }")),
-    Line(I(&S::viewType, 2, 12, "{ 1) OBLIQ  2 AND 3) ISO  4) FLAT }")),
-    Line(I(&S::arcSides, 2, 12, "{ DISPLAY ARC SIDE }")),
-    Line(B(&S::highlightAllSelected, 10, "{ HIGHLIGHT ALL SELECTED ENTITIES } ")),
+constexpr SingleLine kDisplayDriverLine[] = {
+    Line(Str(KV_FIELD(displayDriver))),
 };
 
-constexpr FileLine kFill[] = {
-    Line(I(&S::paletteOption, 14, 12, "{ PALETTE OPTION }")),
-    Line(C(&S::fillType, 25, "{ FILL TYPE }")),
-    Line(I(&S::fillColor, 14, 12, "{ FILL COLOR }")),
-    Line(C(&S::borderType, 25, "{ BORDER TYPE }")),
-    Line(I(&S::borderColor, 14, 12, "{ BORDER COLOR }")),
-    Line(I(&S::ditherBlack, 14, 12, "{ DITHER BLACK }")),
-    Line(I(&S::ditherWhite, 14, 12, "{ DITHER WHITE }")),
-    Line(B(&S::lightSource, 21, "{ LIGHT SOURCE }")),
+// From the component snap to the highlighting of selected entities.
+constexpr SingleLine kUnitsLines[] = {
+    Line(B(KV_FIELD(componentSnap), 12, "{ COMPONENT SNAP }")),
+    Line(I(KV_FIELD(unitsType), 2, 12, "{ UNITS TYPE 1=mm 2=cm 3=M 4=ft 5=ft\\in 6=in } ")),
+    Line(Str(KV_FIELD(unitLabel))),
+    Line(I(KV_FIELD(fractionValue), 2, 12, "{ FRACTION VALUE } ")),
+    Line(B(KV_FIELD(fractionDisplay), 10, "{ FRACTION DISPLAY } ")),
+    Line(I(KV_FIELD(decimalPrecision), 2, 12, "{ DECIMAL VALUE PRECISION  1-8 } ")),
+    Line(B(KV_FIELD(angleMinutes), 10, "{ ANGLE DISPLAY TRUE=MINUTES FALSE=DEGREES }")),
+    Line(I(KV_FIELD(viewType), 2, 12, "{ 1) OBLIQ  2 AND 3) ISO  4) FLAT }")),
+    Line(I(KV_FIELD(arcSides), 2, 12, "{ DISPLAY ARC SIDE }")),
+    Line(B(KV_FIELD(highlightAllSelected), 10, "{ HIGHLIGHT ALL SELECTED ENTITIES } ")),
+};
+
+constexpr SingleLine kPrinterNameLine[] = {
+    Line(Str(KV_FIELD(printerName))),
+};
+
+// The palette, fill, border, dither and light source lines.
+constexpr SingleLine kFillLines[] = {
+    Line(I(KV_FIELD(paletteOption), 14, 12, "{ PALETTE OPTION }")),
+    Line(C(KV_FIELD(fillType), 25, "{ FILL TYPE }")),
+    Line(I(KV_FIELD(fillColor), 14, 12, "{ FILL COLOR }")),
+    Line(C(KV_FIELD(borderType), 25, "{ BORDER TYPE }")),
+    Line(I(KV_FIELD(borderColor), 14, 12, "{ BORDER COLOR }")),
+    Line(I(KV_FIELD(ditherBlack), 14, 12, "{ DITHER BLACK }")),
+    Line(I(KV_FIELD(ditherWhite), 14, 12, "{ DITHER WHITE }")),
+    Line(B(KV_FIELD(lightSource), 21, "{ LIGHT SOURCE }")),
+};
+
+#undef KV_FIELD
+
+// The sections of the file, in the order in which they stand there.
+enum class Section {
+  kHeadLines,       // lines 1 to 18
+  kAuxFlags,        // one line of ten booleans, each followed by 12 blanks
+  kAuxNumbers,      // two lines of ten numbers of six characters
+  kDeviceLines,     // the pointer device, the plotter and its pair count
+  kPlotterPairs,    // one line per pair
+  kDisplayDriver,   // the display driver file name
+  kPointerButtons,  // one command code line per button
+  kFunctionKeys,    // one command code line per key
+  kUnitsLines,      // the units and display option lines
+  kPrinterName,     // where a file of the older format ends
+  kPrinterBlock,    // 16 code sequences of two lines each, then 12 numbers
+  kFillLines,       // palette, fill, border, dither and light source
+  kLauncherLines,   // "$" + displayDriver, "$" + pointerDriverFile
+};
+
+std::string Indexed(std::string_view name, size_t i) {
+  return std::string(name) + "[" + std::to_string(i + 1) + "]";
+}
+
+class Walker {
+ public:
+  Walker(Settings& s, const std::function<bool(const FileLine&)>& visit) : s_(s), visit_(visit) {}
+
+  bool Walk(Section section) {
+    switch (section) {
+      case Section::kHeadLines:
+        return Lines(kHeadLines);
+      case Section::kAuxFlags:
+        line_ = {};
+        for (size_t i = 0; i < s_.auxFlags.size(); ++i)
+          Add(Indexed("auxFlags", i), &s_.auxFlags[i], 0, 0, 12);
+        return Emit();
+      case Section::kAuxNumbers:
+        return Numbers("auxNumbers1", s_.auxNumbers1) && Numbers("auxNumbers2", s_.auxNumbers2);
+      case Section::kDeviceLines:
+        return Lines(kDeviceLines);
+      case Section::kPlotterPairs:
+        return Pairs();
+      case Section::kDisplayDriver:
+        return Lines(kDisplayDriverLine);
+      case Section::kPointerButtons:
+        return Codes("pointerButtons", s_.pointerButtons, "{ POINTER BUTTON [");
+      case Section::kFunctionKeys:
+        return Codes("functionKeys", s_.functionKeys, "{ FUNCTION KEY [");
+      case Section::kUnitsLines:
+        return Lines(kUnitsLines);
+      case Section::kPrinterName:
+        return Lines(kPrinterNameLine, LineRole::kPrinterName);
+      case Section::kPrinterBlock:
+        return PrinterBlock();
+      case Section::kFillLines:
+        return Lines(kFillLines);
+      case Section::kLauncherLines:
+        return Launcher(s_.displayDriver.view()) && Launcher(s_.pointerDriverFile.view());
+    }
+    return true;
+  }
+
+ private:
+  void Add(std::string name, ValueRef ref, int width = 0, int decimals = 0, int blanks = 0,
+           std::string comment = {}) {
+    line_.values.push_back(
+        FileValue{std::move(name), ref, width, decimals, blanks, std::move(comment)});
+  }
+
+  bool Emit(LineRole role = LineRole::kValues) {
+    line_.number = ++number_;
+    line_.role = role;
+    return visit_(line_);
+  }
+
+  ValueRef Ref(const Member& m) {
+    return std::visit(
+        [&](auto member) -> ValueRef {
+          if constexpr (std::is_same_v<decltype(member), std::monostate>) {
+            return static_cast<bool*>(nullptr);
+          } else {
+            return &(s_.*member);
+          }
+        },
+        m);
+  }
+
+  bool Lines(std::span<const SingleLine> lines, LineRole role = LineRole::kValues) {
+    for (const SingleLine& single : lines) {
+      line_ = {};
+      for (const LineValue& v : single.values) {
+        if (std::holds_alternative<std::monostate>(v.member)) break;
+        Add(std::string(v.name), Ref(v.member), v.width, v.decimals, v.blanks,
+            std::string(v.comment));
+      }
+      if (!Emit(role)) return false;
+    }
+    return true;
+  }
+
+  bool Numbers(std::string_view name, std::array<int16_t, 10>& numbers) {
+    line_ = {};
+    for (size_t i = 0; i < numbers.size(); ++i) Add(Indexed(name, i), &numbers[i], 6);
+    return Emit();
+  }
+
+  bool Pairs() {
+    // A count above the record's ten pairs still has that many lines in a
+    // file, which are read past so that the lines after them stay in step.
+    const int count = s_.plotterPairCount;
+    for (int j = 0; j < count; ++j) {
+      const auto k = static_cast<size_t>(j);
+      PlotterPair& pair = k < s_.plotterPairs.size() ? s_.plotterPairs[k] : dropped_;
+      line_ = {};
+      Add(Indexed("plotterPairs", k) + ".first", &pair.first, 10, 2);
+      Add(Indexed("plotterPairs", k) + ".second", &pair.second, 10, 2);
+      if (!Emit()) return false;
+    }
+    return true;
+  }
+
+  template <size_t N>
+  bool Codes(std::string_view name, std::array<CountedString<2>, N>& codes,
+             std::string_view label) {
+    for (size_t i = 0; i < N; ++i) {
+      line_ = {};
+      Add(Indexed(name, i), &codes[i], 2, 0, 12,
+          std::string(label) + FormatInt(static_cast<long>(i + 1), 2) + "] }");
+      if (!Emit()) return false;
+    }
+    return true;
+  }
+
+  bool PrinterBlock() {
+    for (size_t k = 0; k < s_.printerCodes.size(); ++k) {
+      PrinterCode& code = s_.printerCodes[k];
+      const std::string name = Indexed("printerCodes", k);
+      line_ = {};
+      Add(name + ".codeLength", &code.codeLength, 14);
+      if (!Emit()) return false;
+      line_ = {};
+      for (size_t b = 0; b < code.codeBytes.size(); ++b)
+        Add(Indexed(name + ".codeBytes", b), &code.codeBytes[b], 4);
+      if (!Emit()) return false;
+    }
+    for (const PrinterNumbers& run : kPrinterNumberOrder) {
+      for (size_t i = run.first; i < run.first + run.count; ++i) {
+        line_ = {};
+        if (run.bytes) {
+          Add(Indexed("printerBytes", i), &s_.printerBytes[i], 14);
+        } else {
+          Add(Indexed("printerInts", i), &s_.printerInts[i], 14);
+        }
+        if (!Emit()) return false;
+      }
+    }
+    return true;
+  }
+
+  bool Launcher(std::string_view name) {
+    line_ = {};
+    // Written whole, even a 60-character name: a cut name would make the
+    // launcher load another file.
+    line_.launcherText = "$" + std::string(name);
+    return Emit(LineRole::kLauncher);
+  }
+
+  Settings& s_;
+  const std::function<bool(const FileLine&)>& visit_;
+  FileLine line_;
+  int number_ = 0;
+  PlotterPair dropped_;
 };
 
 }  // namespace
 
-const std::span<const FileLine> kHeadLines = kHead;
-const std::span<const FileLine> kDeviceLines = kDevice;
-const std::span<const FileLine> kUnitsLines = kUnits;
-const std::span<const FileLine> kFillLines = kFill;
+void WalkSettingsFile(Settings& s, const std::function<bool(const FileLine&)>& visit) {
+  Walker walker(s, visit);
+  for (int i = 0; i <= static_cast<int>(Section::kLauncherLines); ++i) {
+    if (!walker.Walk(static_cast<Section>(i))) return;
+  }
+}
