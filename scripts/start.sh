@@ -1,25 +1,90 @@
 #!/usr/bin/env bash
 # Builds the programs, then runs CONFIG on the bundled demo package in a
-# working copy outside the source tree (made on the first run and kept, so a
-# saved configuration is there the next time). When CONFIG ends with a saved
+# working copy outside the source tree (~/kv-demo, or the folder that
+# KV_DEMO_DIR names). The folder may be new, empty or partly filled: each
+# demo file that is missing is copied in, and no file that is there is ever
+# replaced. The arguments go to CONFIG. When CONFIG ends with a saved
 # configuration, LAUNCHER starts the package's stand-in main program there.
+#
+# KV_PREBUILT=DIR uses the programs already built in DIR instead of
+# installing and building (the end-to-end tests do).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 work=${KV_DEMO_DIR:-$HOME/kv-demo}
-"$here/scripts/install-deps.sh"
-"$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF
-if [ ! -d "$work" ]; then
-  mkdir -p "$work"
-  find "$here/demo" -maxdepth 1 -type f ! -name '*.md' -exec cp {} "$work/" \;
-  echo "Made the demo working copy $work"
+
+say() { echo "start.sh: $*"; }
+die() {
+  say "$*" >&2
+  exit 1
+}
+
+if [ -n "${KV_PREBUILT:-}" ]; then
+  build=$KV_PREBUILT
+else
+  build=$here/build
+  mkdir -p "$build"
+  log=$build/start.log
+  if ! "$here/scripts/install-deps.sh" >"$log" 2>&1; then
+    die "could not install the packages that scripts/deps.txt lists; the messages are in $log"
+  fi
+  for tool in cmake c++; do
+    command -v "$tool" >/dev/null || die "$tool is not installed; run scripts/install-deps.sh or install it with apt-get"
+  done
+  say "building the programs in $build ..."
+  if ! "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF >>"$log" 2>&1; then
+    die "the build failed; the compiler's messages are in $log"
+  fi
 fi
-cp "$here/build/demo/kvmain/kvmain-demo" "$work/KVMAIN.EXE"
+for program in config launcher demo/kvmain/kvmain-demo; do
+  [ -x "$build/$program" ] || die "$build/$program is missing; the build did not make it"
+done
+
+[ -e "$work" ] && [ ! -d "$work" ] && die "$work is not a folder; set KV_DEMO_DIR to a folder"
+mkdir -p "$work" || die "cannot make the folder $work"
+
+# The demo files that are not there yet; nothing that is there is replaced.
+added=()
+offered=0
+demo_added=0
+for file in "$here"/demo/*; do
+  name=$(basename "$file")
+  [ -f "$file" ] || continue
+  case "$name" in *.md) continue ;; esac
+  offered=$((offered + 1))
+  [ -e "$work/$name" ] && continue
+  cp "$file" "$work/$name" || die "cannot copy $name into $work"
+  added+=("$name")
+  demo_added=$((demo_added + 1))
+done
+# The stand-in main program is this build's: a copy of an older one is
+# brought up to date, a KVMAIN.EXE of any other kind is left alone.
+if [ ! -e "$work/KVMAIN.EXE" ]; then
+  cp "$build/demo/kvmain/kvmain-demo" "$work/KVMAIN.EXE"
+  added+=(KVMAIN.EXE)
+elif grep -qa KVMAIN_DEMO_PLAN "$work/KVMAIN.EXE" &&
+  ! cmp -s "$build/demo/kvmain/kvmain-demo" "$work/KVMAIN.EXE"; then
+  cp "$build/demo/kvmain/kvmain-demo" "$work/KVMAIN.EXE"
+fi
+if [ ${#added[@]} -eq 0 ]; then
+  say "the demo package in $work is complete; nothing was added"
+elif [ "$demo_added" -eq "$offered" ]; then
+  say "copied the demo package (${#added[@]} files) into $work"
+else
+  say "added to $work: ${added[*]}"
+fi
+
 cd "$work"
 before=$(stat -c %y.%s KVCONFIG.FIL 2>/dev/null || echo none)
 status=0
-"$here/build/config" "$@" || status=$?
+"$build/config" "$@" || status=$?
 after=$(stat -c %y.%s KVCONFIG.FIL 2>/dev/null || echo none)
 if [ $status -eq 0 ] && [ "$after" != none ] && [ "$after" != "$before" ]; then
-  exec "$here/build/launcher"
+  say "the configuration is saved in $work/KVCONFIG.FIL; the launcher starts now"
+  exec "$build/launcher"
+fi
+if [ $status -eq 0 ]; then
+  say "no configuration was saved; the launcher is not started"
+else
+  say "config ended with status $status; the launcher is not started"
 fi
 exit $status
