@@ -1,8 +1,11 @@
 #include "config/core/program_body.h"
+#include "config/core/usage.h"
+#include "platform/command_line.h"
 #include "platform/program.h"
 #include "platform/terminal/console_backend.h"
 
 int main(int argc, char** argv) {
   platform::StartProgram(argc, argv);
+  if (auto status = platform::AnswerHelpOrVersion(argc, argv, ConfigUsage())) return *status;
   platform::EndProgram(RunConfig());
 }

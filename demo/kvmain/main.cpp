@@ -10,6 +10,8 @@
 
 #include "demo/kvmain/answers.h"
 #include "demo/kvmain/hand_over.h"
+#include "demo/kvmain/usage.h"
+#include "platform/command_line.h"
 #include "platform/program.h"
 
 namespace {
@@ -45,6 +47,7 @@ void SignalRunning() {
 int main(int argc, char** argv) {
   SignalRunning();
   platform::StartProgram(argc, argv);
+  if (auto status = platform::AnswerHelpOrVersion(argc, argv, KvmainDemoUsage())) return *status;
   HandOver handOver;
   if (!ReadHandOver(&handOver)) {
     std::fprintf(stderr, "kvmain-demo: start it through the launcher, as KVMAIN.EXE\n");

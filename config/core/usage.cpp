@@ -1,0 +1,26 @@
+#include "config/core/usage.h"
+
+namespace {
+
+// config's own arguments, one row each, as --help lists them.
+constexpr platform::UsageRow kConfigRows[] = {
+    {.form = "SMALL", .meaning = "display drivers from the driver path, else from drive A:"},
+    {.form = "BIG", .meaning = "display drivers from the disk in the current drive"},
+};
+
+constexpr platform::Usage kConfigUsage = {
+    .program = "config",
+    .synopsis = "[SMALL | BIG]",
+    .summary =
+        "Configures the drafting package in the current directory: display driver,\n"
+        "pointer device, plotter, printer, serial ports and drawing defaults, kept in\n"
+        "KVCONFIG.FIL. Needs MSGKVCON there and a terminal of at least 80 x 25.\n"
+        "With SMALL or BIG the display driver is kept by its bare name.\n",
+    .rows = kConfigRows,
+};
+
+}  // namespace
+
+const platform::Usage& ConfigUsage() {
+  return kConfigUsage;
+}

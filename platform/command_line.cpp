@@ -1,0 +1,78 @@
+#include "platform/command_line.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include "platform/program.h"
+
+#ifndef KV_VERSION
+#error "KV_VERSION must be defined by the build (the CMake project's version)"
+#endif
+
+namespace platform {
+namespace {
+
+// The rows every program has, after its own.
+constexpr UsageRow kCommonRows[] = {
+    {.form = "-h, --help, /?", .meaning = "show this usage and end"},
+    {.form = "--version", .meaning = "show the version and end"},
+};
+
+bool IsHelp(std::string_view word) {
+  return word == "--help" || word == "-h" || word == "/?";
+}
+
+bool WriteAll(std::string_view text) {
+  while (!text.empty()) {
+    ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    text.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string_view ProjectVersion() {
+  return KV_VERSION;
+}
+
+std::string UsageText(const Usage& usage) {
+  std::string text = "Usage: " + std::string(usage.program);
+  if (!usage.synopsis.empty()) text += " " + std::string(usage.synopsis);
+  text += "\n";
+  text += usage.summary;
+  if (!usage.summary.empty() && usage.summary.back() != '\n') text += "\n";
+  text += "\n";
+  size_t width = 0;
+  for (const UsageRow& row : usage.rows) width = std::max(width, row.form.size());
+  for (const UsageRow& row : kCommonRows) width = std::max(width, row.form.size());
+  auto add = [&](const UsageRow& row) {
+    text += "  " + std::string(row.form) + std::string(width - row.form.size() + 2, ' ');
+    text += std::string(row.meaning) + "\n";
+  };
+  std::for_each(usage.rows.begin(), usage.rows.end(), add);
+  std::for_each(std::begin(kCommonRows), std::end(kCommonRows), add);
+  text += "\nSee " + std::string(usage.program) + "(1) for the whole description.\n";
+  return text;
+}
+
+std::optional<int> AnswerHelpOrVersion(int argc, char** argv, const Usage& usage) {
+  if (argc < 2 || HandedDown()) return std::nullopt;
+  std::string_view word = argv[1];
+  std::string text;
+  if (IsHelp(word)) {
+    text = UsageText(usage);
+  } else if (word == "--version") {
+    text = std::string(usage.program) + " " + std::string(ProjectVersion()) + "\n";
+  } else {
+    return std::nullopt;
+  }
+  return WriteAll(text) ? 0 : 1;
+}
+
+}  // namespace platform
