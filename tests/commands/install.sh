@@ -1,0 +1,45 @@
+# cmake --install into a scratch prefix: the three programs, which run from
+# there, a manual page for each that groff and man read without a warning,
+# with every environment variable the code reads, and the demo package.
+set -euo pipefail
+: "${KV_BUILD:?}" "${KV_SOURCE:?}" "${KV_VERSION:?}"
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/kvinstall.XXXXXX")
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+cmake --install "$KV_BUILD" --prefix "$prefix" >/dev/null
+for name in config launcher kvmain-demo; do
+  [ -x "$prefix/bin/$name" ] || fail "bin/$name not installed"
+  [ "$("$prefix/bin/$name" --version)" = "$name $KV_VERSION" ] || fail "installed $name --version"
+  page="$prefix/share/man/man1/$name.1"
+  [ -f "$page" ] || fail "no manual page for $name"
+  grep -q "@" "$page" && grep -n "@[A-Z_]*@" "$page" && fail "$name.1: a placeholder left"
+  warnings=$(groff -ww -z -man "$page" 2>&1)
+  [ -z "$warnings" ] || fail "$name.1: groff: $warnings"
+  if command -v man >/dev/null; then
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "$name.1: man: $warnings"
+  fi
+  text=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | col -b)
+  for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES ENVIRONMENT "EXIT STATUS" EXAMPLES; do
+    grep -q "^$section" <<<"$text" || fail "$name.1: no $section section"
+  done
+  for form in --help -h /? --version; do
+    grep -qF -- "$form" <<<"$text" || fail "$name.1: $form not described"
+  done
+  for drive in DOS_DRIVE_A DOS_DRIVE_C DOS_DRIVE_Z; do
+    grep -qF "$drive" <<<"$text" || fail "$name.1: $drive not described"
+  done
+done
+# Every KVMAIN_DEMO_ variable the stand-in reads has its entry.
+for variable in $(grep -rhoE 'KVMAIN_DEMO_[A-Z_]+' "$KV_SOURCE/demo/kvmain" | sort -u); do
+  man -l "$prefix/share/man/man1/kvmain-demo.1" 2>/dev/null | col -b | grep -qF "$variable" ||
+    fail "kvmain-demo.1: $variable not described"
+done
+# The demo package, whole, as the source tree has it.
+for f in "$KV_SOURCE"/demo/*; do
+  [ -f "$f" ] || continue
+  case $f in *.md) continue ;; esac
+  cmp -s "$f" "$prefix/share/kvconfig/demo/${f##*/}" || fail "demo file ${f##*/} not installed"
+done
+echo "install: ok"
