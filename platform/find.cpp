@@ -71,12 +71,126 @@ void SplitAtDot(std::string_view text, std::string_view* name, std::string_view*
   if (second != std::string_view::npos) *ext = ext->substr(0, second);
 }
 
-struct Found {
-  std::string name;  // upper case
-  uint32_t size = 0;
-  uint16_t time = 0;
-  uint16_t date = 0;
-  uint8_t attr = 0;
+// A pattern component widened once per search into its two fixed fields.
+struct CompiledPattern {
+  std::array<char, kNamePart> name;
+  std::array<char, kExtPart> ext;
+};
+
+CompiledPattern Compile(std::string_view pattern) {
+  std::string_view name, ext;
+  SplitAtDot(pattern, &name, &ext);
+  return {WidenPattern<kNamePart>(name), WidenPattern<kExtPart>(ext)};
+}
+
+// A host name that is a valid 8.3 name matching the pattern.
+bool Matches(std::string_view name, const CompiledPattern& pattern) {
+  std::string_view name8, ext3;
+  size_t dot = name.find('.');
+  name8 = name.substr(0, dot);
+  if (!IsValidPart(name8, kNamePart)) return false;
+  if (dot != std::string_view::npos) {
+    ext3 = name.substr(dot + 1);
+    if (!IsValidPart(ext3, kExtPart)) return false;
+  }
+  return PartMatches(name8, pattern.name) && PartMatches(ext3, pattern.ext);
+}
+
+constexpr size_t kMaxName = kNamePart + 1 + kExtPart;
+
+// A match as the directory read keeps it: the upper-case name, blank-padded
+// with NULs, and which of its characters are lower case on the host.
+struct Listed {
+  std::array<char, kMaxName> upper{};
+  uint16_t lowered = 0;  // bit i: character i is lower case on the host
+};
+
+// Ascending upper-case names; host names that differ only in case come in
+// byte order, so the first of them is the one that opening the name opens.
+bool ListedBefore(const Listed& a, const Listed& b) {
+  int order = std::memcmp(a.upper.data(), b.upper.data(), kMaxName);
+  if (order != 0) return order < 0;
+  uint16_t differ = a.lowered ^ b.lowered;
+  return differ != 0 && (a.lowered & (differ & -differ)) == 0;
+}
+
+std::string_view UpperName(const Listed& listed) {
+  return {listed.upper.data(), strnlen(listed.upper.data(), kMaxName)};
+}
+
+// The sorted names of a search are kept front-coded: each name is one byte
+// saying how much of the previous name's part before the dot it keeps, how
+// many characters follow, and whether the extension is the previous one;
+// then those characters, and a new extension as its length and characters.
+// A folder of numbered files costs about two bytes a name.
+class NameList {
+ public:
+  void Append(std::string_view host) {
+    std::string_view name, ext;
+    SplitAtDot(host, &name, &ext);
+    size_t shared = 0;
+    while (shared < name.size() && shared < lastName_.size() && name[shared] == lastName_[shared]) {
+      ++shared;
+    }
+    bool newExt = ext != lastExt_;
+    size_t tail = name.size() - shared;
+    bytes_.push_back(
+        static_cast<uint8_t>((shared * (kNamePart + 1) + tail) * 2 + (newExt ? 1 : 0)));
+    bytes_.insert(bytes_.end(), name.begin() + static_cast<ptrdiff_t>(shared), name.end());
+    if (newExt) {
+      bytes_.push_back(static_cast<uint8_t>(ext.size()));
+      bytes_.insert(bytes_.end(), ext.begin(), ext.end());
+    }
+    lastName_.assign(name);
+    lastExt_.assign(ext);
+    ++count_;
+  }
+  void Finish() {
+    bytes_.shrink_to_fit();
+    lastName_.clear();
+    lastExt_.clear();
+  }
+  uint32_t size() const { return count_; }
+
+  // Reads the names in order, from the first on.
+  class Reader {
+   public:
+    // The next name (host spelling); the list must hold one more.
+    std::string_view Next(const NameList& list) {
+      uint8_t code = list.bytes_[at_++];
+      bool newExt = code & 1;
+      size_t shared = (code >> 1) / (kNamePart + 1);
+      size_t tail = (code >> 1) % (kNamePart + 1);
+      name_.resize(shared);
+      name_.append(reinterpret_cast<const char*>(&list.bytes_[at_]), tail);
+      at_ += tail;
+      if (newExt) {
+        size_t length = list.bytes_[at_++];
+        ext_.assign(reinterpret_cast<const char*>(&list.bytes_[at_]), length);
+        at_ += length;
+        hasExt_ = length > 0;
+      }
+      text_ = name_;
+      if (hasExt_) {
+        text_ += '.';
+        text_ += ext_;
+      }
+      ++index_;
+      return text_;
+    }
+    uint32_t index() const { return index_; }  // names read so far
+
+   private:
+    size_t at_ = 0;
+    uint32_t index_ = 0;
+    std::string name_, ext_, text_;
+    bool hasExt_ = false;
+  };
+
+ private:
+  std::vector<uint8_t> bytes_;
+  uint32_t count_ = 0;
+  std::string lastName_, lastExt_;
 };
 
 // Finished searches are kept in a few slots; a record names its slot and the
@@ -84,7 +198,9 @@ struct Found {
 // simply finds nothing more.
 struct Search {
   uint32_t generation = 0;
-  std::vector<Found> results;
+  std::string dirPath;
+  NameList names;
+  NameList::Reader reader;
 };
 
 constexpr int kSlots = 16;
@@ -130,13 +246,30 @@ void PackDosTime(time_t when, uint16_t* time, uint16_t* date) {
                                 local.tm_mday);
 }
 
-void FillRecord(const Found& found, uint8_t* record) {
-  record[kFindAttrOffset] = found.attr;
-  PutLE16(record + kFindTimeOffset, found.time);
-  PutLE16(record + kFindDateOffset, found.date);
-  PutLE32(record + kFindSizeOffset, found.size);
+// The file is looked at only when it is handed out. One that has gone or
+// changed into something else since the directory was read still has its
+// name in the list: it is handed out as empty, from the first DOS day.
+void FillRecord(const std::string& dirPath, std::string_view host, uint8_t* record) {
+  std::string path = dirPath;
+  if (!path.empty() && path.back() != '/') path += '/';
+  path += host;
+  struct stat st;
+  uint32_t size = 0;
+  uint16_t time = 0, date = (1 << 5) | 1;
+  uint8_t attr = 0x20;
+  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
+    PackDosTime(st.st_mtime, &time, &date);
+    // Archive, as DOS reports a file written since the last backup, and
+    // read-only when the owner may not write it.
+    attr = static_cast<uint8_t>(0x20 | ((st.st_mode & S_IWUSR) ? 0 : 0x01));
+  }
+  record[kFindAttrOffset] = attr;
+  PutLE16(record + kFindTimeOffset, time);
+  PutLE16(record + kFindDateOffset, date);
+  PutLE32(record + kFindSizeOffset, size);
   std::memset(record + kFindNameOffset, 0, kFindNameSize);
-  std::memcpy(record + kFindNameOffset, found.name.data(), found.name.size());
+  for (size_t i = 0; i < host.size(); ++i) record[kFindNameOffset + i] = AsciiUpper(host[i]);
 }
 
 void SaveState(uint8_t* record, int slot, uint32_t generation, uint32_t next) {
@@ -162,38 +295,48 @@ void SplitPattern(std::string_view pattern, std::string_view* dir, std::string_v
   }
 }
 
-std::vector<Found> ListMatches(const std::string& dirPath, std::string_view pattern) {
-  std::vector<Found> results;
+// One read of the directory: names and entry types only; a file is stat'ed
+// here only when the entry type does not say that it is a regular file.
+NameList ListMatches(const std::string& dirPath, std::string_view pattern) {
+  CompiledPattern compiled = Compile(pattern);
+  std::vector<Listed> found;
   DIR* d = ::opendir(dirPath.c_str());
-  if (!d) return results;
+  if (!d) return {};
   int dirFd = ::dirfd(d);
   while (dirent* entry = ::readdir(d)) {
     std::string_view name = entry->d_name;
     if (name.front() == '.') continue;  // hidden, and "." and ".."
-    if (!IsValidDosName(name) || !MatchesDosPattern(name, pattern)) continue;
-    if (entry->d_type != DT_REG && entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) {
-      continue;
+    if (!Matches(name, compiled)) continue;
+    if (entry->d_type != DT_REG) {
+      struct stat st;
+      if ((entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) ||
+          ::fstatat(dirFd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) {
+        continue;
+      }
     }
-    struct stat st;
-    if (::fstatat(dirFd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) continue;
-    Found found;
-    found.name.reserve(name.size());
-    for (char c : name) found.name.push_back(AsciiUpper(c));
-    found.size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
-    PackDosTime(st.st_mtime, &found.time, &found.date);
-    // Archive, as DOS reports a file written since the last backup, and
-    // read-only when the owner may not write it.
-    found.attr = static_cast<uint8_t>(0x20 | ((st.st_mode & S_IWUSR) ? 0 : 0x01));
-    results.push_back(std::move(found));
+    Listed listed;
+    for (size_t i = 0; i < name.size(); ++i) {
+      listed.upper[i] = AsciiUpper(name[i]);
+      if (listed.upper[i] != name[i])
+        listed.lowered = static_cast<uint16_t>(listed.lowered | 1u << i);
+    }
+    found.push_back(listed);
   }
   ::closedir(d);
-  std::stable_sort(results.begin(), results.end(),
-                   [](const Found& a, const Found& b) { return a.name < b.name; });
-  // Host names differing only in case are one DOS name, which opens one file.
-  results.erase(std::unique(results.begin(), results.end(),
-                            [](const Found& a, const Found& b) { return a.name == b.name; }),
-                results.end());
-  return results;
+  std::sort(found.begin(), found.end(), ListedBefore);
+  NameList names;
+  std::string host;
+  for (size_t i = 0; i < found.size(); ++i) {
+    // Host names differing only in case are one DOS name, which opens one file.
+    if (i > 0 && found[i].upper == found[i - 1].upper) continue;
+    host.assign(UpperName(found[i]));
+    for (size_t c = 0; c < host.size(); ++c) {
+      if (found[i].lowered & (1u << c)) host[c] = static_cast<char>(host[c] + 32);
+    }
+    names.Append(host);
+  }
+  names.Finish();
+  return names;
 }
 
 }  // namespace
@@ -218,17 +361,23 @@ bool FindFirst(const char* pattern, uint8_t* record) {
   SplitPattern(pattern, &dir, &last);
   std::optional<ResolvedName> where = ResolveDosName(dir, false);
   if (!where || last.empty()) return false;
-  std::vector<Found> results = ListMatches(where->hostPath, last);
-  if (results.empty()) return false;
+  NameList names = ListMatches(where->hostPath, last);
+  if (names.size() == 0) return false;
 
-  FillRecord(results.front(), record);
-  if (results.size() == 1) return true;
+  if (names.size() == 1) {
+    NameList::Reader reader;
+    FillRecord(where->hostPath, reader.Next(names), record);
+    return true;
+  }
   int slot = searches.nextSlot;
   searches.nextSlot = (slot + 1) % kSlots;
   Search& search = searches.slots[slot];
   search.generation = searches.nextGeneration++;
   if (searches.nextGeneration == 0) searches.nextGeneration = 1;
-  search.results = std::move(results);
+  search.dirPath = std::move(where->hostPath);
+  search.names = std::move(names);
+  search.reader = {};
+  FillRecord(search.dirPath, search.reader.Next(search.names), record);
   SaveState(record, slot, search.generation, 1);
   return true;
 }
@@ -239,15 +388,20 @@ bool FindNext(uint8_t* record) {
   uint32_t generation = GetLE32(record + 2);
   uint32_t next = GetLE32(record + 6);
   Search& search = searches.slots[slot];
-  if (generation == 0 || search.generation != generation || next >= search.results.size()) {
+  if (generation == 0 || search.generation != generation || next >= search.names.size()) {
     return false;
   }
-  FillRecord(search.results[next], record);
-  if (next + 1 == search.results.size()) {
+  // A record that is behind its search (a copy kept from earlier) reads the
+  // names again from the start.
+  if (search.reader.index() > next) search.reader = {};
+  std::string_view host;
+  do {
+    host = search.reader.Next(search.names);
+  } while (search.reader.index() <= next);
+  FillRecord(search.dirPath, host, record);
+  if (next + 1 == search.names.size()) {
     // The last match: the slot is free for the next search.
-    search.generation = 0;
-    search.results.clear();
-    search.results.shrink_to_fit();
+    search = Search{};
     std::memset(record, 0, kFindAttrOffset);
     return true;
   }

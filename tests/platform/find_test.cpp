@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/platform/scratch_dir.h"
 
@@ -168,6 +170,77 @@ TEST_F(FindTest, FindNextWorksFromTheListReadByFindFirst) {
   ASSERT_TRUE(platform::FindNext(record.data()));
   EXPECT_EQ(NameIn(record), "C.HCO");
   EXPECT_FALSE(platform::FindNext(record.data()));
+}
+
+// The names of a search are kept packed; a folder of names that share
+// beginnings and extensions, or do not, comes back whole and in order.
+TEST_F(FindTest, ManyNamesComeBackWholeAndInOrder) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 1500; ++i) names.push_back("P" + std::to_string(i * 7919 % 1500) + ".HCO");
+  for (const char* name : {"A", "AB", "ABCDEFGH", "ABCDEFGH.X", "ABCDEFGH.XYZ", "ABCDEFGG.XYZ",
+                           "B.C", "B.CD", "B", "Z9.HCO", "~1.$$$", "\xC7Z.HCO"}) {
+    names.push_back(name);
+  }
+  for (const std::string& name : names) Put(name, "x");
+  std::vector<std::string> expected = names;
+  std::sort(expected.begin(), expected.end());
+  std::string joined;
+  for (const std::string& name : expected) joined += (joined.empty() ? "" : " ") + name;
+  EXPECT_EQ(FindAll("*.*"), joined);
+}
+
+// A file is looked at when find first or find next hands it out: its size,
+// time and attribute are those of that moment, and of the host file that
+// opening the name opens (of names differing only in case, the first in
+// byte order). One gone meanwhile keeps its place, as empty.
+TEST_F(FindTest, RecordDescribesTheFileWhenHandedOut) {
+  Put("a.scn", "1");
+  Put("A.SCN", "22");
+  Put("b.Scn", "333");
+  Put("b.scn", "4444");
+  Put("C.SCN", "55555");
+  Put("D.SCN", "666666");
+  auto size = [](const Record& record) {
+    return record[platform::kFindSizeOffset] | record[platform::kFindSizeOffset + 1] << 8;
+  };
+  Record record{};
+  ASSERT_TRUE(platform::FindFirst("*.SCN", record.data()));
+  EXPECT_EQ(NameIn(record), "A.SCN");
+  EXPECT_EQ(size(record), 2);
+  Put("C.SCN", std::string(300, 'c'));
+  chmod((dir / "C.SCN").c_str(), 0444);
+  fs::remove(dir / "D.SCN");
+  ASSERT_TRUE(platform::FindNext(record.data()));
+  EXPECT_EQ(NameIn(record), "B.SCN");
+  EXPECT_EQ(size(record), 3);
+  ASSERT_TRUE(platform::FindNext(record.data()));
+  EXPECT_EQ(NameIn(record), "C.SCN");
+  EXPECT_EQ(size(record), 300);
+  EXPECT_EQ(record[platform::kFindAttrOffset], 0x21);
+  ASSERT_TRUE(platform::FindNext(record.data()));
+  EXPECT_EQ(NameIn(record), "D.SCN");
+  EXPECT_EQ(size(record), 0);
+  EXPECT_EQ(record[platform::kFindAttrOffset], 0x20);
+  EXPECT_EQ(record[platform::kFindDateOffset] | record[platform::kFindDateOffset + 1] << 8,
+            1 << 5 | 1);
+  EXPECT_FALSE(platform::FindNext(record.data()));
+}
+
+// A record copied earlier in a search goes on from where it was.
+TEST_F(FindTest, CopiedRecordGoesOnFromItsOwnPlace) {
+  for (const char* name : {"A.HCO", "B.HCO", "C.HCO", "D.HCO"}) Put(name, "x");
+  Record record{};
+  ASSERT_TRUE(platform::FindFirst("*.HCO", record.data()));
+  Record copy = record;
+  ASSERT_TRUE(platform::FindNext(record.data()));
+  ASSERT_TRUE(platform::FindNext(record.data()));
+  EXPECT_EQ(NameIn(record), "C.HCO");
+  ASSERT_TRUE(platform::FindNext(copy.data()));
+  EXPECT_EQ(NameIn(copy), "B.HCO");
+  ASSERT_TRUE(platform::FindNext(copy.data()));
+  EXPECT_EQ(NameIn(copy), "C.HCO");
+  ASSERT_TRUE(platform::FindNext(record.data()));
+  EXPECT_EQ(NameIn(record), "D.HCO");
 }
 
 TEST_F(FindTest, SearchesAreIndependentAndOldOnesExpire) {
