@@ -1,70 +1,65 @@
-// Find first plus find next over a directory of n files, 1 % of them
-// matching: the whole listing, which should grow linearly with n and stay
-// well under 20 ms at 10,000 files.
+// Find first plus find next over a folder of n files, 1 % of them matching,
+// against one bare readdir pass of the same folder: paired runs in
+// alternating order, medians. Goal: at most 1.1 times the bare pass.
 #include "platform/find.h"
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <array>
-#include <cstdio>
-#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "bench/support/bench_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A directory of n files of which every hundredth is a *.SCN.
-class Directory {
- public:
-  explicit Directory(int n) {
-    std::string tmpl = (fs::temp_directory_path() / "kvbench-XXXXXX").string();
-    if (!mkdtemp(tmpl.data())) std::abort();
-    path_ = tmpl;
-    for (int i = 0; i < n; ++i) {
-      char name[16];
-      std::snprintf(name, sizeof name, i % 100 == 0 ? "D%05d.SCN" : "F%05d.DAT", i);
-      int fd = ::open((path_ / name).c_str(), O_WRONLY | O_CREAT, 0644);
-      if (fd < 0) std::abort();
-      ::close(fd);
-    }
-  }
-  ~Directory() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string Pattern() const { return "C:" + path_.string() + "/*.SCN"; }
-
- private:
-  fs::path path_;
-};
-
-void BM_FindListing(benchmark::State& state) {
-  Directory dir(static_cast<int>(state.range(0)));
-  std::string pattern = dir.Pattern();
+int FindAll(const std::string& pattern) {
   std::array<uint8_t, platform::kFindRecordSize> record{};
   int found = 0;
-  for (auto _ : state) {
-    found = 0;
-    for (bool more = platform::FindFirst(pattern.c_str(), record.data()); more;
-         more = platform::FindNext(record.data())) {
-      ++found;
-    }
-    benchmark::DoNotOptimize(found);
+  for (bool more = platform::FindFirst(pattern.c_str(), record.data()); more;
+       more = platform::FindNext(record.data())) {
+    ++found;
   }
-  state.counters["matches"] = found;
-  state.SetComplexityN(state.range(0));
+  return found;
 }
 
-BENCHMARK(BM_FindListing)
+void BM_FindAgainstBareReaddir(benchmark::State& state) {
+  bench::ScratchDir dir;
+  int n = static_cast<int>(state.range(0));
+  bench::MakeFiles(dir.path(), n / 100, "D%05d.SCN", "");
+  bench::MakeFiles(dir.path(), n - n / 100, "F%05d.DAT", "");
+  std::string pattern = "C:" + dir.path().string() + "/*.SCN";
+  std::vector<double> finds, bares, ratios;
+  int found = 0;
+  bool findFirst = true;
+  for (auto _ : state) {
+    double times[2] = {0, 0};
+    for (int side : {findFirst ? 0 : 1, findFirst ? 1 : 0}) {
+      auto start = bench::Clock::now();
+      if (side == 0) {
+        found = FindAll(pattern);
+      } else {
+        benchmark::DoNotOptimize(bench::BareReaddir(dir.path()));
+      }
+      times[side] = bench::Millis(bench::Clock::now() - start);
+    }
+    findFirst = !findFirst;
+    finds.push_back(times[0]);
+    bares.push_back(times[1]);
+    ratios.push_back(times[0] / times[1]);
+    state.SetIterationTime(times[0] / 1000);
+  }
+  state.counters["matches"] = found;
+  state.counters["find_ms"] = bench::Median(finds);
+  state.counters["readdir_ms"] = bench::Median(bares);
+  state.counters["ratio"] = bench::Median(ratios);
+}
+BENCHMARK(BM_FindAgainstBareReaddir)
     ->Arg(1000)
     ->Arg(10000)
-    ->Arg(40000)
-    ->Unit(benchmark::kMillisecond)
-    ->Complexity(benchmark::oN);
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

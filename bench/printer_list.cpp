@@ -1,16 +1,16 @@
-// The printer driver list in a directory of 10,000 printer driver files:
-// from the start of the printer screen until its list (the first 100) is on
-// the screen and the program waits for the choice. Goal: within 50 ms.
+// The printer driver list in a folder of n *.HCO files (10,000 and
+// 100,000): from the key that asks for it until the list (the first 100)
+// is on the screen and the program waits for the choice, in process and in
+// the real program on a pseudo terminal; and the real program's memory with
+// the list on the screen, 100,000 files against 1,000.
+// Goals: at most 15 ms at 10,000 files; memory within 10 % of 1,000 files.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
+#include "bench/support/bench_support.h"
 #include "config/console/messages.h"
 #include "config/devices/device_screens.h"
 #include "config/devices/device_search.h"
@@ -21,9 +21,8 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kDriverFiles = 10000;
+constexpr char kMainPrompt[] = "Type the number of your choice and press Enter: ";
+constexpr char kListPrompt[] = "Number of your printer (Enter alone shows the next page):";
 
 // Notes when the program first waits for a key, then leaves with Escape.
 class FirstKeyClock : public platform::ConsoleBackend {
@@ -31,75 +30,144 @@ class FirstKeyClock : public platform::ConsoleBackend {
   int WaitKey(const platform::ScreenBuffer&) override {
     if (!waited) {
       waited = true;
-      at = std::chrono::steady_clock::now();
+      at = bench::Clock::now();
     }
     return platform::key::kEscape;
   }
   void Close(const platform::ScreenBuffer&) override {}
   void Restore() override {}
   bool waited = false;
-  std::chrono::steady_clock::time_point at;
+  bench::Clock::time_point at;
 };
 
-// A directory of driver files, each with one mode of realistic size.
-class DriverDirectory {
+// A folder of n printer driver files. The first 100, which the list shows
+// and reads, hold a driver of realistic size; the others are empty, since
+// only their names are read.
+class DriverFolder {
  public:
-  DriverDirectory() {
-    std::string tmpl = (fs::temp_directory_path() / "kvbench-XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr) std::abort();
-    dir_ = tmpl;
+  explicit DriverFolder(int n) {
     std::string mode = "Only mode\r\n";
     for (int k = 0; k < 16; ++k) mode += "2 27 " + std::to_string(k) + "\r\n";
     for (int l = 18; l <= 45; ++l) mode += "1\r\n";
-    for (int i = 0; i < kDriverFiles; ++i) {
+    for (int i = 0; i < n; ++i) {
       char name[16];
       std::snprintf(name, sizeof name, "P%05d.HCO", i);
-      std::ofstream out(dir_ / name, std::ios::binary);
-      out << "Printer number " << i << "\r\n0\r\n" << mode;
+      bench::WriteBytes(dir_.path() / name,
+                        i < 100 ? "Printer number " + std::to_string(i) + "\r\n0\r\n" + mode : "");
     }
-    fs::path messages = fs::path(KV_SOURCE_DIR) / "demo" / "MSGKVCON";
-    if (fs::exists(messages)) fs::copy_file(messages, dir_ / "MSGKVCON");
+    bench::CopyMessages(dir_.path());
   }
-  ~DriverDirectory() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  const fs::path& path() const { return dir_; }
+  const bench::fs::path& path() const { return dir_.path(); }
 
  private:
-  fs::path dir_;
+  bench::ScratchDir dir_;
 };
 
-void BM_PrinterListOnScreen(benchmark::State& state) {
-  DriverDirectory directory;
-  fs::path previous = fs::current_path();
-  fs::current_path(directory.path());
+void BM_PrinterListInProcess(benchmark::State& state) {
+  DriverFolder folder(static_cast<int>(state.range(0)));
+  bench::fs::path previous = bench::fs::current_path();
+  bench::fs::current_path(folder.path());
   FirstKeyClock clock;
   platform::SetConsoleBackend(&clock);
   messages.Reset();
   LoadMessages();
-
+  std::vector<double> times;
   for (auto _ : state) {
     deviceSearch.Reset();
     platform::Screen().Reset();
     clock.waited = false;
-    auto start = std::chrono::steady_clock::now();
+    auto start = bench::Clock::now();
     PickPrinter();
     if (!clock.waited || deviceSearch.driverFileNames[100].empty()) {
       state.SkipWithError("the printer list was not shown in full");
       break;
     }
-    state.SetIterationTime(std::chrono::duration<double>(clock.at - start).count());
+    times.push_back(bench::Millis(clock.at - start));
+    state.SetIterationTime(times.back() / 1000);
   }
-  state.counters["listed"] = static_cast<double>(DeviceSearch::kMaxDriverFiles);
-  state.counters["files"] = kDriverFiles;
-
+  state.counters["median_ms"] = bench::Median(times);
   platform::ProgramFile().ResetState();
   platform::SetConsoleBackend(nullptr);
-  fs::current_path(previous);
+  bench::fs::current_path(previous);
+}
+BENCHMARK(BM_PrinterListInProcess)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The real program: main menu, then 4 and Enter; the time from the keys to
+// the list's prompt on the terminal. Memory is read from the kernel while
+// the list is shown.
+struct ListRun {
+  double ms = 0;
+  long rssKb = 0;
+  long peakKb = 0;
+};
+
+bool RunToList(const bench::fs::path& dir, ListRun* run) {
+  bench::PtyProgram config(bench::BuildPath("config"), {}, dir);
+  if (!config.WaitFor(kMainPrompt)) return false;
+  auto start = bench::Clock::now();
+  config.Send("4\r");
+  bench::Clock::time_point shown;
+  if (!config.WaitFor(kListPrompt, &shown)) return false;
+  run->ms = bench::Millis(shown - start);
+  run->rssKb = config.StatusKb("VmRSS");
+  run->peakKb = config.StatusKb("VmHWM");
+  return true;
 }
 
-BENCHMARK(BM_PrinterListOnScreen)->UseManualTime()->Unit(benchmark::kMillisecond);
+void BM_PrinterListOnPty(benchmark::State& state) {
+  DriverFolder folder(static_cast<int>(state.range(0)));
+  std::vector<double> times;
+  for (auto _ : state) {
+    ListRun run;
+    if (!RunToList(folder.path(), &run)) {
+      state.SkipWithError("the printer list did not come");
+      break;
+    }
+    times.push_back(run.ms);
+    state.SetIterationTime(run.ms / 1000);
+  }
+  state.counters["median_ms"] = bench::Median(times);
+  std::sort(times.begin(), times.end());
+  state.counters["worst_ms"] = times.empty() ? 0 : times.back();
+}
+BENCHMARK(BM_PrinterListOnPty)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// Paired runs, alternating, in a folder of 1,000 and one of 100,000 files.
+void BM_MemoryWithPrinterList(benchmark::State& state) {
+  DriverFolder small(1000), large(100000);
+  std::vector<double> smallRss, largeRss, smallPeak, largePeak, ratios;
+  bool smallFirst = true;
+  for (auto _ : state) {
+    ListRun runs[2];
+    for (int side : {smallFirst ? 0 : 1, smallFirst ? 1 : 0}) {
+      if (!RunToList(side == 0 ? small.path() : large.path(), &runs[side])) {
+        state.SkipWithError("the printer list did not come");
+        return;
+      }
+    }
+    smallFirst = !smallFirst;
+    smallRss.push_back(static_cast<double>(runs[0].rssKb));
+    largeRss.push_back(static_cast<double>(runs[1].rssKb));
+    smallPeak.push_back(static_cast<double>(runs[0].peakKb));
+    largePeak.push_back(static_cast<double>(runs[1].peakKb));
+    ratios.push_back(static_cast<double>(runs[1].rssKb) / static_cast<double>(runs[0].rssKb));
+  }
+  state.counters["rss_1k_kb"] = bench::Median(smallRss);
+  state.counters["rss_100k_kb"] = bench::Median(largeRss);
+  state.counters["peak_1k_kb"] = bench::Median(smallPeak);
+  state.counters["peak_100k_kb"] = bench::Median(largePeak);
+  state.counters["ratio"] = bench::Median(ratios);
+}
+BENCHMARK(BM_MemoryWithPrinterList)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,13 +1,17 @@
 #include "platform/find.h"
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/drives.h"
@@ -22,9 +26,19 @@ char AsciiUpper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
-// Characters that a DOS file name cannot hold (besides controls and blank).
+// Characters that a DOS file name cannot hold: controls, blank, DEL and
+// the DOS separators and wildcards. A table, since every name of a folder
+// is looked at.
+constexpr std::array<bool, 256> kForbiddenNameChar = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c <= ' '; ++c) table[c] = true;
+  table[127] = true;
+  for (unsigned char c : std::string_view("\"*+,./:;<=>?[\\]|")) table[c] = true;
+  return table;
+}();
+
 bool IsForbiddenNameChar(unsigned char c) {
-  return c <= ' ' || c == 127 || std::strchr("\"*+,./:;<=>?[\\]|", c) != nullptr;
+  return kForbiddenNameChar[c];
 }
 
 bool IsValidPart(std::string_view part, size_t maxLen) {
@@ -83,20 +97,19 @@ CompiledPattern Compile(std::string_view pattern) {
   return {WidenPattern<kNamePart>(name), WidenPattern<kExtPart>(ext)};
 }
 
-// A host name that is a valid 8.3 name matching the pattern.
+// A host name that is a valid 8.3 name matching the pattern. The pattern
+// goes first: most names of a large folder fail it at their extension.
 bool Matches(std::string_view name, const CompiledPattern& pattern) {
-  std::string_view name8, ext3;
   size_t dot = name.find('.');
-  name8 = name.substr(0, dot);
-  if (!IsValidPart(name8, kNamePart)) return false;
-  if (dot != std::string_view::npos) {
-    ext3 = name.substr(dot + 1);
-    if (!IsValidPart(ext3, kExtPart)) return false;
-  }
-  return PartMatches(name8, pattern.name) && PartMatches(ext3, pattern.ext);
+  std::string_view name8 = name.substr(0, dot);
+  std::string_view ext3 = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  return PartMatches(ext3, pattern.ext) && PartMatches(name8, pattern.name) &&
+         IsValidPart(name8, kNamePart) &&
+         (dot == std::string_view::npos || IsValidPart(ext3, kExtPart));
 }
 
 constexpr size_t kMaxName = kNamePart + 1 + kExtPart;
+constexpr size_t kTrimAfter = 4096;  // matches
 
 // A match as the directory read keeps it: the upper-case name, blank-padded
 // with NULs, and which of its characters are lower case on the host.
@@ -196,9 +209,32 @@ class NameList {
 // Finished searches are kept in a few slots; a record names its slot and the
 // slot's generation, so a record whose slot was taken by a later search
 // simply finds nothing more.
+// The folder a search read, open so that handing out a file costs one
+// fstatat, without the path looked up again.
+class FolderFd {
+ public:
+  FolderFd() = default;
+  explicit FolderFd(int fd) : fd_(fd) {}
+  FolderFd(FolderFd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FolderFd& operator=(FolderFd&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) ::close(fd_);
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  ~FolderFd() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
 struct Search {
   uint32_t generation = 0;
-  std::string dirPath;
+  FolderFd folder;
   NameList names;
   NameList::Reader reader;
 };
@@ -249,15 +285,14 @@ void PackDosTime(time_t when, uint16_t* time, uint16_t* date) {
 // The file is looked at only when it is handed out. One that has gone or
 // changed into something else since the directory was read still has its
 // name in the list: it is handed out as empty, from the first DOS day.
-void FillRecord(const std::string& dirPath, std::string_view host, uint8_t* record) {
-  std::string path = dirPath;
-  if (!path.empty() && path.back() != '/') path += '/';
-  path += host;
+void FillRecord(const FolderFd& folder, std::string_view host, uint8_t* record) {
+  char name[kMaxName + 1] = {};
+  host.copy(name, kMaxName);
   struct stat st;
   uint32_t size = 0;
   uint16_t time = 0, date = (1 << 5) | 1;
   uint8_t attr = 0x20;
-  if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+  if (::fstatat(folder.get(), name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
     size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
     PackDosTime(st.st_mtime, &time, &date);
     // Archive, as DOS reports a file written since the last backup, and
@@ -297,12 +332,16 @@ void SplitPattern(std::string_view pattern, std::string_view* dir, std::string_v
 
 // One read of the directory: names and entry types only; a file is stat'ed
 // here only when the entry type does not say that it is a regular file.
-NameList ListMatches(const std::string& dirPath, std::string_view pattern) {
+NameList ListMatches(const FolderFd& folder, std::string_view pattern) {
   CompiledPattern compiled = Compile(pattern);
   std::vector<Listed> found;
-  DIR* d = ::opendir(dirPath.c_str());
-  if (!d) return {};
-  int dirFd = ::dirfd(d);
+  int readFd = ::dup(folder.get());
+  DIR* d = readFd < 0 ? nullptr : ::fdopendir(readFd);
+  if (!d) {
+    if (readFd >= 0) ::close(readFd);
+    return {};
+  }
+  int dirFd = folder.get();
   while (dirent* entry = ::readdir(d)) {
     std::string_view name = entry->d_name;
     if (name.front() == '.') continue;  // hidden, and "." and ".."
@@ -336,6 +375,13 @@ NameList ListMatches(const std::string& dirPath, std::string_view pattern) {
     names.Append(host);
   }
   names.Finish();
+  // The unpacked names of a large folder were scratch memory: it goes back
+  // to the system, so that what a search keeps grows with its packed names
+  // only.
+  if (found.size() > kTrimAfter) {
+    std::vector<Listed>().swap(found);
+    ::malloc_trim(0);
+  }
   return names;
 }
 
@@ -361,12 +407,14 @@ bool FindFirst(const char* pattern, uint8_t* record) {
   SplitPattern(pattern, &dir, &last);
   std::optional<ResolvedName> where = ResolveDosName(dir, false);
   if (!where || last.empty()) return false;
-  NameList names = ListMatches(where->hostPath, last);
+  FolderFd folder(::open(where->hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) return false;
+  NameList names = ListMatches(folder, last);
   if (names.size() == 0) return false;
 
   if (names.size() == 1) {
     NameList::Reader reader;
-    FillRecord(where->hostPath, reader.Next(names), record);
+    FillRecord(folder, reader.Next(names), record);
     return true;
   }
   int slot = searches.nextSlot;
@@ -374,10 +422,10 @@ bool FindFirst(const char* pattern, uint8_t* record) {
   Search& search = searches.slots[slot];
   search.generation = searches.nextGeneration++;
   if (searches.nextGeneration == 0) searches.nextGeneration = 1;
-  search.dirPath = std::move(where->hostPath);
+  search.folder = std::move(folder);
   search.names = std::move(names);
   search.reader = {};
-  FillRecord(search.dirPath, search.reader.Next(search.names), record);
+  FillRecord(search.folder, search.reader.Next(search.names), record);
   SaveState(record, slot, search.generation, 1);
   return true;
 }
@@ -398,7 +446,7 @@ bool FindNext(uint8_t* record) {
   do {
     host = search.reader.Next(search.names);
   } while (search.reader.index() <= next);
-  FillRecord(search.dirPath, host, record);
+  FillRecord(search.folder, host, record);
   if (next + 1 == search.names.size()) {
     // The last match: the slot is free for the next search.
     search = Search{};
