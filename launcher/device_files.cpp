@@ -2,17 +2,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cerrno>
+#include <span>
 
 #include "launcher/launcher.h"
 #include "platform/drives.h"
+#include "platform/fd_io.h"
 #include "platform/memory.h"
 #include "platform/program.h"
 
 namespace {
-
-constexpr size_t kReadPiece = 0x8000;  // a DOS read moves less than 64 KB at a time
 
 bool Fail(LauncherMessage message) {
   if (launcher.handle >= 0) ::close(launcher.handle);
@@ -38,16 +36,7 @@ bool OpenForReading(std::string_view dosName) {
 }
 
 bool ReadWhole(std::span<uint8_t> block) {
-  size_t done = 0;
-  while (done < block.size()) {
-    size_t piece = std::min(kReadPiece, block.size() - done);
-    ssize_t n = ::read(launcher.handle, block.data() + done, piece);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  return platform::ReadFull(launcher.handle, std::as_writable_bytes(block)) >= 0;
 }
 
 }  // namespace

@@ -2,10 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <span>
 
 #include "launcher/launcher.h"
 #include "platform/drives.h"
+#include "platform/fd_io.h"
 
 namespace {
 
@@ -37,16 +38,7 @@ bool ReadConfigEnd(int fd) {
   // past the end did.
   if (st.st_size < static_cast<off_t>(launcher.configEnd.size())) return true;
   off_t at = st.st_size - static_cast<off_t>(launcher.configEnd.size());
-  size_t done = 0;
-  while (done < launcher.configEnd.size()) {
-    ssize_t n = ::pread(fd, launcher.configEnd.data() + done, launcher.configEnd.size() - done,
-                        at + static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
-  }
-  return true;
+  return platform::ReadFull(fd, std::as_writable_bytes(std::span(launcher.configEnd)), at) >= 0;
 }
 
 }  // namespace

@@ -1,9 +1,7 @@
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
-
 #include "launcher/launcher.h"
+#include "platform/fd_io.h"
 
 namespace {
 
@@ -25,12 +23,7 @@ constexpr MessageText kMessages[] = {
 void DisplayString(std::string_view text) {
   size_t end = text.find('$');
   if (end != std::string_view::npos) text = text.substr(0, end);
-  while (!text.empty()) {
-    ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
+  platform::WriteAll(STDOUT_FILENO, text);
 }
 
 void ShowLauncherMessage(LauncherMessage message) {

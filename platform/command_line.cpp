@@ -3,9 +3,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <string>
 
+#include "platform/fd_io.h"
 #include "platform/program.h"
 
 #ifndef KV_VERSION
@@ -23,16 +23,6 @@ constexpr UsageRow kCommonRows[] = {
 
 bool IsHelp(std::string_view word) {
   return word == "--help" || word == "-h" || word == "/?";
-}
-
-bool WriteAll(std::string_view text) {
-  while (!text.empty()) {
-    ssize_t n = ::write(STDOUT_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    text.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
 }
 
 }  // namespace
@@ -72,7 +62,7 @@ std::optional<int> AnswerHelpOrVersion(int argc, char** argv, const Usage& usage
   } else {
     return std::nullopt;
   }
-  return WriteAll(text) ? 0 : 1;
+  return WriteAll(STDOUT_FILENO, text) ? 0 : 1;
 }
 
 }  // namespace platform

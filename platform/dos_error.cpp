@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/console_restorer.h"
+#include "platform/fd_io.h"
 
 namespace platform {
 namespace {
@@ -89,15 +90,6 @@ const ErrnoClass kErrnoClasses[] = {
     {ESTALE, FileError::kLostFile},
     {EBADF, FileError::kFileNotOpen},
 };
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
 
 }  // namespace
 

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/fd_io.h"
+
 namespace platform {
 namespace {
 
@@ -52,17 +54,9 @@ int CloseFd(int fd) {
 }
 
 // Writes all of bytes from offset on; a write that stops short without a
-// host error counts as a full device.
+// host error counts as a full device (WriteAll reports it as ENOSPC).
 FileError WriteAt(int fd, std::string_view bytes, off_t offset) {
-  while (!bytes.empty()) {
-    ssize_t n = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return ClassifyErrno(errno);
-    if (n == 0) return FileError::kDeviceFull;
-    bytes.remove_prefix(static_cast<size_t>(n));
-    offset += n;
-  }
-  return FileError::kNone;
+  return WriteAll(fd, bytes, offset) ? FileError::kNone : ClassifyErrno(errno);
 }
 
 std::string DirectoryOf(const std::string& path) {

@@ -8,8 +8,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include "platform/drives.h"
+#include "platform/fd_io.h"
 #include "platform/file_save.h"
 #include "platform/value_reading.h"
 
@@ -31,25 +33,17 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
 int ReadAll(int fd, std::string* out) {
   char chunk[64 * 1024];
   for (;;) {
-    ssize_t n = ::read(fd, chunk, sizeof chunk);
-    if (n < 0 && errno == EINTR) continue;
+    ssize_t n = ReadFull(fd, std::as_writable_bytes(std::span(chunk)));
     if (n < 0) return errno;
-    if (n == 0) return 0;
     out->append(chunk, static_cast<size_t>(n));
+    if (static_cast<size_t>(n) < sizeof chunk) return 0;
   }
 }
 
-// Writes all of bytes; a write that stops short without a host error counts
-// as a full device.
-FileError WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return ClassifyErrno(errno);
-    if (n == 0) return FileError::kDeviceFull;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return FileError::kNone;
+// A write that stops short without a host error counts as a full device
+// (WriteAll reports it as ENOSPC).
+FileError WriteOut(int fd, std::string_view bytes) {
+  return WriteAll(fd, bytes) ? FileError::kNone : ClassifyErrno(errno);
 }
 
 FileError CloseFd(int fd) {
@@ -149,7 +143,7 @@ void TextFile::Close() {
   if (atomic_) {
     error = SaveWholeFile(target_, outBuffer_);
   } else {
-    error = WriteAll(fd_, outBuffer_);
+    error = WriteOut(fd_, outBuffer_);
     FileError closed = CloseFd(fd_);
     fd_ = -1;
     if (error == FileError::kNone) error = closed;
@@ -255,7 +249,7 @@ void TextFile::Write(std::string_view text) {
   // An atomic save keeps everything until Close; a plain file is written
   // as it grows.
   if (!atomic_ && outBuffer_.size() >= kFlushSize) {
-    FileError error = WriteAll(fd_, outBuffer_);
+    FileError error = WriteOut(fd_, outBuffer_);
     outBuffer_.clear();
     if (error != FileError::kNone) Fail(error);
   }
@@ -306,8 +300,8 @@ bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std
   char chunk[16 * 1024];
   while (got < maxLen) {
     size_t ask = std::min(sizeof chunk, maxLen - got);
-    ssize_t n = ::pread(fd, chunk, ask, static_cast<off_t>(offset + got));
-    if (n < 0 && errno == EINTR) continue;
+    ssize_t n = ReadFull(fd, std::as_writable_bytes(std::span(chunk, ask)),
+                         static_cast<off_t>(offset + got));
     if (n < 0) {
       int err = errno;
       CloseFd(fd);
@@ -318,6 +312,7 @@ bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std
     if (got == 0) out->reserve(want);
     out->append(chunk, static_cast<size_t>(n));
     got += static_cast<size_t>(n);
+    if (static_cast<size_t>(n) < ask) break;  // the end of the file
   }
   CloseFd(fd);
   if (error) *error = FileError::kNone;

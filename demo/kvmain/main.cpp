@@ -12,6 +12,7 @@
 #include "demo/kvmain/hand_over.h"
 #include "demo/kvmain/usage.h"
 #include "platform/command_line.h"
+#include "platform/fd_io.h"
 #include "platform/program.h"
 
 namespace {
@@ -38,8 +39,7 @@ void Show(const HandOver& handOver) {
 void SignalRunning() {
   const char* fd = std::getenv("KVMAIN_DEMO_READY_FD");
   if (!fd) return;
-  char byte = 1;
-  if (write(std::atoi(fd), &byte, 1) < 0) return;
+  platform::WriteAll(std::atoi(fd), "\1");
 }
 
 }  // namespace

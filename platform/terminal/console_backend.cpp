@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/console_restorer.h"
+#include "platform/fd_io.h"
 #include "platform/terminal/terminal.h"
 
 namespace platform {
@@ -46,11 +47,7 @@ void WriteStdout(std::string_view bytes) {
     for (char c : bytes) screen.Teletype(static_cast<uint8_t>(c));
     return;
   }
-  while (!bytes.empty()) {
-    ssize_t n = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
+  WriteAll(STDOUT_FILENO, bytes);
 }
 
 void RestoreConsole() {

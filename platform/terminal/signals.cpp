@@ -6,7 +6,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string_view>
 
+#include "platform/fd_io.h"
 #include "platform/textfile.h"
 
 namespace platform {
@@ -23,20 +25,10 @@ int savedOutput = -1;
 volatile sig_atomic_t guarded = 0;
 int resizePipe[2] = {-1, -1};
 
-void WriteAll(int fd, const char* data, size_t length) {
-  while (length > 0) {
-    ssize_t n = ::write(fd, data, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    length -= static_cast<size_t>(n);
-  }
-}
-
 void Restore() {
   if (!guarded) return;
   guarded = 0;
-  WriteAll(savedOutput, restoreBytes, restoreLength);
+  WriteAll(savedOutput, std::string_view(restoreBytes, restoreLength));
   while (tcsetattr(savedInput, TCSADRAIN, &savedModes) < 0 && errno == EINTR) {
   }
 }

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/fd_io.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/terminal_caps.h"
@@ -29,20 +30,6 @@ constexpr int kCtrlC = 3;
 std::string SizeNotice(const winsize& size) {
   return "Needs " + std::to_string(kCols) + "x" + std::to_string(kRows) + ", now " +
          std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row);
-}
-
-void WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd p{fd, POLLOUT, 0};
-      ::poll(&p, 1, -1);
-      continue;
-    }
-    if (n <= 0) return;  // the terminal is gone; nothing more to show
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
 }
 
 [[noreturn]] void NoTerminal(std::string_view why) {

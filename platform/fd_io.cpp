@@ -1,0 +1,46 @@
+#include "platform/fd_io.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+bool WriteAll(int fd, std::string_view bytes, std::optional<off_t> at) {
+  for (off_t done = 0; !bytes.empty();) {
+    ssize_t n = at ? ::pwrite(fd, bytes.data(), bytes.size(), *at + done)
+                   : ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{fd, POLLOUT, 0};
+      ::poll(&p, 1, -1);
+      continue;
+    }
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+    done += n;
+  }
+  return true;
+}
+
+ssize_t ReadFull(int fd, std::span<std::byte> buffer, std::optional<off_t> at) {
+  size_t done = 0;
+  while (done < buffer.size()) {
+    std::byte* into = buffer.data() + done;
+    size_t want = buffer.size() - done;
+    ssize_t n =
+        at ? ::pread(fd, into, want, *at + static_cast<off_t>(done)) : ::read(fd, into, want);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
+}
+
+}  // namespace platform
