@@ -11,9 +11,8 @@
 
 #include "bench/support/bench_support.h"
 #include "config/console/messages.h"
-#include "config/core/main_state.h"
+#include "config/core/config_session.h"
 #include "config/devices/device_screens.h"
-#include "config/devices/device_search.h"
 #include "platform/drives.h"
 #include "platform/terminal/console_backend.h"
 
@@ -66,8 +65,8 @@ void BM_DisplayListInProcess(benchmark::State& state) {
   platform::ResetDrives();
   EscapeKeyboard keyboard;
   platform::SetConsoleBackend(&keyboard);
-  LoadMessages();
-  mainState.Reset();
+  ConfigSession session;
+  LoadMessages(session.messages, session.textFile);
   std::vector<double> lists, bares, ratios;
   bool listFirst = true;
   for (auto _ : state) {
@@ -75,9 +74,9 @@ void BM_DisplayListInProcess(benchmark::State& state) {
     for (int side : {listFirst ? 0 : 1, listFirst ? 1 : 0}) {
       auto start = bench::Clock::now();
       if (side == 0) {
-        deviceSearch.Reset();
+        session.deviceSearch = {};
         keyboard.waited = false;
-        PickDisplayDriver();
+        PickDisplayDriver(session);
         times[0] = bench::Millis(keyboard.at - start);
       } else {
         benchmark::DoNotOptimize(bench::BareReaddir(folder.path()));
@@ -90,7 +89,7 @@ void BM_DisplayListInProcess(benchmark::State& state) {
     ratios.push_back(times[0] / times[1]);
     state.SetIterationTime(times[0] / 1000);
   }
-  state.counters["listed"] = deviceSearch.driverDescriptions[60].empty() ? 0 : 60;
+  state.counters["listed"] = session.deviceSearch.driverDescriptions[60].empty() ? 0 : 60;
   state.counters["median_ms"] = bench::Median(lists);
   state.counters["readdir_ms"] = bench::Median(bares);
   state.counters["ratio"] = bench::Median(ratios);

@@ -12,8 +12,8 @@
 
 #include "bench/support/bench_support.h"
 #include "config/console/messages.h"
+#include "config/core/config_session.h"
 #include "config/devices/device_screens.h"
-#include "config/devices/device_search.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/terminal/console_backend.h"
@@ -69,16 +69,16 @@ void BM_PrinterListInProcess(benchmark::State& state) {
   bench::fs::current_path(folder.path());
   FirstKeyClock clock;
   platform::SetConsoleBackend(&clock);
-  messages.Reset();
-  LoadMessages();
+  ConfigSession session;
+  LoadMessages(session.messages, session.textFile);
   std::vector<double> times;
   for (auto _ : state) {
-    deviceSearch.Reset();
+    session.deviceSearch = {};
     platform::Screen().Reset();
     clock.waited = false;
     auto start = bench::Clock::now();
-    PickPrinter();
-    if (!clock.waited || deviceSearch.driverFileNames[100].empty()) {
+    PickPrinter(session);
+    if (!clock.waited || session.deviceSearch.driverFileNames[100].empty()) {
       state.SkipWithError("the printer list was not shown in full");
       break;
     }
@@ -86,7 +86,7 @@ void BM_PrinterListInProcess(benchmark::State& state) {
     state.SetIterationTime(times.back() / 1000);
   }
   state.counters["median_ms"] = bench::Median(times);
-  platform::ProgramFile().ResetState();
+  session.textFile.ResetState();
   platform::SetConsoleBackend(nullptr);
   bench::fs::current_path(previous);
 }

@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "config/console/console.h"
+#include "config/console/console_session.h"
 #include "config/console/messages.h"
 #include "platform/codepage.h"
 #include "platform/screen.h"
@@ -35,14 +35,20 @@ constexpr Line kOtherScreen[] = {{97, 4, 20},   {98, 7, 8},   {99, 9, 12},  {100
 
 // The program's own texts, merged from the message fragments into a scratch
 // directory that becomes the current directory.
+ConsoleSession& Session() {
+  static ConsoleSession session;
+  return session;
+}
+
 bool LoadDemoMessages() {
   static bool loaded = [] {
     char dir[] = "/tmp/kvbench-XXXXXX";
     if (mkdtemp(dir) == nullptr || chdir(dir) != 0) return false;
     std::string merge = std::string("'") + KV_SOURCE_DIR + "/scripts/make-messages.sh' MSGKVCON";
     if (std::system(merge.c_str()) != 0) return false;
-    LoadMessages();
-    return !messages.messagesMissing;
+    platform::TextFile file;
+    LoadMessages(Session().messages, file);
+    return !Session().messages.messagesMissing;
   }();
   return loaded;
 }
@@ -50,8 +56,8 @@ bool LoadDemoMessages() {
 template <size_t N>
 ScreenBuffer Draw(const Line (&lines)[N]) {
   platform::Screen().Reset();
-  DrawFramedScreen();
-  for (const Line& line : lines) ShowMsgAt(line.message, line.row, line.col);
+  DrawFramedScreen(Session());
+  for (const Line& line : lines) ShowMsgAt(Session(), line.message, line.row, line.col);
   return platform::Screen();
 }
 

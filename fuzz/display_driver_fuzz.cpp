@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 
-#include "config/core/main_state.h"
 #include "config/devices/device_screens.h"
 #include "config/settings/settings.h"
 #include "fuzz/support/fuzz_support.h"
@@ -16,9 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint8_t mode = keys.empty() ? 0 : static_cast<uint8_t>(keys.front());
   if (!keys.empty()) keys.remove_prefix(1);
   fuzz::ResetProgramState(keys);
+  ConfigSession& session = fuzz::Session();
+  const Settings& settings = session.settings;
   fuzz::ClearScratch();
   constexpr std::array<std::string_view, 4> kWords = {"", "SMALL", "BIG", "OTHER"};
-  mainState.startWord = kWords[mode % kWords.size()];
+  session.mainState.startWord = kWords[mode % kWords.size()];
   if (mode & 4) fuzz::WriteScratchFile("KVCONFIG.FIL", "$\r\n$\r\n");
   for (size_t i = 1; i < pieces.size(); ++i) {
     fuzz::WriteScratchFile("D" + std::to_string(i) + ".SCN", pieces[i]);

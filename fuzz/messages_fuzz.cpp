@@ -8,13 +8,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ResetProgramState();
   fuzz::WriteScratchFile("MSGKVCON", std::string_view(reinterpret_cast<const char*>(data), size));
-  LoadMessages();
+  ConfigSession& session = fuzz::Session();
+  const MessageCatalogue& messages = session.messages;
+  LoadMessages(session.messages, session.textFile);
   fuzz::Check(!messages.messagesMissing, "an existing message file counts as missing");
   fuzz::Check(messages.used <= MessageCatalogue::kBufferSize, "texts beyond the buffer");
-  fuzz::Check(!platform::ProgramFile().IsOpen(), "message file left open");
+  fuzz::Check(!session.textFile.IsOpen(), "message file left open");
   const char* first = messages.buffer.get();
   for (int n = -1; n <= MessageCatalogue::kMaxMessages + 1; ++n) {
-    std::string_view text = MessageText(n);
+    std::string_view text = MessageText(messages, n);
     fuzz::Check(text.size() <= 79, "a text longer than a screen row");
     fuzz::Check(text.find(';') == std::string_view::npos, "a text runs past its ';'");
     if (!text.empty()) {
@@ -23,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   // The texts on a screen, where a long one meets the right edge.
-  DrawFramedScreen();
-  for (int n = 1; n <= MessageCatalogue::kMaxMessages; n += 7) ShowMsgAt(n, n % 25, n % 80);
+  DrawFramedScreen(session);
+  for (int n = 1; n <= MessageCatalogue::kMaxMessages; n += 7)
+    ShowMsgAt(session, n, n % 25, n % 80);
   return 0;
 }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ResetProgramState(pieces.size() > 1 ? pieces[1] : std::string_view("1\r"));
   fuzz::WriteScratchFile("MICE.PNS", pieces[0]);
   if (fuzz::RunScreen(PickPointerDevice)) {
-    const platform::TextFile& file = platform::ProgramFile();
+    const platform::TextFile& file = fuzz::Session().textFile;
     fuzz::Check(!file.IsOpen() && !file.TrapErrors(), "the list file is left open or trapped");
   }
   return 0;

@@ -17,9 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::WriteScratchFile("P" + std::to_string(i) + ".HCO", pieces[i]);
   }
   if (fuzz::RunScreen(PickPrinter)) {
-    const platform::TextFile& file = platform::ProgramFile();
+    const platform::TextFile& file = fuzz::Session().textFile;
     fuzz::Check(!file.IsOpen() && !file.TrapErrors(), "a driver file is left open or trapped");
-    for (const PrinterCode& code : settings.printerCodes) {
+    for (const PrinterCode& code : fuzz::Session().settings.printerCodes) {
       fuzz::Check(code.codeLength <= static_cast<int16_t>(code.codeBytes.size()),
                   "a code sequence longer than its bytes");
     }

@@ -7,8 +7,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ResetProgramState();
   fuzz::WriteScratchFile("KVCONFIG.FIL",
                          std::string_view(reinterpret_cast<const char*>(data), size));
-  ReadSettingsFile(settings, platform::ProgramFile());
-  const platform::TextFile& file = platform::ProgramFile();
+  ConfigSession& session = fuzz::Session();
+  const Settings& settings = session.settings;
+  ReadSettingsFile(session.settings, session.textFile);
+  const platform::TextFile& file = session.textFile;
   fuzz::Check(!file.IsOpen() && !file.TrapErrors() && !file.Failed(),
               "the text file is not left closed, untrapped and clear");
   fuzz::Check(settings.displayChosen && settings.pointerChosen && settings.plotterChosen &&

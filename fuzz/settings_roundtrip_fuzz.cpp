@@ -10,10 +10,10 @@
 
 namespace {
 
-std::string ReadAndWrite() {
-  settings.Reset();
-  ReadSettingsFile(settings, platform::ProgramFile());
-  WriteSettingsFile(settings, platform::ProgramFile());
+std::string ReadAndWrite(ConfigSession& session) {
+  session.settings = {};
+  ReadSettingsFile(session.settings, session.textFile);
+  WriteSettingsFile(session.settings, session.textFile);
   return fuzz::ReadScratchFile("KVCONFIG.FIL");
 }
 
@@ -27,8 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ResetProgramState();
   fuzz::WriteScratchFile("KVCONFIG.FIL",
                          std::string_view(reinterpret_cast<const char*>(data), size));
-  std::string first = ReadAndWrite();
-  std::string second = ReadAndWrite();
+  ConfigSession& session = fuzz::Session();
+  const Settings& settings = session.settings;
+  std::string first = ReadAndWrite(session);
+  std::string second = ReadAndWrite(session);
   fuzz::Check(first == second, "the file written from a written file differs");
 
   if (LauncherLinesFit(settings) && Plain(settings.displayDriver.view()) &&

@@ -10,8 +10,6 @@
 #include "platform/screen.h"
 #include "platform/terminal/console_backend.h"
 
-ConsoleState console;
-
 namespace {
 
 using platform::Screen;
@@ -37,17 +35,17 @@ bool IsDigit(int ch) {
 
 }  // namespace
 
-void PlaceCursor() {
+void PlaceCursor(ConsoleState& console) {
   BiosSetCursor(console.curRow, console.curCol);
 }
 
-void ClearScreen() {
+void ClearScreen(ConsoleState& console) {
   BiosSetCursor(0, 0);
   BiosWrite(0, console.curAttr, platform::kRows * platform::kCols);
 }
 
-void DrawScreenBorder() {
-  auto at = [](int row, int col, uint8_t ch, int count) {
+void DrawScreenBorder(ConsoleState& console) {
+  auto at = [&console](int row, int col, uint8_t ch, int count) {
     BiosSetCursor(row, col);
     BiosWrite(ch, console.curAttr, count);
   };
@@ -63,7 +61,7 @@ void DrawScreenBorder() {
   at(24, 79, 188, 1);
 }
 
-void DrawDivider() {
+void DrawDivider(ConsoleState& console) {
   BiosSetCursor(console.curRow, 0);
   BiosWrite(204, console.curAttr, 1);
   BiosSetCursor(console.curRow, 1);
@@ -72,44 +70,44 @@ void DrawDivider() {
   BiosWrite(185, console.curAttr, 1);
 }
 
-void ClearRowInterior() {
+void ClearRowInterior(ConsoleState& console) {
   BiosSetCursor(console.curRow, 1);
   BiosWrite(0, 7, 78);
 }
 
-void ClearLine(int row) {
+void ClearLine(ConsoleState& console, int row) {
   console.curRow = static_cast<int16_t>(row);
-  ClearRowInterior();
+  ClearRowInterior(console);
 }
 
-void PutCell(uint8_t ch) {
+void PutCell(ConsoleState& console, uint8_t ch) {
   // The last column is the frame's: text that would reach it is cut there.
   if (console.curCol > kLastTextColumn) return;
   BiosSetCursor(console.curRow, console.curCol);
   BiosWrite(ch, console.curAttr, 1);
 }
 
-void PutText(std::string_view s) {
+void PutText(ConsoleState& console, std::string_view s) {
   for (char c : s) {
-    PutCell(static_cast<uint8_t>(c));
+    PutCell(console, static_cast<uint8_t>(c));
     ++console.curCol;
   }
 }
 
-void PutTextIfAny(std::string_view s) {
-  if (!s.empty()) PutText(s);
+void PutTextIfAny(ConsoleState& console, std::string_view s) {
+  if (!s.empty()) PutText(console, s);
 }
 
-void PutChar(uint8_t ch) {
-  PutCell(ch);
+void PutChar(ConsoleState& console, uint8_t ch) {
+  PutCell(console, ch);
   ++console.curCol;
-  PlaceCursor();
+  PlaceCursor(console);
 }
 
-void EraseLeft() {
+void EraseLeft(ConsoleState& console) {
   if (console.curCol > 0) {
     --console.curCol;
-    PutChar(' ');
+    PutChar(console, ' ');
     --console.curCol;
   }
 }
@@ -136,31 +134,31 @@ void GetCommandTail(std::string& s) {
   if (!tail.empty()) s = tail;
 }
 
-void GetKeyUpper(int& ch) {
+void GetKeyUpper(ConsoleState& console, int& ch) {
   console.escapePressed = false;
   ch = ReadKey();
   if (ch >= 32) {
-    PutChar(static_cast<uint8_t>(ch));
+    PutChar(console, static_cast<uint8_t>(ch));
   } else if (ch == key::kBackspace) {
-    EraseLeft();
+    EraseLeft(console);
   }
   ch = UpperCase(ch);
   console.emptyEntry = ch == key::kEnter;
   console.escapePressed = ch == key::kEscape;
 }
 
-int GetYesNo() {
+int GetYesNo(ConsoleState& console) {
   console.escapePressed = false;
   for (;;) {
     int ch = UpperCase(ReadKey());
     if (ch == 'Y' || ch == 'N') {
-      PutChar(static_cast<uint8_t>(ch));
+      PutChar(console, static_cast<uint8_t>(ch));
       return ch;
     }
   }
 }
 
-void ReadDigit(int16_t& d) {
+void ReadDigit(ConsoleState& console, int16_t& d) {
   console.escapePressed = false;
   console.emptyEntry = true;
   d = 0;
@@ -168,7 +166,7 @@ void ReadDigit(int16_t& d) {
   do {
     ch = ReadKey();
     if (IsDigit(ch)) {
-      PutChar(static_cast<uint8_t>(ch));
+      PutChar(console, static_cast<uint8_t>(ch));
       d = static_cast<int16_t>(ch - '0');
       console.emptyEntry = false;
     } else if (ch == key::kEnter) {
@@ -190,22 +188,23 @@ class EntryEcho {
  public:
   // A prompt that already reached the frame leaves the entry one cell and the
   // cursor before it.
-  EntryEcho()
-      : start_(static_cast<int16_t>(std::min<int>(console.curCol, kLastTextColumn - 1))),
+  explicit EntryEcho(ConsoleState& console)
+      : console_(console),
+        start_(static_cast<int16_t>(std::min<int>(console.curCol, kLastTextColumn - 1))),
         room_(static_cast<size_t>(kLastTextColumn - start_)) {
     console.curCol = start_;
   }
 
   void Added(const std::string& s) {
     if (s.size() <= room_) {
-      PutChar(static_cast<uint8_t>(s.back()));
+      PutChar(console_, static_cast<uint8_t>(s.back()));
     } else {
       ShowTail(s);
     }
   }
   void Removed(const std::string& s) {
     if (s.size() < room_) {
-      EraseLeft();
+      EraseLeft(console_);
     } else {
       ShowTail(s);
     }
@@ -213,21 +212,22 @@ class EntryEcho {
 
  private:
   void ShowTail(const std::string& s) {
-    console.curCol = start_;
-    PutText(std::string_view(s).substr(s.size() - room_));
-    PlaceCursor();
+    console_.curCol = start_;
+    PutText(console_, std::string_view(s).substr(s.size() - room_));
+    PlaceCursor(console_);
   }
+  ConsoleState& console_;
   int16_t start_;
   size_t room_;
 };
 
 }  // namespace
 
-void ReadText(size_t maxLen, std::string& s) {
+void ReadText(ConsoleState& console, size_t maxLen, std::string& s) {
   console.escapePressed = false;
   console.emptyEntry = false;
   s.clear();
-  EntryEcho echo;
+  EntryEcho echo(console);
   int ch = 0;
   do {
     ch = UpperCase(ReadKey());
@@ -248,11 +248,11 @@ namespace {
 
 // The digit (and point) line of ReadInteger and ReadReal; ends on Enter,
 // Escape or when maxLen characters stand.
-std::string ReadNumberText(size_t maxLen, bool allowPoint) {
+std::string ReadNumberText(ConsoleState& console, size_t maxLen, bool allowPoint) {
   console.escapePressed = false;
   console.emptyEntry = true;
   std::string t;
-  EntryEcho echo;
+  EntryEcho echo(console);
   int ch = 0;
   do {
     ch = ReadKey();
@@ -271,9 +271,9 @@ std::string ReadNumberText(size_t maxLen, bool allowPoint) {
 
 }  // namespace
 
-void ReadInteger(int16_t& n) {
+void ReadInteger(ConsoleState& console, int16_t& n) {
   n = 0;
-  std::string t = ReadNumberText(10, false);
+  std::string t = ReadNumberText(console, 10, false);
   if (t.empty()) return;
   long value = 0;
   auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
@@ -283,9 +283,9 @@ void ReadInteger(int16_t& n) {
   }
 }
 
-void ReadReal(float& x) {
+void ReadReal(ConsoleState& console, float& x) {
   x = 0.0f;
-  std::string t = ReadNumberText(15, true);
+  std::string t = ReadNumberText(console, 15, true);
   if (t.empty()) return;
   // Digits with at most one point, and at least one digit.
   size_t points = 0, digits = 0;

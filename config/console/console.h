@@ -1,6 +1,6 @@
 #pragma once
-// The console layer: the console state shared by all screens, cell output
-// through the BIOS video services, and keyboard input.
+// The console layer: the console state that every screen works on, cell
+// output through the BIOS video services, and keyboard input.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,23 +13,20 @@ struct ConsoleState {
   int16_t curAttr = 15;
   bool escapePressed = false;
   bool emptyEntry = false;
-  void Reset() { *this = ConsoleState{}; }
 };
 
-extern ConsoleState console;
-
 // Screen output.
-void PlaceCursor();
-void ClearScreen();
-void DrawScreenBorder();
-void DrawDivider();
-void ClearRowInterior();
-void ClearLine(int row);
-void PutCell(uint8_t ch);
-void PutText(std::string_view s);
-void PutTextIfAny(std::string_view s);
-void PutChar(uint8_t ch);
-void EraseLeft();
+void PlaceCursor(ConsoleState& console);
+void ClearScreen(ConsoleState& console);
+void DrawScreenBorder(ConsoleState& console);
+void DrawDivider(ConsoleState& console);
+void ClearRowInterior(ConsoleState& console);
+void ClearLine(ConsoleState& console, int row);
+void PutCell(ConsoleState& console, uint8_t ch);
+void PutText(ConsoleState& console, std::string_view s);
+void PutTextIfAny(ConsoleState& console, std::string_view s);
+void PutChar(ConsoleState& console, uint8_t ch);
+void EraseLeft(ConsoleState& console);
 
 // System services.
 int ReadKey();
@@ -40,9 +37,9 @@ bool FindNext(uint8_t* findRecord);
 void GetCommandTail(std::string& s);
 
 // Key and line input.
-void GetKeyUpper(int& ch);
-int GetYesNo();
-void ReadDigit(int16_t& d);
-void ReadText(size_t maxLen, std::string& s);
-void ReadInteger(int16_t& n);
-void ReadReal(float& x);
+void GetKeyUpper(ConsoleState& console, int& ch);
+int GetYesNo(ConsoleState& console);
+void ReadDigit(ConsoleState& console, int16_t& d);
+void ReadText(ConsoleState& console, size_t maxLen, std::string& s);
+void ReadInteger(ConsoleState& console, int16_t& n);
+void ReadReal(ConsoleState& console, float& x);

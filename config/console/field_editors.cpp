@@ -7,7 +7,6 @@
 #include "config/console/console.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
-#include "config/settings/settings.h"
 
 namespace {
 
@@ -19,48 +18,48 @@ constexpr std::string_view kSuffixMillimetres = " In mm    ";
 constexpr std::string_view kSuffixInches = " In inches";
 
 // The lead-in of the field line at (22, 5): message 361, then the label.
-void ShowFieldLine(int label) {
-  ShowMsgAt(361, 22, 5);
-  ShowMsg(label);
+void ShowFieldLine(ConsoleSession& s, int label) {
+  ShowMsgAt(s, 361, 22, 5);
+  ShowMsg(s, label);
 }
 
 // The bounds on rows 20 and 21 and a wait for a key; the three rows are
 // clear again afterwards, and the entry counts as none.
-void ShowBounds(const std::string& lo, const std::string& hi) {
-  ClearLine(20);
-  ClearLine(21);
-  ClearLine(22);
-  ShowMsgAt(350, 20, 5);
+void ShowBounds(ConsoleSession& s, const std::string& lo, const std::string& hi) {
+  ClearLine(s.console, 20);
+  ClearLine(s.console, 21);
+  ClearLine(s.console, 22);
+  ShowMsgAt(s, 350, 20, 5);
   WriteOut(lo);
-  ShowMsgAt(351, 21, 5);
+  ShowMsgAt(s, 351, 21, 5);
   WriteOut(hi);
-  console.emptyEntry = true;
-  ShowMsgAt(103, 22, 5);
+  s.console.emptyEntry = true;
+  ShowMsgAt(s, 103, 22, 5);
   ReadKey();
-  ClearLine(20);
-  ClearLine(21);
-  ClearLine(22);
+  ClearLine(s.console, 20);
+  ClearLine(s.console, 21);
+  ClearLine(s.console, 22);
 }
 
 }  // namespace
 
-void AskIntInRange(int label, int16_t& n, int16_t lo, int16_t hi) {
+void AskIntInRange(ConsoleSession& s, int label, int16_t& n, int16_t lo, int16_t hi) {
   // A number typed outside the range is shown by the next prompt but only
   // reaches n once it lies within the range.
   int16_t shown = n;
   do {
-    ShowMsgAt(365, 23, 10);
-    ShowMsg(label);
-    ShowMsg(366);
-    ShowInt(shown);
-    ShowMsg(367);
-    ShowInt(lo);
-    ShowMsg(368);
-    ShowInt(hi);
-    ShowMsg(369);
+    ShowMsgAt(s, 365, 23, 10);
+    ShowMsg(s, label);
+    ShowMsg(s, 366);
+    ShowInt(s.console, shown);
+    ShowMsg(s, 367);
+    ShowInt(s.console, lo);
+    ShowMsg(s, 368);
+    ShowInt(s.console, hi);
+    ShowMsg(s, 369);
     int16_t t = 0;
-    ReadInteger(t);
-    if (!console.emptyEntry) shown = t;
+    ReadInteger(s.console, t);
+    if (!s.console.emptyEntry) shown = t;
   } while (shown < lo || shown > hi);
   n = shown;
 }
@@ -69,51 +68,51 @@ void AskIntInRange(int label, int16_t& n, int16_t lo, int16_t hi) {
 // converted to inches, and shown in the unit typed. A lower bound that does
 // not fit the three decimals shown is rounded up and an upper one down, so
 // that a bound as shown is always accepted.
-void EditLength(float& x, int label, float lo, float hi) {
-  float factor = settings.metric ? kMillimetresPerInch : 1.0f;
+void EditLength(ConsoleSession& s, bool metric, float& x, int label, float lo, float hi) {
+  float factor = metric ? kMillimetresPerInch : 1.0f;
   float shown = x * factor;
-  ShowFieldLine(label);
-  WriteOut(settings.metric ? kSuffixMillimetres : kSuffixInches);
-  console.curCol = static_cast<int16_t>(console.curCol + 9);
-  ShowMsg(366);
-  ShowReal(shown);
-  ShowMsg(364);
-  ReadReal(shown);
+  ShowFieldLine(s, label);
+  WriteOut(metric ? kSuffixMillimetres : kSuffixInches);
+  s.console.curCol = static_cast<int16_t>(s.console.curCol + 9);
+  ShowMsg(s, 366);
+  ShowReal(s.console, shown);
+  ShowMsg(s, 364);
+  ReadReal(s.console, shown);
   float inches = shown / factor;
-  if (!console.escapePressed && (inches < lo || inches > hi)) {
+  if (!s.console.escapePressed && (inches < lo || inches > hi)) {
     // The small allowance keeps a bound that is already whole thousandths
     // (as every bound in inches is) from moving by a rounding error.
     double loShown = std::ceil(static_cast<double>(lo * factor) * 1000.0 - 1e-3) / 1000.0;
     double hiShown = std::floor(static_cast<double>(hi * factor) * 1000.0 + 1e-3) / 1000.0;
-    ShowBounds(FormatReal(static_cast<float>(loShown), 10, 3),
+    ShowBounds(s, FormatReal(static_cast<float>(loShown), 10, 3),
                FormatReal(static_cast<float>(hiShown), 10, 3));
   }
-  if (!console.escapePressed && !console.emptyEntry) x = inches;
+  if (!s.console.escapePressed && !s.console.emptyEntry) x = inches;
 }
 
-void EditIntField(int16_t& n, int label, int16_t lo, int16_t hi) {
-  ShowFieldLine(label);
-  ShowMsg(366);
-  ShowInt(n);
-  ShowMsg(364);
+void EditIntField(ConsoleSession& s, int16_t& n, int label, int16_t lo, int16_t hi) {
+  ShowFieldLine(s, label);
+  ShowMsg(s, 366);
+  ShowInt(s.console, n);
+  ShowMsg(s, 364);
   int16_t t = 0;
-  ReadInteger(t);
+  ReadInteger(s.console, t);
   // Tested after Escape too: Escape gives 0, and a range without 0 shows
   // its bounds.
   if (t < lo || t > hi) {
-    ShowBounds(FormatInt(lo, 4), FormatInt(hi, 4));
+    ShowBounds(s, FormatInt(lo, 4), FormatInt(hi, 4));
   }
-  if (!console.escapePressed && !console.emptyEntry) n = t;
+  if (!s.console.escapePressed && !s.console.emptyEntry) n = t;
 }
 
-void EditByteField(uint8_t& b, int label) {
+void EditByteField(ConsoleSession& s, uint8_t& b, int label) {
   int16_t t = b;
   do {
-    ShowFieldLine(label);
-    ShowMsg(366);
-    ShowInt(t);
-    ShowMsg(364);
-    ReadInteger(t);
-  } while ((t < 0 || t > 255) && !console.escapePressed);
-  if (!console.escapePressed && !console.emptyEntry) b = static_cast<uint8_t>(t);
+    ShowFieldLine(s, label);
+    ShowMsg(s, 366);
+    ShowInt(s.console, t);
+    ShowMsg(s, 364);
+    ReadInteger(s.console, t);
+  } while ((t < 0 || t > 255) && !s.console.escapePressed);
+  if (!s.console.escapePressed && !s.console.emptyEntry) b = static_cast<uint8_t>(t);
 }

@@ -3,10 +3,9 @@
 #include <new>
 
 #include "config/console/console.h"
+#include "config/console/console_session.h"
 #include "config/console/textforms.h"
 #include "platform/textfile.h"
-
-MessageCatalogue messages;
 
 void MessageCatalogue::Reset() {
   buffer.reset();
@@ -27,7 +26,7 @@ void WriteLine(std::string_view text) {
 
 }  // namespace
 
-void LoadMessages() {
+void LoadMessages(MessageCatalogue& messages, platform::TextFile& file) {
   messages.Reset();
   messages.buffer.reset(new (std::nothrow) char[MessageCatalogue::kBufferSize]);
   if (!messages.buffer) {
@@ -37,7 +36,6 @@ void LoadMessages() {
     messages.messagesMissing = true;
     return;
   }
-  platform::TextFile& file = platform::ProgramFile();
   file.Assign("MSGKVCON");
   file.SetTrapErrors(true);
   file.ClearStatus();
@@ -70,7 +68,7 @@ void LoadMessages() {
   file.SetTrapErrors(false);
 }
 
-std::string_view MessageText(int n) {
+std::string_view MessageText(const MessageCatalogue& messages, int n) {
   if (n < 1 || n > MessageCatalogue::kMaxMessages || !messages.buffer) return {};
   size_t first = messages.start[n];
   if (first == 0) return {};
@@ -79,36 +77,37 @@ std::string_view MessageText(int n) {
   return rest.substr(0, rest.find(';'));
 }
 
-void ShowMsg(int n) {
-  PutText(MessageText(n));
+void ShowMsg(ConsoleSession& s, int n) {
+  PutText(s.console, MessageText(s.messages, n));
 }
 
-void ShowMsgAt(int n, int row, int col) {
-  console.curRow = static_cast<int16_t>(row);
-  console.curCol = static_cast<int16_t>(col);
-  ShowMsg(n);
-  PlaceCursor();
+void ShowMsgAt(ConsoleSession& s, int n, int row, int col) {
+  s.console.curRow = static_cast<int16_t>(row);
+  s.console.curCol = static_cast<int16_t>(col);
+  ShowMsg(s, n);
+  PlaceCursor(s.console);
 }
 
-void ShowMsgAttr(int n, int attr) {
-  console.curAttr = static_cast<int16_t>(attr);
-  ShowMsg(n);
-  console.curAttr = 15;
+void ShowMsgAttr(ConsoleSession& s, int n, int attr) {
+  s.console.curAttr = static_cast<int16_t>(attr);
+  ShowMsg(s, n);
+  s.console.curAttr = 15;
 }
 
-void DrawFramedScreen() {
+void DrawFramedScreen(ConsoleSession& s) {
+  ConsoleState& console = s.console;
   console.curAttr = 13;
-  ClearScreen();
+  ClearScreen(console);
   console.curAttr = 12;
-  DrawScreenBorder();
+  DrawScreenBorder(console);
   console.curRow = 5;
-  DrawDivider();
+  DrawDivider(console);
   console.curAttr = 10;
-  ShowMsgAt(363, 1, 17);
+  ShowMsgAt(s, 363, 1, 17);
   console.curAttr = 15;
-  ShowMsgAt(428, 2, 35);
+  ShowMsgAt(s, 428, 2, 35);
 }
 
-void ShowMsgsAt(std::span<const PlacedMsg> lines) {
-  for (const PlacedMsg& line : lines) ShowMsgAt(line.message, line.row, line.col);
+void ShowMsgsAt(ConsoleSession& s, std::span<const PlacedMsg> lines) {
+  for (const PlacedMsg& line : lines) ShowMsgAt(s, line.message, line.row, line.col);
 }

@@ -7,6 +7,10 @@
 #include <span>
 #include <string_view>
 
+#include "platform/textfile.h"
+
+struct ConsoleSession;
+
 struct MessageCatalogue {
   static constexpr int kMaxMessages = 920;
   static constexpr size_t kBufferSize = 16000;
@@ -17,16 +21,16 @@ struct MessageCatalogue {
   void Reset();
 };
 
-extern MessageCatalogue messages;
-
-void LoadMessages();
+// Fills the catalogue from MSGKVCON through file, errors trapped, and closes
+// it; messagesMissing is set when the file cannot be read.
+void LoadMessages(MessageCatalogue& messages, platform::TextFile& file);
 // The shown text of message n: up to its first ';', at most 79 characters;
 // empty for an undefined number.
-std::string_view MessageText(int n);
-void ShowMsg(int n);
-void ShowMsgAt(int n, int row, int col);
-void ShowMsgAttr(int n, int attr);
-void DrawFramedScreen();
+std::string_view MessageText(const MessageCatalogue& messages, int n);
+void ShowMsg(ConsoleSession& s, int n);
+void ShowMsgAt(ConsoleSession& s, int n, int row, int col);
+void ShowMsgAttr(ConsoleSession& s, int n, int attr);
+void DrawFramedScreen(ConsoleSession& s);
 
 // A message at its place, as the screen layouts list them.
 struct PlacedMsg {
@@ -35,4 +39,4 @@ struct PlacedMsg {
   int col;
 };
 // ShowMsgAt for each, in order.
-void ShowMsgsAt(std::span<const PlacedMsg> lines);
+void ShowMsgsAt(ConsoleSession& s, std::span<const PlacedMsg> lines);

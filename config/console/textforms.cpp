@@ -103,18 +103,18 @@ void WriteOutLn() {
 
 namespace {
 
-void PutNonBlank(const std::string& text) {
+void PutNonBlank(ConsoleState& console, const std::string& text) {
   for (char c : text) {
-    if (c != ' ') PutChar(static_cast<uint8_t>(c));
+    if (c != ' ') PutChar(console, static_cast<uint8_t>(c));
   }
 }
 
 }  // namespace
 
-void ShowInt(int16_t n) {
-  PutNonBlank(std::to_string(n));
+void ShowInt(ConsoleState& console, int16_t n) {
+  PutNonBlank(console, std::to_string(n));
 }
 
-void ShowReal(float x) {
-  PutNonBlank(FormatReal(x, 12, 4));
+void ShowReal(ConsoleState& console, float x) {
+  PutNonBlank(console, FormatReal(x, 12, 4));
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "config/console/console.h"
+
 // B: "TRUE" or "FALSE".
 std::string FormatBool(bool b);
 // I / I(w): right-aligned in w characters (14 by default); a longer number
@@ -24,5 +26,5 @@ void WriteOutReal(float x, int width, int decimals);
 void WriteOutLn();
 
 // Numbers into the cells at the console position, blanks left out.
-void ShowInt(int16_t n);
-void ShowReal(float x);
+void ShowInt(ConsoleState& console, int16_t n);
+void ShowReal(ConsoleState& console, float x);

@@ -28,39 +28,39 @@ constexpr std::array<MissingDevice, 4> kMissingDevices{{
 // will find the device files.
 constexpr int kLauncherLinesTooLong = 905;
 
-void IncompleteConfigurationScreen() {
-  DrawFramedScreen();
-  ShowMsgAt(97, 4, 10);
-  ShowMsgAt(98, 7, 2);
+void IncompleteConfigurationScreen(ConfigSession& s) {
+  DrawFramedScreen(s);
+  ShowMsgAt(s, 97, 4, 10);
+  ShowMsgAt(s, 98, 7, 2);
   for (const MissingDevice& device : kMissingDevices) {
-    if (!(settings.*device.chosen)) ShowMsgAt(device.message, device.row, 10);
+    if (!(s.settings.*device.chosen)) ShowMsgAt(s, device.message, device.row, 10);
   }
 }
 
 }  // namespace
 
-void ExitScreen() {
-  if (settings.displayChosen && settings.pointerChosen) {
-    ConfigSummaryScreen();
+void ExitScreen(ConfigSession& s) {
+  if (s.settings.displayChosen && s.settings.pointerChosen) {
+    ConfigSummaryScreen(s);
   } else {
-    IncompleteConfigurationScreen();
+    IncompleteConfigurationScreen(s);
   }
-  if (!LauncherLinesFit(settings)) {
-    console.curRow = 21;
-    console.curCol = 2;
-    ShowMsgAttr(kLauncherLinesTooLong, 4);
+  if (!LauncherLinesFit(s.settings)) {
+    s.console.curRow = 21;
+    s.console.curCol = 2;
+    ShowMsgAttr(s, kLauncherLinesTooLong, 4);
   }
 
-  ShowMsgAt(124, 22, 2);
-  if (GetYesNo() == 'Y') {
-    ShowMsgAt(125, 22, 2);
-    ApplySaveCorrections(settings);
-    WriteSettingsFile(settings, platform::ProgramFile());
-    mainState.quitRequested = true;
+  ShowMsgAt(s, 124, 22, 2);
+  if (GetYesNo(s.console) == 'Y') {
+    ShowMsgAt(s, 125, 22, 2);
+    ApplySaveCorrections(s.settings);
+    WriteSettingsFile(s.settings, s.textFile);
+    s.mainState.quitRequested = true;
   }
-  if (!mainState.quitRequested) {
-    ClearLine(22);
-    ShowMsgAt(126, 22, 2);
-    if (GetYesNo() == 'Y') mainState.quitRequested = true;
+  if (!s.mainState.quitRequested) {
+    ClearLine(s.console, 22);
+    ShowMsgAt(s, 126, 22, 2);
+    if (GetYesNo(s.console) == 'Y') s.mainState.quitRequested = true;
   }
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "config/core/config_session.h"
 
 // Escape in the main menu: shows what is missing or the summary, saves on request.
-void ExitScreen();
+void ExitScreen(ConfigSession& s);

@@ -7,5 +7,6 @@
 int main(int argc, char** argv) {
   platform::StartProgram(argc, argv);
   if (auto status = platform::AnswerHelpOrVersion(argc, argv, ConfigUsage())) return *status;
-  platform::EndProgram(RunConfig());
+  ConfigSession session;
+  platform::EndProgram(RunConfig(session));
 }

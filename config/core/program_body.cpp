@@ -33,7 +33,7 @@ constexpr PlacedMsg kMainMenu[] = {
     {7, 19, 18},    // closing line
 };
 
-using Screen = void (*)();
+using Screen = void (*)(ConfigSession&);
 constexpr std::array<Screen, 9> kDispatch{
     nullptr,          PickDisplayDriver, PickPointerDevice, PickPlotter, PickPrinter,
     ScreenSizeScreen, SettingsMenu,      ViewReadMe,        ViewScnInfo,
@@ -48,47 +48,47 @@ std::string_view FirstWord(std::string_view tail) {
   return tail.substr(0, std::min(tail.find(' '), size_t{20}));
 }
 
-void MainMenu() {
-  DrawFramedScreen();
-  ShowMsgsAt(kMainMenu);
+void MainMenu(ConfigSession& s) {
+  DrawFramedScreen(s);
+  ShowMsgsAt(s, kMainMenu);
   do {
-    ShowMsgAt(28, 21, 10);
-    ReadInteger(mainState.menuChoice);
-  } while ((mainState.menuChoice < 1 || mainState.menuChoice > 8) && !console.escapePressed);
+    ShowMsgAt(s, 28, 21, 10);
+    ReadInteger(s.console, s.mainState.menuChoice);
+  } while ((s.mainState.menuChoice < 1 || s.mainState.menuChoice > 8) && !s.console.escapePressed);
 }
 
-int RunConfig() {
-  deviceSearch.driverPath.Clear();
-  LoadMessages();
-  if (messages.messagesMissing) return 1;
+int RunConfig(ConfigSession& s) {
+  s.deviceSearch.driverPath.Clear();
+  LoadMessages(s.messages, s.textFile);
+  if (s.messages.messagesMissing) return 1;
 
   std::string tail;
   GetCommandTail(tail);
-  mainState.startWord = FirstWord(tail);
+  s.mainState.startWord = FirstWord(tail);
 
-  ReadSettingsFile(settings, platform::ProgramFile());
-  mainState.quitRequested = false;
-  mainState.menuChoice = 0;
+  ReadSettingsFile(s.settings, s.textFile);
+  s.mainState.quitRequested = false;
+  s.mainState.menuChoice = 0;
 
-  if (settings.displayChosen && settings.pointerChosen) {
-    ConfigSummaryScreen();
-    ShowMsgAt(395, 22, 13);
+  if (s.settings.displayChosen && s.settings.pointerChosen) {
+    ConfigSummaryScreen(s);
+    ShowMsgAt(s, 395, 22, 13);
     if (ReadKey() == platform::key::kEscape) {
-      ClearScreen();
+      ClearScreen(s.console);
       return 0;
     }
   }
 
   for (;;) {
-    MainMenu();
-    if (console.escapePressed) {
-      ExitScreen();
+    MainMenu(s);
+    if (s.console.escapePressed) {
+      ExitScreen(s);
     } else {
-      kDispatch[mainState.menuChoice]();
+      kDispatch[s.mainState.menuChoice](s);
     }
-    if (mainState.quitRequested) {
-      console.curAttr = 15;
-      ClearScreen();
+    if (s.mainState.quitRequested) {
+      s.console.curAttr = 15;
+      ClearScreen(s.console);
       return 0;
     }
   }

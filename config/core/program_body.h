@@ -3,8 +3,10 @@
 // of the main loop. Returns the exit status.
 #include <string_view>
 
-int RunConfig();
-void MainMenu();
+#include "config/core/config_session.h"
+
+int RunConfig(ConfigSession& s);
+void MainMenu(ConfigSession& s);
 // The first word of a command tail: leading blanks and '$' skipped, up to
 // the next blank, cut to 20 characters.
 std::string_view FirstWord(std::string_view tail);

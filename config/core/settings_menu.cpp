@@ -19,24 +19,24 @@ constexpr PlacedMsg kMenuLines[] = {
 constexpr int kBackChoice = 9;
 
 // The editors of choices 1 to 8.
-constexpr void (*kEditors[])() = {
+constexpr void (*kEditors[])(ConfigSession&) = {
     KeyAssignmentMenu, DirectoryScreen,  ColourScreen, UnitsScreen,
     GridScreen,        SerialPortScreen, FillScreen,   DisplayOptionsScreen,
 };
 
 }  // namespace
 
-void SettingsMenu() {
+void SettingsMenu(ConfigSession& s) {
   bool done = false;
   do {
-    DrawFramedScreen();
-    ShowMsgsAt(kMenuLines);
-    mainState.menuChoice = AskChoice(22, 10, 1, kBackChoice);
-    if (mainState.menuChoice == kBackChoice) console.escapePressed = true;
-    if (console.escapePressed) {
+    DrawFramedScreen(s);
+    ShowMsgsAt(s, kMenuLines);
+    s.mainState.menuChoice = AskChoice(s, 22, 10, 1, kBackChoice);
+    if (s.mainState.menuChoice == kBackChoice) s.console.escapePressed = true;
+    if (s.console.escapePressed) {
       done = true;
     } else {
-      kEditors[mainState.menuChoice - 1]();
+      kEditors[s.mainState.menuChoice - 1](s);
     }
   } while (!done);
 }

@@ -1,3 +1,4 @@
 #pragma once
+#include "config/core/config_session.h"
 
-void SettingsMenu();
+void SettingsMenu(ConfigSession& s);

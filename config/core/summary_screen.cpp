@@ -33,79 +33,81 @@ long WholePart(float x) {
   return static_cast<long>(t);
 }
 
-void ShowPlotter(const Settings& s) {
-  ShowMsgAt(106, 8, 5);
+void ShowPlotter(ConsoleSession& out, const Settings& s) {
+  ShowMsgAt(out, 106, 8, 5);
   WriteOut(s.plotterName.view());
   if (s.plotterInterface <= 0 || s.plotterName == "NO PLOTTER") return;
   if (s.plotterPort < 2) {
-    ShowMsgAt(107, 9, 15);
+    ShowMsgAt(out, 107, 9, 15);
     WriteOutInt(static_cast<long>(s.plotterPort) + 1, 1);
   } else {
-    ShowMsgAt(109, 9, 15);
+    ShowMsgAt(out, 109, 9, 15);
     WriteOutInt(static_cast<long>(s.plotterPort) - 1, 1);
   }
-  ShowMsgAt(108, 10, 15);
-  ShowSerialParams(s.plotterSerialParams);
+  ShowMsgAt(out, 108, 10, 15);
+  ShowSerialParams(out, s.plotterSerialParams);
 }
 
-void ShowPointer(const Settings& s) {
-  ShowMsgAt(110, 12, 5);
+void ShowPointer(ConsoleSession& out, const Settings& s) {
+  ShowMsgAt(out, 110, 12, 5);
   WriteOut(s.pointerName.view());
   const int type = s.pointerType;
   if (type <= 0) return;
   if (InRange(type, 1, 40)) {
-    ShowMsgAt(111, 13, 15);
+    ShowMsgAt(out, 111, 13, 15);
     WriteOut(s.pointerVariantName.view());
   }
   if (InRange(type, 71, 79) || InRange(type, 81, 100)) {
     if (type != 75 && type != 81) {
-      ShowMsgAt(116, 13, 15);
+      ShowMsgAt(out, 116, 13, 15);
       WriteOutInt(s.pointerPort, 1);
     }
     return;
   }
   if (type == 50) {
-    ShowMsgAt(112, 14, 15);
+    ShowMsgAt(out, 112, 14, 15);
     // Indexes above 4 have no address; the line then shows only its label.
     int index = s.pointerSerialParams < 1 ? 1 : s.pointerSerialParams;
     if (index <= static_cast<int>(kPortAddresses.size())) WriteOut(kPortAddresses[index - 1]);
-    ShowMsgAt(113, 15, 15);
+    ShowMsgAt(out, 113, 15, 15);
     WriteOutInt(s.pointerPort, 1);
     return;
   }
   if (s.pointerPort < 2) {
-    ShowMsgAt(114, 14, 15);
+    ShowMsgAt(out, 114, 14, 15);
     WriteOutInt(static_cast<long>(s.pointerPort) + 1, 1);
   } else {
-    ShowMsgAt(431, 14, 15);
+    ShowMsgAt(out, 431, 14, 15);
   }
   if (type != 80) {
-    ShowMsgAt(115, 15, 15);
-    ShowSerialParams(s.pointerSerialParams);
+    ShowMsgAt(out, 115, 15, 15);
+    ShowSerialParams(out, s.pointerSerialParams);
   } else {
-    ShowMsgAt(429, 15, 15);
+    ShowMsgAt(out, 429, 15, 15);
     WriteOutInt(WholePart(s.pointerScale), 2);
   }
 }
 
 }  // namespace
 
-void ConfigSummaryScreen() {
-  const Settings& s = settings;
-  DrawFramedScreen();
-  ShowMsgAt(97, 4, 10);
-  ShowMsgAt(102, 6, 5);
+void ConfigSummaryScreen(ConfigSession& session) {
+  ConsoleSession& out = session;
+  const Settings& s = session.settings;
+  DrawFramedScreen(out);
+  ShowMsgAt(out, 97, 4, 10);
+  ShowMsgAt(out, 102, 6, 5);
   WriteOut(s.displayDriver.view());
-  ShowPlotter(s);
-  ShowPointer(s);
-  ShowMsgAt(458, 17, 5);
+  ShowPlotter(out, s);
+  ShowPointer(out, s);
+  ShowMsgAt(out, 458, 17, 5);
   if (s.printerName.empty()) {
-    ShowMsg(467);
+    ShowMsg(out, 467);
   } else {
     WriteOut(s.printerName.view());
   }
-  ShowMsgAt(117, 20, 5);
+  ShowMsgAt(out, 117, 20, 5);
   // Types above 6 have no name; the line then shows only its label.
   int units = s.unitsType < 1 ? 1 : s.unitsType;
-  if (units <= static_cast<int>(kUnitsMessages.size())) ShowMsgAttr(kUnitsMessages[units - 1], 4);
+  if (units <= static_cast<int>(kUnitsMessages.size()))
+    ShowMsgAttr(out, kUnitsMessages[units - 1], 4);
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "config/core/config_session.h"
 
 // Draws the summary of the configuration; reads no key.
-void ConfigSummaryScreen();
+void ConfigSummaryScreen(ConfigSession& s);

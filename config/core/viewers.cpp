@@ -3,7 +3,6 @@
 #include "config/console/console.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
-#include "config/devices/device_search.h"
 #include "platform/keys.h"
 #include "platform/textfile.h"
 
@@ -14,33 +13,31 @@ constexpr size_t kLineLength = 80;
 
 // Offers the copy on drive A: after the one in the current directory was
 // not found; true when the user wants it.
-bool AskForDriveA(bool echoKey) {
-  ClearLine(21);
-  ShowMsgAt(397, 21, 10);
-  ShowMsgAt(395, 23, 17);
+bool AskForDriveA(ConfigSession& s, bool echoKey) {
+  ClearLine(s.console, 21);
+  ShowMsgAt(s, 397, 21, 10);
+  ShowMsgAt(s, 395, 23, 17);
   if (echoKey) {
     int ch = 0;
-    GetKeyUpper(ch);
-    return !console.escapePressed;
+    GetKeyUpper(s.console, ch);
+    return !s.console.escapePressed;
   }
   return ReadKey() != platform::key::kEscape;
 }
 
-void View(const char* name, const char* nameOnDriveA, bool echoKey) {
-  deviceSearch.workName = name;
-  if (ShowTextFile()) return;
-  if (!AskForDriveA(echoKey)) return;
-  deviceSearch.workName = nameOnDriveA;
-  ShowTextFile();
+void View(ConfigSession& s, std::string_view name, std::string_view nameOnDriveA, bool echoKey) {
+  if (ShowTextFile(s, name)) return;
+  if (!AskForDriveA(s, echoKey)) return;
+  ShowTextFile(s, nameOnDriveA);
 }
 
 }  // namespace
 
-bool ShowTextFile() {
-  platform::TextFile& file = platform::ProgramFile();
+bool ShowTextFile(ConfigSession& s, std::string_view name) {
+  platform::TextFile& file = s.textFile;
   if (file.IsOpen()) file.Close();
   const bool trapped = file.TrapErrors();
-  file.Assign(deviceSearch.workName.view());
+  file.Assign(name);
   file.SetTrapErrors(true);
   file.ClearStatus();
   if (!file.Reset()) {
@@ -49,7 +46,7 @@ bool ShowTextFile() {
     return false;
   }
 
-  ClearScreen();
+  ClearScreen(s.console);
   bool atEnd = false;
   do {
     // Every line is shown, the last one included.
@@ -67,11 +64,11 @@ bool ShowTextFile() {
       atEnd = file.Eof() || file.Failed();
     }
     WriteOutLn();
-    ShowMsgAt(395, 23, 10);
+    ShowMsgAt(s, 395, 23, 10);
     int ch = 0;
-    GetKeyUpper(ch);
+    GetKeyUpper(s.console, ch);
     WriteOutLn();
-  } while (!console.escapePressed && !atEnd);
+  } while (!s.console.escapePressed && !atEnd);
 
   file.Close();
   file.ClearStatus();
@@ -79,10 +76,10 @@ bool ShowTextFile() {
   return true;
 }
 
-void ViewReadMe() {
-  View("READ.ME", "A:READ.ME", false);
+void ViewReadMe(ConfigSession& s) {
+  View(s, "READ.ME", "A:READ.ME", false);
 }
 
-void ViewScnInfo() {
-  View("SCNINFO.", "A:SCNINFO.", true);
+void ViewScnInfo(ConfigSession& s) {
+  View(s, "SCNINFO.", "A:SCNINFO.", true);
 }

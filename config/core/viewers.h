@@ -1,6 +1,10 @@
 #pragma once
+#include <string_view>
 
-// Shows the text file named in workName page by page; false when it cannot be opened.
-bool ShowTextFile();
-void ViewReadMe();
-void ViewScnInfo();
+#include "config/core/config_session.h"
+
+// Shows the text file `name` page by page through the session's text file;
+// false when it cannot be opened.
+bool ShowTextFile(ConfigSession& s, std::string_view name);
+void ViewReadMe(ConfigSession& s);
+void ViewScnInfo(ConfigSession& s);

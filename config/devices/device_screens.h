@@ -1,7 +1,8 @@
 #pragma once
 // The device selection screens of the main menu.
+#include "config/core/config_session.h"
 
-void PickDisplayDriver();
-void PickPointerDevice();
-void PickPlotter();
-void PickPrinter();
+void PickDisplayDriver(ConfigSession& s);
+void PickPointerDevice(ConfigSession& s);
+void PickPlotter(ConfigSession& s);
+void PickPrinter(ConfigSession& s);

@@ -26,22 +26,15 @@ constexpr PlacedMsg kPathScreen[] = {
     {483, 14, 5}, {484, 16, 5}, {485, 17, 5}, {486, 18, 5}, {487, 19, 5}, {488, 21, 5},
 };
 
-bool SearchFor(std::string_view prefix, std::string_view pattern) {
-  deviceSearch.workName = prefix;
-  deviceSearch.workName.Append(pattern);
-  PrepareSearchPattern();
-  return FindFirst(deviceSearch.searchPattern.data(), deviceSearch.findRecord.data());
+void ErrorNotice(ConsoleSession& s, int message, int row, int col) {
+  s.console.curAttr = 4;
+  ShowMsgAt(s, message, row, col);
+  s.console.curAttr = 15;
 }
 
-void ErrorNotice(int message, int row, int col) {
-  console.curAttr = 4;
-  ShowMsgAt(message, row, col);
-  console.curAttr = 15;
-}
-
-void WaitForKey() {
+void WaitForKey(ConsoleState& console) {
   int ch = 0;
-  GetKeyUpper(ch);
+  GetKeyUpper(console, ch);
 }
 
 // A file too short to hold record 3, or one that cannot be read, is listed
@@ -58,70 +51,71 @@ std::string DriverDescription(const std::string& dosName, std::string_view fileN
 
 // Looks for the driver files as the start word says; returns the prefix the
 // files were found under, or false when the user gave up.
-bool FindDrivers(std::string& foundPrefix) {
-  const std::string_view word = mainState.startWord.view();
+bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
+  const std::string_view word = s.mainState.startWord.view();
   if (word == "BIG") {
-    DrawFramedScreen();
+    DrawFramedScreen(s);
     for (;;) {
       int drive = GetCurrentDrive();
       std::string prefix;
       if (drive == 0) {
-        ShowMsgAt(491, 8, 5);
+        ShowMsgAt(s, 491, 8, 5);
         prefix = "A:";
       } else if (drive == 1) {
-        ShowMsgAt(495, 8, 5);
+        ShowMsgAt(s, 495, 8, 5);
         prefix = "B:";
       }
-      ShowMsgAt(490, 10, 5);
-      WaitForKey();
-      if (console.escapePressed) return false;
-      if (SearchFor(prefix, kDriverPattern)) {
+      ShowMsgAt(s, 490, 10, 5);
+      WaitForKey(s.console);
+      if (s.console.escapePressed) return false;
+      if (SearchFor(s.deviceSearch, prefix, kDriverPattern)) {
         foundPrefix = prefix;
         return true;
       }
-      DrawFramedScreen();
-      ErrorNotice(22, 6, 5);
+      DrawFramedScreen(s);
+      ErrorNotice(s, 22, 6, 5);
     }
   }
 
-  foundPrefix = deviceSearch.driverPath.str();
-  if (SearchFor(deviceSearch.driverPath.view(), kDriverPattern)) return true;
-  DrawFramedScreen();
+  foundPrefix = s.deviceSearch.driverPath.str();
+  if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
+  DrawFramedScreen(s);
   if (word == "SMALL") {
     for (;;) {
-      ShowMsgAt(489, 8, 5);
-      ShowMsgAt(490, 10, 5);
-      WaitForKey();
-      if (console.escapePressed) return false;
-      if (SearchFor("A:", kDriverPattern)) {
+      ShowMsgAt(s, 489, 8, 5);
+      ShowMsgAt(s, 490, 10, 5);
+      WaitForKey(s.console);
+      if (s.console.escapePressed) return false;
+      if (SearchFor(s.deviceSearch, "A:", kDriverPattern)) {
         foundPrefix = "A:";
         return true;
       }
-      DrawFramedScreen();
-      ErrorNotice(22, 6, 5);
+      DrawFramedScreen(s);
+      ErrorNotice(s, 22, 6, 5);
     }
   }
   for (;;) {
-    ShowMsgsAt(kPathScreen);
-    ReadDriverPath(deviceSearch.driverPath);
-    if (console.escapePressed) return false;
-    foundPrefix = deviceSearch.driverPath.str();
-    if (SearchFor(deviceSearch.driverPath.view(), kDriverPattern)) return true;
-    DrawFramedScreen();
-    ErrorNotice(22, 6, 5);
+    ShowMsgsAt(s, kPathScreen);
+    ReadDriverPath(s, s.deviceSearch.driverPath);
+    if (s.console.escapePressed) return false;
+    foundPrefix = s.deviceSearch.driverPath.str();
+    if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
+    DrawFramedScreen(s);
+    ErrorNotice(s, 22, 6, 5);
   }
 }
 
-int ListDrivers(const std::string& foundPrefix) {
+int ListDrivers(ConfigSession& s, const std::string& foundPrefix) {
   int count = 0;
   do {
-    TakeFoundName();
-    std::string_view fileName = deviceSearch.workName.view().substr(deviceSearch.driverPath.size());
+    TakeFoundName(s.deviceSearch);
+    std::string_view fileName =
+        s.deviceSearch.workName.view().substr(s.deviceSearch.driverPath.size());
     ++count;
-    deviceSearch.driverDescriptions[count] =
+    s.deviceSearch.driverDescriptions[count] =
         DriverDescription(foundPrefix + std::string(fileName), fileName);
-    deviceSearch.driverFileNames[count] = deviceSearch.workName.view();
-  } while (count < DeviceSearch::kMaxDescriptions && FindNext(deviceSearch.findRecord.data()));
+    s.deviceSearch.driverFileNames[count] = s.deviceSearch.workName.view();
+  } while (count < DeviceSearch::kMaxDescriptions && FindNext(s.deviceSearch.findRecord.data()));
   return count;
 }
 
@@ -129,45 +123,45 @@ int ListDrivers(const std::string& foundPrefix) {
 // the user is asked for the right disk until it is there. Escape goes on
 // without it: on a first run the file can only come from this program, so
 // waiting for it would hold the session until it is killed.
-void RequireConfigFile() {
-  if (SearchFor(deviceSearch.driverPath.view(), "KVCONFIG.FIL")) return;
-  DrawFramedScreen();
-  ShowMsgAt(492, 8, 5);
+void RequireConfigFile(ConfigSession& s) {
+  if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), "KVCONFIG.FIL")) return;
+  DrawFramedScreen(s);
+  ShowMsgAt(s, 492, 8, 5);
   for (;;) {
     int drive = GetCurrentDrive();
-    ShowMsgAt(drive == 0 ? 493 : drive == 1 ? 496 : 497, 10, 5);
-    ShowMsgAt(490, 12, 5);
-    WaitForKey();
-    if (console.escapePressed) return;
-    if (SearchFor(deviceSearch.driverPath.view(), "kvconfig.fil")) return;
-    DrawFramedScreen();
-    ErrorNotice(494, 8, 5);
+    ShowMsgAt(s, drive == 0 ? 493 : drive == 1 ? 496 : 497, 10, 5);
+    ShowMsgAt(s, 490, 12, 5);
+    WaitForKey(s.console);
+    if (s.console.escapePressed) return;
+    if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), "kvconfig.fil")) return;
+    DrawFramedScreen(s);
+    ErrorNotice(s, 494, 8, 5);
   }
 }
 
 }  // namespace
 
-void PickDisplayDriver() {
-  const CountedString<60> previous = settings.displayDriver;
-  deviceSearch.findRecord.fill(0);
+void PickDisplayDriver(ConfigSession& s) {
+  const CountedString<60> previous = s.settings.displayDriver;
+  s.deviceSearch.findRecord.fill(0);
 
   std::string foundPrefix;
-  if (FindDrivers(foundPrefix)) {
-    int count = ListDrivers(foundPrefix);
-    int chosen = ChooseFromList(ListKind::kDisplayDrivers, count);
+  if (FindDrivers(s, foundPrefix)) {
+    int count = ListDrivers(s, foundPrefix);
+    int chosen = ChooseFromList(s, ListKind::kDisplayDrivers, count);
     if (chosen != 0) {
-      settings.displayDriver = deviceSearch.driverFileNames[chosen].view();
-      settings.displayChosen = true;
+      s.settings.displayDriver = s.deviceSearch.driverFileNames[chosen].view();
+      s.settings.displayChosen = true;
     } else {
-      settings.displayDriver = previous;
+      s.settings.displayDriver = previous;
     }
   }
 
-  if (!mainState.startWord.empty()) {
-    RequireConfigFile();
-    std::string_view name = settings.displayDriver.view();
+  if (!s.mainState.startWord.empty()) {
+    RequireConfigFile(s);
+    std::string_view name = s.settings.displayDriver.view();
     size_t slash = name.rfind('\\');
     if (slash != std::string_view::npos)
-      settings.displayDriver = std::string(name.substr(slash + 1));
+      s.settings.displayDriver = std::string(name.substr(slash + 1));
   }
 }

@@ -108,109 +108,116 @@ constexpr std::array<ListInstance, 5> kInstances{{
      true},
 }};
 
-void DrawListPage(const ListInstance& list, int top, int shown) {
-  DrawFramedScreen();
-  ShowMsgAt(list.titleMsg, list.titleRow, list.titleCol);
-  if (list.instructionMsg != 0) ShowMsgAt(list.instructionMsg, 6, 5);
+void DrawListPage(ConfigSession& s, const ListInstance& list, int top, int shown) {
+  DrawFramedScreen(s);
+  ShowMsgAt(s, list.titleMsg, list.titleRow, list.titleCol);
+  if (list.instructionMsg != 0) ShowMsgAt(s, list.instructionMsg, 6, 5);
   for (int k = 1; k <= shown; ++k) {
     const ListColumn& column = list.columns[(k - 1) / list.rowsPerColumn];
     int row = list.firstRow + (k - 1) % list.rowsPerColumn;
     if (column.leadIn != 0) {
-      ShowMsgAt(column.leadIn, row, column.col);
+      ShowMsgAt(s, column.leadIn, row, column.col);
     } else {
       // The blank puts the hardware cursor on the entry's place for WriteOut.
-      console.curRow = static_cast<int16_t>(row);
-      console.curCol = static_cast<int16_t>(column.col);
-      PutText(" ");
+      s.console.curRow = static_cast<int16_t>(row);
+      s.console.curCol = static_cast<int16_t>(column.col);
+      PutText(s.console, " ");
     }
     int entry = top + k;
     WriteOutInt(entry, list.numberWidth);
     WriteOut(") ");
-    WriteOut(list.namesAreDescriptions ? deviceSearch.driverDescriptions[entry].view()
-                                       : deviceSearch.listNames[entry].view());
+    WriteOut(list.namesAreDescriptions ? s.deviceSearch.driverDescriptions[entry].view()
+                                       : s.deviceSearch.listNames[entry].view());
   }
 }
 
 // Blanks what was typed after a prompt, from its first cell to the frame.
-void EraseTyped(int row, int col) {
+void EraseTyped(ConsoleState& console, int row, int col) {
   console.curRow = static_cast<int16_t>(row);
   for (int c = col; c < 79; ++c) {
     console.curCol = static_cast<int16_t>(c);
-    PutCell(0);
+    PutCell(console, 0);
   }
   console.curCol = static_cast<int16_t>(col);
-  PlaceCursor();
+  PlaceCursor(console);
 }
 
 }  // namespace
 
-void ReadDriverPath(CountedString<60>& path) {
+void ReadDriverPath(ConsoleSession& s, CountedString<60>& path) {
   // Every name searched for under the path is an 8.3 name of at most 12
   // characters, so a longer path could not be stored whole with it.
   constexpr size_t kMaxPath = 60 - 12;
-  const int row = console.curRow;
-  const int col = console.curCol;
+  const int row = s.console.curRow;
+  const int col = s.console.curCol;
   for (;;) {
     path.Clear();
     std::string typed;
-    ReadText(60, typed);
+    ReadText(s.console, 60, typed);
     if (!typed.empty() && typed.back() != '\\') typed.push_back('\\');
     if (typed.size() <= kMaxPath) {
       path = typed;
       return;
     }
-    if (console.escapePressed) return;  // nothing usable was typed; the path stays empty
-    EraseTyped(row, col);
+    if (s.console.escapePressed) return;  // nothing usable was typed; the path stays empty
+    EraseTyped(s.console, row, col);
     int noticeRow = row < 23 ? row + 1 : row - 1;
-    ClearLine(noticeRow);
-    console.curAttr = 4;
-    ShowMsgAt(kPathTooLongMessage, noticeRow, 5);
-    console.curAttr = 15;
-    console.curRow = static_cast<int16_t>(row);
-    console.curCol = static_cast<int16_t>(col);
-    PlaceCursor();
+    ClearLine(s.console, noticeRow);
+    s.console.curAttr = 4;
+    ShowMsgAt(s, kPathTooLongMessage, noticeRow, 5);
+    s.console.curAttr = 15;
+    s.console.curRow = static_cast<int16_t>(row);
+    s.console.curCol = static_cast<int16_t>(col);
+    PlaceCursor(s.console);
   }
 }
 
-void PrepareSearchPattern() {
-  deviceSearch.searchPattern.fill(0);
-  std::string_view name = deviceSearch.workName.view();
-  std::copy_n(name.begin(), std::min(name.size(), deviceSearch.searchPattern.size() - 1),
-              deviceSearch.searchPattern.begin());
+void PrepareSearchPattern(DeviceSearch& search) {
+  search.searchPattern.fill(0);
+  std::string_view name = search.workName.view();
+  std::copy_n(name.begin(), std::min(name.size(), search.searchPattern.size() - 1),
+              search.searchPattern.begin());
 }
 
-void TakeFoundName() {
-  deviceSearch.workName = deviceSearch.driverPath.view();
-  auto field = deviceSearch.findRecord.begin() + platform::kFindNameOffset;
+bool SearchFor(DeviceSearch& search, std::string_view prefix, std::string_view pattern) {
+  search.workName = prefix;
+  search.workName.Append(pattern);
+  PrepareSearchPattern(search);
+  return FindFirst(search.searchPattern.data(), search.findRecord.data());
+}
+
+void TakeFoundName(DeviceSearch& search) {
+  search.workName = search.driverPath.view();
+  auto field = search.findRecord.begin() + platform::kFindNameOffset;
   std::string name;
   for (int i = 0; i < platform::kFindNameSize; ++i) {
     if (field[i] > 32) name.push_back(static_cast<char>(field[i]));
   }
-  deviceSearch.workName.Append(name);
+  search.workName.Append(name);
   // A shorter name that find next writes later then stands alone: the zero
   // after it and the blanks behind are skipped, being no higher than 32.
   std::fill_n(field, platform::kFindNameSize, uint8_t{32});
 }
 
-void ShowWaitNotice(int row) {
-  ShowMsgAt(27, row, 25);
-  ShowMsgAttr(385, 142);
+void ShowWaitNotice(ConsoleSession& s, int row) {
+  ShowMsgAt(s, 27, row, 25);
+  ShowMsgAttr(s, 385, 142);
 }
 
-int ChooseFromList(ListKind kind, int count) {
+int ChooseFromList(ConfigSession& s, ListKind kind, int count) {
   const ListInstance& list = kInstances[static_cast<size_t>(kind)];
   count = std::clamp(count, 0, list.capacity);
   int top = 0;
   int shown = count;
   for (;;) {
     shown = std::min(shown, list.pageSize);
-    DrawListPage(list, top, shown);
+    DrawListPage(s, list, top, shown);
     int16_t n = 0;
     do {
-      ShowMsgAt(list.promptMsg, 22, 5);
-      ReadInteger(n);
-    } while (n != 0 && !console.escapePressed && !(top < n && n <= top + shown));
-    if (console.escapePressed) return 0;
+      ShowMsgAt(s, list.promptMsg, 22, 5);
+      ReadInteger(s.console, n);
+    } while (n != 0 && !s.console.escapePressed && !(top < n && n <= top + shown));
+    if (s.console.escapePressed) return 0;
     if (n != 0) return n;
     if (list.nextPageOnlyWhenFull && shown < list.pageSize) continue;
     top += list.pageSize;
@@ -223,13 +230,9 @@ int ChooseFromList(ListKind kind, int count) {
   }
 }
 
-int ReadListNames(int linesBeforeFirst, int linesPerRecord) {
-  platform::TextFile& file = platform::ProgramFile();
-  if (file.IsOpen()) file.Close();
-  file.Assign(deviceSearch.workName.view());
-  file.SetTrapErrors(true);
-  file.ClearStatus();
-  if (!file.Reset()) return 0;
+int ReadListNames(ConfigSession& s, int linesBeforeFirst, int linesPerRecord) {
+  platform::TextFile& file = s.textFile;
+  if (!OpenTrapped(file, s.deviceSearch.workName.view())) return 0;
   // The record count begins the last line before the first record.
   for (int i = 1; i < linesBeforeFirst; ++i) file.SkipLine();
   int announced = file.ReadInt();
@@ -237,15 +240,22 @@ int ReadListNames(int linesBeforeFirst, int linesPerRecord) {
   int limit = std::clamp(announced, 0, DeviceSearch::kMaxListNames);
   int count = 0;
   while (count < limit && !file.Failed() && !file.Eof()) {
-    deviceSearch.lineName = file.ReadLine(30);
-    deviceSearch.listNames[++count] = deviceSearch.lineName.view();
+    s.deviceSearch.lineName = file.ReadLine(30);
+    s.deviceSearch.listNames[++count] = s.deviceSearch.lineName.view();
     for (int i = 1; i < linesPerRecord; ++i) file.SkipLine();
   }
   return count;
 }
 
-void SeekListLine(int linesToSkip) {
-  platform::TextFile& file = platform::ProgramFile();
+bool OpenTrapped(platform::TextFile& file, std::string_view name) {
+  if (file.IsOpen()) file.Close();
+  file.Assign(name);
+  file.SetTrapErrors(true);
+  file.ClearStatus();
+  return file.Reset();
+}
+
+void SeekListLine(platform::TextFile& file, int linesToSkip) {
   if (file.IsOpen()) file.Close();
   file.SetTrapErrors(true);
   file.ClearStatus();
@@ -253,21 +263,20 @@ void SeekListLine(int linesToSkip) {
   for (int i = 0; i < linesToSkip; ++i) file.SkipLine();
 }
 
-int ChooseFromListFile(std::string_view listName, std::span<const PlacedMsg> pathScreen,
-                       ListKind kind, int linesBeforeFirst, int linesPerRecord) {
-  auto found = [listName] {
-    deviceSearch.workName = deviceSearch.driverPath.view();
-    deviceSearch.workName.Append(listName);
-    PrepareSearchPattern();
-    return FindFirst(deviceSearch.searchPattern.data(), deviceSearch.findRecord.data());
+int ChooseFromListFile(ConfigSession& s, std::string_view listName,
+                       std::span<const PlacedMsg> pathScreen, ListKind kind, int linesBeforeFirst,
+                       int linesPerRecord) {
+  DeviceSearch& search = s.deviceSearch;
+  auto found = [&search, listName] {
+    return SearchFor(search, search.driverPath.view(), listName);
   };
   if (!found()) {
-    DrawFramedScreen();
-    ShowMsgsAt(pathScreen);
-    ReadDriverPath(deviceSearch.driverPath);
+    DrawFramedScreen(s);
+    ShowMsgsAt(s, pathScreen);
+    ReadDriverPath(s, s.deviceSearch.driverPath);
     if (!found()) return 0;
   }
-  int entry = ChooseFromList(kind, ReadListNames(linesBeforeFirst, linesPerRecord));
-  if (entry == 0) platform::ProgramFile().Close();
+  int entry = ChooseFromList(s, kind, ReadListNames(s, linesBeforeFirst, linesPerRecord));
+  if (entry == 0) s.textFile.Close();
   return entry;
 }

@@ -26,62 +26,62 @@ constexpr PlacedMsg kPortScreen[] = {
 };
 constexpr int kPortPrompt = 83;
 
-void ReadEntry(int entry) {
-  platform::TextFile& file = platform::ProgramFile();
-  SeekListLine(kLinesBeforeFirst + kLinesPerEntry * (entry - 1));
-  settings.plotterName = file.ReadLine(30);
-  settings.plotterSerialParams = file.ReadInt();
+void ReadEntry(ConfigSession& s, int entry) {
+  platform::TextFile& file = s.textFile;
+  SeekListLine(file, kLinesBeforeFirst + kLinesPerEntry * (entry - 1));
+  s.settings.plotterName = file.ReadLine(30);
+  s.settings.plotterSerialParams = file.ReadInt();
   file.SkipLine();
-  settings.plotterScale = file.ReadReal();
+  s.settings.plotterScale = file.ReadReal();
   file.SkipLine();
-  settings.plotterInterface = file.ReadInt();
-  settings.plotterValue = file.ReadInt();
-  settings.plotterPairCount = file.ReadInt();
+  s.settings.plotterInterface = file.ReadInt();
+  s.settings.plotterValue = file.ReadInt();
+  s.settings.plotterPairCount = file.ReadInt();
   file.SkipLine();
   // Any other count reads no pair line; the count itself is kept as read.
-  const int pairs = settings.plotterPairCount;
+  const int pairs = s.settings.plotterPairCount;
   if (pairs < 1 || pairs > kMaxPairs) return;
   for (int j = 0; j < pairs; ++j) {
-    PlotterPair& pair = settings.plotterPairs[static_cast<size_t>(j)];
+    PlotterPair& pair = s.settings.plotterPairs[static_cast<size_t>(j)];
     pair.first = file.ReadReal();
     pair.second = file.ReadReal();
     file.SkipLine();
   }
 }
 
-void AskPlotterPort() {
-  DrawFramedScreen();
-  ShowMsgsAt(kPortScreen);
+void AskPlotterPort(ConfigSession& s) {
+  DrawFramedScreen(s);
+  ShowMsgsAt(s, kPortScreen);
   int16_t digit = 0;
   do {
-    ShowMsgAt(kPortPrompt, 14, 5);
-    ReadDigit(digit);
+    ShowMsgAt(s, kPortPrompt, 14, 5);
+    ReadDigit(s.console, digit);
   } while (digit < 1 || digit > 5);  // Escape and Enter alone give 0
-  settings.plotterPort = static_cast<int16_t>(digit - 1);
+  s.settings.plotterPort = static_cast<int16_t>(digit - 1);
 }
 
 }  // namespace
 
-void PickPlotter() {
-  platform::TextFile& file = platform::ProgramFile();
+void PickPlotter(ConfigSession& s) {
+  platform::TextFile& file = s.textFile;
   const bool trapped = file.TrapErrors();
-  DrawFramedScreen();
-  ShowWaitNotice(23);
-  deviceSearch.findRecord.fill(0);
+  DrawFramedScreen(s);
+  ShowWaitNotice(s, 23);
+  s.deviceSearch.findRecord.fill(0);
 
-  int entry = ChooseFromListFile(kListName, kPathScreen, ListKind::kPlotters, kLinesBeforeFirst,
+  int entry = ChooseFromListFile(s, kListName, kPathScreen, ListKind::kPlotters, kLinesBeforeFirst,
                                  kLinesPerEntry);
   if (entry == 0) {
     file.SetTrapErrors(trapped);
     return;
   }
 
-  ClearLine(22);
-  ShowWaitNotice(22);
-  ReadEntry(entry);
-  if (settings.plotterInterface > 0 && settings.plotterName != kNoPlotter) AskPlotterPort();
+  ClearLine(s.console, 22);
+  ShowWaitNotice(s, 22);
+  ReadEntry(s, entry);
+  if (s.settings.plotterInterface > 0 && s.settings.plotterName != kNoPlotter) AskPlotterPort(s);
 
-  settings.plotterChosen = true;
+  s.settings.plotterChosen = true;
   file.Close();
   file.SetTrapErrors(trapped);
 }

@@ -37,158 +37,157 @@ constexpr PlacedMsg kInterruptScreen[] = {
 };
 constexpr int kInterrupts[] = {2, 3, 4, 5, 7, 10, 11, 12, 15};
 
-int16_t variantCount = 0;
-
 // Lines 1 to 6 of the entry; the file is left at its first variant.
-void ReadEntryHead(int entry) {
-  platform::TextFile& file = platform::ProgramFile();
-  SeekListLine(kLinesBeforeFirst + kLinesPerEntry * (entry - 1));
-  settings.pointerName = file.ReadLine(30);
-  settings.pointerDriverFile = file.ReadLine(30);
-  variantCount = file.ReadInt();
+// Returns the number of variants, 1 to 10.
+int16_t ReadEntryHead(ConfigSession& s, int entry) {
+  platform::TextFile& file = s.textFile;
+  SeekListLine(file, kLinesBeforeFirst + kLinesPerEntry * (entry - 1));
+  s.settings.pointerName = file.ReadLine(30);
+  s.settings.pointerDriverFile = file.ReadLine(30);
+  int16_t variantCount = file.ReadInt();
   file.SkipLine();
-  settings.pointerSerialParams = file.ReadInt();
+  s.settings.pointerSerialParams = file.ReadInt();
   file.SkipLine();
-  settings.pointerType = file.ReadInt();
+  s.settings.pointerType = file.ReadInt();
   file.SkipLine();
-  settings.pointerScale = file.ReadReal();
+  s.settings.pointerScale = file.ReadReal();
   file.SkipLine();
   // A count outside the entry's room still leaves a choice that can be made.
-  variantCount = std::clamp<int16_t>(variantCount, 1, kMaxVariants);
+  return std::clamp<int16_t>(variantCount, 1, kMaxVariants);
 }
 
-int ChooseVariant() {
-  platform::TextFile& file = platform::ProgramFile();
+int ChooseVariant(ConfigSession& s, int16_t variantCount) {
+  platform::TextFile& file = s.textFile;
   for (int j = 1; j <= variantCount; ++j) {
-    deviceSearch.lineName = file.ReadLine(30);
-    deviceSearch.listNames[static_cast<size_t>(j)] = deviceSearch.lineName.view();
+    s.deviceSearch.lineName = file.ReadLine(30);
+    s.deviceSearch.listNames[static_cast<size_t>(j)] = s.deviceSearch.lineName.view();
     file.SkipLine();
   }
-  DrawFramedScreen();
-  ShowMsgAt(39, 4, 20);
-  ShowMsgAt(40, 6, 5);
-  ShowMsgAt(41, 8, 20);
-  WriteOut(settings.pointerName.view());
+  DrawFramedScreen(s);
+  ShowMsgAt(s, 39, 4, 20);
+  ShowMsgAt(s, 40, 6, 5);
+  ShowMsgAt(s, 41, 8, 20);
+  WriteOut(s.settings.pointerName.view());
   for (int j = 1; j <= variantCount; ++j) {
-    ShowMsgAt(42, 9 + j, 10);
+    ShowMsgAt(s, 42, 9 + j, 10);
     WriteOutInt(j);
     WriteOut(") ");
-    WriteOut(deviceSearch.listNames[static_cast<size_t>(j)].view());
+    WriteOut(s.deviceSearch.listNames[static_cast<size_t>(j)].view());
   }
   int16_t n = 0;
   for (;;) {
-    ShowMsgAt(43, 22, 5);
-    ReadInteger(n);
+    ShowMsgAt(s, 43, 22, 5);
+    ReadInteger(s.console, n);
     if (n <= variantCount) break;
-    ClearLine(22);
+    ClearLine(s.console, 22);
   }
   return n == 0 ? 1 : n;
 }
 
-void ReadVariant(int entry, int variant) {
-  platform::TextFile& file = platform::ProgramFile();
-  ReadEntryHead(entry);
+void ReadVariant(ConfigSession& s, int entry, int variant) {
+  platform::TextFile& file = s.textFile;
+  ReadEntryHead(s, entry);  // the variant count was taken on the first reading
   for (int i = 0; i < 2 * (variant - 1); ++i) file.SkipLine();
-  settings.pointerVariantName = file.ReadLine(30);
-  settings.pointerVariantValue1 = file.ReadReal();
-  settings.pointerVariantValue2 = file.ReadReal();
+  s.settings.pointerVariantName = file.ReadLine(30);
+  s.settings.pointerVariantValue1 = file.ReadReal();
+  s.settings.pointerVariantValue2 = file.ReadReal();
   file.SkipLine();
 }
 
 // A digit from lo to hi; Escape and Enter alone give 0 and are refused.
-int16_t AskDigit(int prompt, int row, int lo, int hi) {
+int16_t AskDigit(ConsoleSession& s, int prompt, int row, int lo, int hi) {
   int16_t digit = 0;
   do {
-    ShowMsgAt(prompt, row, 5);
-    ReadDigit(digit);
+    ShowMsgAt(s, prompt, row, 5);
+    ReadDigit(s.console, digit);
   } while (digit < lo || digit > hi);
   return digit;
 }
 
-void AskScale() {
-  float& scale = settings.pointerScale;
+void AskScale(ConfigSession& s) {
+  float& scale = s.settings.pointerScale;
   if (!(scale >= 1 && scale <= 16)) scale = 8;
   int16_t n = 0;
   for (;;) {
-    ShowMsgAt(392, 15, 5);
-    ShowInt(static_cast<int16_t>(std::trunc(scale)));
-    ShowMsg(364);
-    ReadInteger(n);
-    if (console.emptyEntry) return;
+    ShowMsgAt(s, 392, 15, 5);
+    ShowInt(s.console, static_cast<int16_t>(std::trunc(scale)));
+    ShowMsg(s, 364);
+    ReadInteger(s.console, n);
+    if (s.console.emptyEntry) return;
     if (n >= 1 && n <= 16) break;
-    ClearLine(15);
+    ClearLine(s.console, 15);
   }
   scale = n;
 }
 
-void AskInterrupt() {
+void AskInterrupt(ConfigSession& s) {
   int16_t n = 0;
   for (;;) {
-    ShowMsgAt(56, 22, 5);
-    ReadInteger(n);
-    if (!console.escapePressed && !console.emptyEntry &&
+    ShowMsgAt(s, 56, 22, 5);
+    ReadInteger(s.console, n);
+    if (!s.console.escapePressed && !s.console.emptyEntry &&
         std::find(std::begin(kInterrupts), std::end(kInterrupts), n) != std::end(kInterrupts)) {
       break;
     }
-    ClearLine(22);
+    ClearLine(s.console, 22);
   }
-  settings.pointerPort = n;
+  s.settings.pointerPort = n;
 }
 
-void AskTypeQuestions() {
-  const int16_t type = settings.pointerType;
+void AskTypeQuestions(ConfigSession& s) {
+  const int16_t type = s.settings.pointerType;
   if (type <= 0) return;
   if (type >= 71 && type <= 100) {
     if (type == 75 || type == 81) {
-      settings.pointerPort = 0;
+      s.settings.pointerPort = 0;
     } else if (type == 80) {
-      settings.pointerPort = 0;
-      DrawFramedScreen();
-      ShowMsgsAt(kThreePortScreen);
-      settings.pointerPort = static_cast<int16_t>(AskDigit(61, 12, 1, 3) - 1);
-      AskScale();
+      s.settings.pointerPort = 0;
+      DrawFramedScreen(s);
+      ShowMsgsAt(s, kThreePortScreen);
+      s.settings.pointerPort = static_cast<int16_t>(AskDigit(s, 61, 12, 1, 3) - 1);
+      AskScale(s);
     } else {
-      DrawFramedScreen();
-      ShowMsgsAt(kInterfaceScreen);
-      settings.pointerPort = AskDigit(67, 12, 2, 5);
+      DrawFramedScreen(s);
+      ShowMsgsAt(s, kInterfaceScreen);
+      s.settings.pointerPort = AskDigit(s, 67, 12, 2, 5);
     }
   } else if (type == 50) {
-    DrawFramedScreen();
-    ShowMsgsAt(kAddressScreen);
-    settings.pointerSerialParams = AskDigit(50, 13, 1, 4);
-    ShowMsgsAt(kInterruptScreen);
-    AskInterrupt();
+    DrawFramedScreen(s);
+    ShowMsgsAt(s, kAddressScreen);
+    s.settings.pointerSerialParams = AskDigit(s, 50, 13, 1, 4);
+    ShowMsgsAt(s, kInterruptScreen);
+    AskInterrupt(s);
   } else {
-    DrawFramedScreen();
-    ShowMsgsAt(kSerialScreen);
-    settings.pointerPort = static_cast<int16_t>(AskDigit(61, 11, 1, 2) - 1);
+    DrawFramedScreen(s);
+    ShowMsgsAt(s, kSerialScreen);
+    s.settings.pointerPort = static_cast<int16_t>(AskDigit(s, 61, 11, 1, 2) - 1);
   }
 }
 
 }  // namespace
 
-void PickPointerDevice() {
-  platform::TextFile& file = platform::ProgramFile();
+void PickPointerDevice(ConfigSession& s) {
+  platform::TextFile& file = s.textFile;
   const bool trapped = file.TrapErrors();
-  DrawFramedScreen();
-  ShowWaitNotice(22);
-  deviceSearch.findRecord.fill(0);
+  DrawFramedScreen(s);
+  ShowWaitNotice(s, 22);
+  s.deviceSearch.findRecord.fill(0);
 
-  int entry = ChooseFromListFile(kListName, kPathScreen, ListKind::kPointerDevices,
+  int entry = ChooseFromListFile(s, kListName, kPathScreen, ListKind::kPointerDevices,
                                  kLinesBeforeFirst, kLinesPerEntry);
   if (entry == 0) {
     file.SetTrapErrors(trapped);
     return;
   }
 
-  ClearLine(22);
-  ShowWaitNotice(22);
-  ReadEntryHead(entry);
-  int variant = variantCount == 1 ? 1 : ChooseVariant();
-  ReadVariant(entry, variant);
-  AskTypeQuestions();
+  ClearLine(s.console, 22);
+  ShowWaitNotice(s, 22);
+  const int16_t variantCount = ReadEntryHead(s, entry);
+  int variant = variantCount == 1 ? 1 : ChooseVariant(s, variantCount);
+  ReadVariant(s, entry, variant);
+  AskTypeQuestions(s);
 
-  settings.pointerChosen = true;
+  s.settings.pointerChosen = true;
   file.Close();
   file.SetTrapErrors(trapped);
 }

@@ -1,6 +1,7 @@
 #include "config/devices/printer.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,8 +14,6 @@
 #include "config/settings/settings_layout.h"
 #include "platform/textfile.h"
 
-PrinterSteps printerSteps;
-
 namespace {
 
 constexpr std::string_view kDriverPattern = "*.HCO";
@@ -26,13 +25,6 @@ constexpr int kLinesBeforeFirstMode = 2;
 constexpr PlacedMsg kPathScreen[] = {
     {432, 4, 15}, {433, 6, 5}, {434, 8, 5}, {435, 9, 5}, {436, 10, 5},
 };
-
-bool SearchDrivers() {
-  deviceSearch.workName = deviceSearch.driverPath.view();
-  deviceSearch.workName.Append(kDriverPattern);
-  PrepareSearchPattern();
-  return FindFirst(deviceSearch.searchPattern.data(), deviceSearch.findRecord.data());
-}
 
 // Line 1 of a driver file. Only its first bytes are read, so that a huge
 // file costs no more than a small one; a file that cannot be read is listed
@@ -49,20 +41,13 @@ std::string PrinterNameOf(std::string_view dosName) {
   return firstLine.ReadString(kNameLength);
 }
 
-// Opens workName as the program's text file, trapped, status cleared.
-bool OpenDriverFile() {
-  platform::TextFile& file = platform::ProgramFile();
-  if (file.IsOpen()) file.Close();
-  file.Assign(deviceSearch.workName.view());
-  file.SetTrapErrors(true);
-  file.ClearStatus();
-  return file.Reset();
+bool OpenDriverFile(ConfigSession& s) {
+  return OpenTrapped(s.textFile, s.deviceSearch.workName.view());
 }
 
 }  // namespace
 
-void ReadCodeSequence(PrinterCode& code) {
-  platform::TextFile& file = platform::ProgramFile();
+void ReadCodeSequence(platform::TextFile& file, PrinterCode& code) {
   code.codeBytes.fill(0);
   const int16_t count = file.ReadInt();
   if (count <= 0) {
@@ -80,78 +65,69 @@ void ReadCodeSequence(PrinterCode& code) {
   code.codeLength = kept;
 }
 
-int ChoosePrinterDriver() {
-  printerSteps.done = false;
-  console.escapePressed = false;
-  DrawFramedScreen();
-  deviceSearch.findRecord.fill(0);
+int ChoosePrinterDriver(ConfigSession& s) {
+  DeviceSearch& search = s.deviceSearch;
+  s.console.escapePressed = false;
+  DrawFramedScreen(s);
+  search.findRecord.fill(0);
 
-  while (!SearchDrivers()) {
-    DrawFramedScreen();
-    ShowMsgsAt(kPathScreen);
-    ReadDriverPath(deviceSearch.driverPath);
-    if (console.escapePressed) {
-      printerSteps.done = true;
-      return 0;
-    }
+  while (!SearchFor(search, search.driverPath.view(), kDriverPattern)) {
+    DrawFramedScreen(s);
+    ShowMsgsAt(s, kPathScreen);
+    ReadDriverPath(s, search.driverPath);
+    if (s.console.escapePressed) return 0;
   }
 
   int count = 0;
   do {
-    TakeFoundName();
-    deviceSearch.lineName = PrinterNameOf(deviceSearch.workName.view());
+    TakeFoundName(search);
+    search.lineName = PrinterNameOf(search.workName.view());
     ++count;
-    deviceSearch.driverFileNames[count] = deviceSearch.workName.view();
-    deviceSearch.listNames[count] = deviceSearch.lineName.view();
-  } while (count < DeviceSearch::kMaxDriverFiles && FindNext(deviceSearch.findRecord.data()));
+    search.driverFileNames[count] = search.workName.view();
+    search.listNames[count] = search.lineName.view();
+  } while (count < DeviceSearch::kMaxDriverFiles && FindNext(search.findRecord.data()));
 
-  int chosen = ChooseFromList(ListKind::kPrinterDrivers, count);
-  if (chosen == 0) printerSteps.done = true;
-  return chosen;
+  return ChooseFromList(s, ListKind::kPrinterDrivers, count);
 }
 
-void ChoosePrinterMode(int entry) {
-  platform::TextFile& file = platform::ProgramFile();
+std::optional<PrinterMode> ChoosePrinterMode(ConfigSession& s, int entry) {
+  platform::TextFile& file = s.textFile;
   const auto slot = static_cast<size_t>(std::clamp(entry, 1, DeviceSearch::kMaxDriverFiles));
-  deviceSearch.workName = deviceSearch.driverFileNames[slot].view();
-  printerSteps.linesToSkip = 0;
-  if (!OpenDriverFile()) {
+  s.deviceSearch.workName = s.deviceSearch.driverFileNames[slot].view();
+  if (!OpenDriverFile(s)) {
     // Nothing can be taken from a file that is gone or unreadable: back to
     // the driver list rather than a printer made of empty values.
     file.ClearStatus();
-    printerSteps.done = false;
-    return;
+    return std::nullopt;
   }
   file.SkipLine();
-  printerSteps.modeCount = file.ReadInt();
+  PrinterMode mode;
+  mode.modeCount = file.ReadInt();
   file.SkipLine();
-  if (printerSteps.modeCount == 0) {
-    printerSteps.done = true;
+  if (mode.modeCount == 0) {
     file.Close();
-    return;
+    return mode;
   }
 
   // Only the modes the file really holds are listed, at most 100.
-  int listed = ReadListNames(kLinesBeforeFirstMode, kLinesPerMode);
-  int chosen = ChooseFromList(ListKind::kPrinterModes, listed);
+  int listed = ReadListNames(s, kLinesBeforeFirstMode, kLinesPerMode);
+  int chosen = ChooseFromList(s, ListKind::kPrinterModes, listed);
   file.Close();
-  if (chosen == 0) {
-    printerSteps.done = false;
-    return;
-  }
-  printerSteps.done = true;
-  printerSteps.linesToSkip = kLinesPerMode * (chosen - 1);
+  if (chosen == 0) return std::nullopt;
+  mode.linesToSkip = kLinesPerMode * (chosen - 1);
+  return mode;
 }
 
-void LoadPrinterMode() {
-  platform::TextFile& file = platform::ProgramFile();
-  if (!OpenDriverFile()) return;  // the settings keep what they held
+void LoadPrinterMode(ConfigSession& s, int linesToSkip) {
+  platform::TextFile& file = s.textFile;
+  Settings& settings = s.settings;
+  if (!OpenDriverFile(s)) return;  // the settings keep what they held
   settings.printerName = file.ReadLine(kNameLength);
   file.ReadInt();
   file.SkipLine();
-  for (int i = 0; i < printerSteps.linesToSkip; ++i) file.SkipLine();
+  for (int i = 0; i < linesToSkip; ++i) file.SkipLine();
   settings.printerName = file.ReadLine(kNameLength);
-  for (PrinterCode& code : settings.printerCodes) ReadCodeSequence(code);
+  for (PrinterCode& code : settings.printerCodes) ReadCodeSequence(file, code);
   for (const PrinterNumbers& run : kPrinterNumberOrder) {
     for (size_t i = run.first; i < run.first + run.count; ++i) {
       if (run.bytes) {
@@ -163,16 +139,18 @@ void LoadPrinterMode() {
   }
 }
 
-void PickPrinter() {
-  platform::TextFile& file = platform::ProgramFile();
+void PickPrinter(ConfigSession& s) {
+  platform::TextFile& file = s.textFile;
   const bool trapped = file.TrapErrors();
-  printerSteps.done = false;
-  do {
-    int entry = ChoosePrinterDriver();
-    if (!printerSteps.done) ChoosePrinterMode(entry);
-  } while (!printerSteps.done);
-  if (!console.escapePressed) LoadPrinterMode();
+  // Between the two lists until a mode is chosen or the driver list is left.
+  std::optional<PrinterMode> mode;
+  while (!mode) {
+    int entry = ChoosePrinterDriver(s);
+    if (entry == 0) break;
+    mode = ChoosePrinterMode(s, entry);
+  }
+  if (!s.console.escapePressed) LoadPrinterMode(s, mode ? mode->linesToSkip : 0);
   file.Close();
   file.SetTrapErrors(trapped);
-  settings.printerChosen = true;
+  s.settings.printerChosen = true;
 }

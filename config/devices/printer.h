@@ -2,26 +2,27 @@
 // The steps of printer selection: the list of printer driver files, the list
 // of the chosen file's modes, and the reading of the chosen mode.
 #include <cstdint>
+#include <optional>
 
+#include "config/core/config_session.h"
 #include "config/settings/settings.h"
+#include "platform/textfile.h"
 
-// What the steps hand on to each other.
-struct PrinterSteps {
-  int16_t modeCount = 0;  // M of the chosen driver file; 0 = one mode, no list
+// The mode chosen in a driver file.
+struct PrinterMode {
+  int16_t modeCount = 0;  // as the driver file announces it; 0 = one mode, no list
   int linesToSkip = 0;    // from the mode count line to the chosen mode
-  bool done = false;      // the loop between the two lists is over
-  void Reset() { *this = PrinterSteps{}; }
 };
 
-extern PrinterSteps printerSteps;
-
-// The printer driver list; the chosen entry number, or 0 with `done` set
-// when it was left with Escape.
-int ChoosePrinterDriver();
+// The printer driver list; the chosen entry number, or 0 when it was left
+// with Escape.
+int ChoosePrinterDriver(ConfigSession& s);
 // The mode list of driver entry `entry`; leaves workName on the driver file.
-// Sets `done` (false: back to the driver list) and `linesToSkip`.
-void ChoosePrinterMode(int entry);
-// Reads the chosen mode of the file named by workName into the settings.
-void LoadPrinterMode();
-// One code sequence from the program's text file.
-void ReadCodeSequence(PrinterCode& code);
+// Nothing when the user goes back to the driver list (the mode list left
+// with Escape, or a file that can no longer be read).
+std::optional<PrinterMode> ChoosePrinterMode(ConfigSession& s, int entry);
+// Reads the mode linesToSkip lines after the mode count of the file named
+// by workName into the settings.
+void LoadPrinterMode(ConfigSession& s, int linesToSkip);
+// One code sequence from file.
+void ReadCodeSequence(platform::TextFile& file, PrinterCode& code);

@@ -7,11 +7,11 @@ namespace {
 constexpr int kChoicePrompt = 19;
 }
 
-int16_t AskChoice(int row, int col, int lo, int hi) {
+int16_t AskChoice(ConsoleSession& s, int row, int col, int lo, int hi) {
   int16_t digit = 0;
   do {
-    ShowMsgAt(kChoicePrompt, row, col);
-    ReadDigit(digit);
-  } while (!console.escapePressed && (digit < lo || digit > hi));
-  return console.escapePressed ? 0 : digit;
+    ShowMsgAt(s, kChoicePrompt, row, col);
+    ReadDigit(s.console, digit);
+  } while (!s.console.escapePressed && (digit < lo || digit > hi));
+  return s.console.escapePressed ? 0 : digit;
 }

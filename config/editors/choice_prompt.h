@@ -2,6 +2,8 @@
 // The menu prompt of the settings screens.
 #include <cstdint>
 
+#include "config/console/console_session.h"
+
 // Shows the choice prompt at (row, col) and reads digits until one of lo..hi
 // comes or Escape is pressed; Escape gives 0 with escapePressed set.
-int16_t AskChoice(int row, int col, int lo, int hi);
+int16_t AskChoice(ConsoleSession& s, int row, int col, int lo, int hi);

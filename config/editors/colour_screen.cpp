@@ -32,56 +32,56 @@ constexpr ColourItem kColourItems[] = {
     {&Settings::lineColor, 155, 11, 373},
 };
 
-void DrawPaletteStrip() {
-  console.curRow = 7;
-  console.curCol = 44;
-  PutCell(' ');  // puts the hardware cursor at the strip for the numbers
+void DrawPaletteStrip(ConsoleSession& s) {
+  s.console.curRow = 7;
+  s.console.curCol = 44;
+  PutCell(s.console, ' ');  // puts the hardware cursor at the strip for the numbers
   for (int k = 0; k < 16; ++k) WriteOutInt(k, 2);
 
-  console.curRow = 8;
+  s.console.curRow = 8;
   for (int k = 0; k < 16; ++k) {
-    console.curAttr = static_cast<int16_t>(k);
-    console.curCol = static_cast<int16_t>(44 + 2 * k);
-    PutCell(kFullBlock);
-    console.curCol = static_cast<int16_t>(console.curCol + 1);
-    PutCell(kFullBlock);
+    s.console.curAttr = static_cast<int16_t>(k);
+    s.console.curCol = static_cast<int16_t>(44 + 2 * k);
+    PutCell(s.console, kFullBlock);
+    s.console.curCol = static_cast<int16_t>(s.console.curCol + 1);
+    PutCell(s.console, kFullBlock);
   }
-  console.curAttr = 15;
+  s.console.curAttr = 15;
 }
 
 }  // namespace
 
-void ShowColourSample(uint8_t c) {
-  const int16_t savedAttr = console.curAttr;
+void ShowColourSample(ConsoleSession& s, uint8_t c) {
+  const int16_t savedAttr = s.console.curAttr;
   if (c == 0) {
-    ShowMsgAttr(kColourZeroMsg, kBlinkingWhite);
+    ShowMsgAttr(s, kColourZeroMsg, kBlinkingWhite);
   } else {
-    console.curAttr = c;
-    PutText(" <" + FormatInt(c, 3) + ">    ");
+    s.console.curAttr = c;
+    PutText(s.console, " <" + FormatInt(c, 3) + ">    ");
   }
-  console.curAttr = savedAttr;
+  s.console.curAttr = savedAttr;
 }
 
-void ColourScreen() {
-  DrawFramedScreen();
-  ShowMsgAt(152, 4, 16);
+void ColourScreen(ConfigSession& s) {
+  DrawFramedScreen(s);
+  ShowMsgAt(s, 152, 4, 16);
   for (;;) {
     for (const ColourItem& item : kColourItems) {
-      ShowMsgAt(item.labelMsg, item.row, 5);
-      ShowColourSample(settings.*item.field);
+      ShowMsgAt(s, item.labelMsg, item.row, 5);
+      ShowColourSample(s, s.settings.*item.field);
     }
-    ShowMsgAt(kBackItem, 12, 3);
-    DrawPaletteStrip();
+    ShowMsgAt(s, kBackItem, 12, 3);
+    DrawPaletteStrip(s);
 
-    int16_t choice = AskChoice(22, 5, 1, 4);
-    ClearLine(22);
-    const bool leaving = console.escapePressed || choice == 4;
+    int16_t choice = AskChoice(s, 22, 5, 1, 4);
+    ClearLine(s.console, 22);
+    const bool leaving = s.console.escapePressed || choice == 4;
     if (!leaving) {
       const ColourItem& item = kColourItems[choice - 1];
-      EditByteField(settings.*item.field, item.promptLabel);
+      EditByteField(s, s.settings.*item.field, item.promptLabel);
     }
-    ClearLine(22);
-    ClearLine(23);
+    ClearLine(s.console, 22);
+    ClearLine(s.console, 23);
     if (leaving) return;
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 
+#include "config/console/console_session.h"
+
 // Colour number c as a ten-character sample in colour c at the write
 // position; colour 0, which would not be seen, as a blinking message instead.
-void ShowColourSample(uint8_t c);
+void ShowColourSample(ConsoleSession& s, uint8_t c);

@@ -38,20 +38,20 @@ constexpr PlacedMsg kEntryLines[] = {
     {149, 16, 7},       {150, 17, 7},       {144, 19, 7},       {145, 20, 7},
 };
 
-void DrawDirectoryScreen() {
-  DrawFramedScreen();
-  ShowMsgAt(138, 4, 14);
-  ShowMsgAt(139, 7, 5);
+void DrawDirectoryScreen(ConfigSession& s) {
+  DrawFramedScreen(s);
+  ShowMsgAt(s, 138, 4, 14);
+  ShowMsgAt(s, 139, 7, 5);
   for (const DirectoryItem& item : kItems) {
-    ShowMsgAt(item.labelMessage, item.row, 5);
-    const DirectoryPath& path = settings.*item.path;
+    ShowMsgAt(s, item.labelMessage, item.row, 5);
+    const DirectoryPath& path = s.settings.*item.path;
     if (path.empty()) {
-      ShowMsg(kNotSet);
+      ShowMsg(s, kNotSet);
     } else {
-      PutTextIfAny(path.view());
+      PutTextIfAny(s.console, path.view());
     }
   }
-  ShowMsgAt(95, 12, 3);
+  ShowMsgAt(s, 95, 12, 3);
 }
 
 bool EndsDirectory(const std::string& text) {
@@ -61,25 +61,25 @@ bool EndsDirectory(const std::string& text) {
 // The current path and the prompt for the new one on row 22. A long current
 // path leaves too little room there to see what is typed: the prompt then
 // goes on the row below, where a whole path fits.
-void ShowEntryPrompt(const DirectoryPath& path) {
-  ShowMsgAt(146, 22, 5);
-  PutTextIfAny(path.view());
-  const size_t entryStart = console.curCol + MessageText(364).size();
+void ShowEntryPrompt(ConfigSession& s, const DirectoryPath& path) {
+  ShowMsgAt(s, 146, 22, 5);
+  PutTextIfAny(s.console, path.view());
+  const size_t entryStart = s.console.curCol + MessageText(s.messages, 364).size();
   if (entryStart + kLeastEntryRoom > kLastTextColumn) {
-    console.curRow = 23;
-    console.curCol = 4;
+    s.console.curRow = 23;
+    s.console.curCol = 4;
   }
-  ShowMsg(364);
-  PlaceCursor();
+  ShowMsg(s, 364);
+  PlaceCursor(s.console);
 }
 
-void EditPath(DirectoryPath& path) {
-  ShowMsgsAt(kEntryLines);
+void EditPath(ConfigSession& s, DirectoryPath& path) {
+  ShowMsgsAt(s, kEntryLines);
   for (;;) {
-    ShowEntryPrompt(path);
+    ShowEntryPrompt(s, path);
     std::string typed;
-    ReadText(DirectoryPath::capacity(), typed);
-    if (console.escapePressed) return;
+    ReadText(s.console, DirectoryPath::capacity(), typed);
+    if (s.console.escapePressed) return;
     if (!typed.empty() && !EndsDirectory(typed)) typed += '\\';
     // A full-length entry has no room for the backslash: refused rather than
     // cut, and asked for again.
@@ -87,21 +87,21 @@ void EditPath(DirectoryPath& path) {
       path = typed;
       return;
     }
-    ClearLine(22);
-    ClearLine(23);
-    console.curAttr = kErrorAttr;
-    ShowMsgAt(kTooLong, 21, 5);
-    console.curAttr = 15;
+    ClearLine(s.console, 22);
+    ClearLine(s.console, 23);
+    s.console.curAttr = kErrorAttr;
+    ShowMsgAt(s, kTooLong, 21, 5);
+    s.console.curAttr = 15;
   }
 }
 
 }  // namespace
 
-void DirectoryScreen() {
+void DirectoryScreen(ConfigSession& s) {
   for (;;) {
-    DrawDirectoryScreen();
-    int16_t item = AskChoice(16, 5, 1, 3);
-    if (console.escapePressed) return;
-    EditPath(settings.*kItems[item - 1].path);
+    DrawDirectoryScreen(s);
+    int16_t item = AskChoice(s, 16, 5, 1, 3);
+    if (s.console.escapePressed) return;
+    EditPath(s, s.settings.*kItems[item - 1].path);
   }
 }

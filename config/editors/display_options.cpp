@@ -36,57 +36,57 @@ constexpr int kViewTypeItem = 8;
 // files but never stored here.
 constexpr int16_t kViewTypeCodes[] = {1, 2, 4};
 
-void DrawDisplayOptions() {
-  DrawFramedScreen();
-  ShowMsgAt(258, 4, 5);
+void DrawDisplayOptions(ConfigSession& s) {
+  DrawFramedScreen(s);
+  ShowMsgAt(s, 258, 4, 5);
   int row = kFirstSwitchRow;
   for (const SwitchItem& item : kSwitches) {
-    ShowMsgAt(item.labelMsg, row++, 20);
-    if (settings.*item.field) {
-      ShowMsgAttr(kOnMsg, 2);
+    ShowMsgAt(s, item.labelMsg, row++, 20);
+    if (s.settings.*item.field) {
+      ShowMsgAttr(s, kOnMsg, 2);
     } else {
-      ShowMsgAttr(kOffMsg, 4);
+      ShowMsgAttr(s, kOffMsg, 4);
     }
   }
-  ShowMsgAt(409, 16, 20);
-  ShowInt(settings.arcSides);
-  ShowMsg(kCloseMsg);
-  ShowMsgAt(413, 17, 20);
-  ShowMsgAt(kBackItem, 18, 18);
+  ShowMsgAt(s, 409, 16, 20);
+  ShowInt(s.console, s.settings.arcSides);
+  ShowMsg(s, kCloseMsg);
+  ShowMsgAt(s, 413, 17, 20);
+  ShowMsgAt(s, kBackItem, 18, 18);
 }
 
 }  // namespace
 
-void DisplayOptionsScreen() {
+void DisplayOptionsScreen(ConfigSession& s) {
   for (;;) {
-    DrawDisplayOptions();
-    int16_t choice = AskChoice(22, 5, 1, 8);
-    ClearLine(22);
-    if (console.escapePressed) return;
+    DrawDisplayOptions(s);
+    int16_t choice = AskChoice(s, 22, 5, 1, 8);
+    ClearLine(s.console, 22);
+    if (s.console.escapePressed) return;
     if (choice == kArcSidesItem) {
-      EditIntField(settings.arcSides, 270, 3, 100);
+      EditIntField(s, s.settings.arcSides, 270, 3, 100);
     } else if (choice == kViewTypeItem) {
-      ViewTypeScreen();
+      ViewTypeScreen(s);
     } else {
-      bool& field = settings.*kSwitches[choice - 1].field;
+      bool& field = s.settings.*kSwitches[choice - 1].field;
       field = !field;
     }
   }
 }
 
-void ViewTypeScreen() {
-  if (settings.viewType == 0) settings.viewType = 1;
+void ViewTypeScreen(ConfigSession& s) {
+  if (s.settings.viewType == 0) s.settings.viewType = 1;
   for (;;) {
-    DrawFramedScreen();
-    ShowMsgAt(399, 4, 12);
+    DrawFramedScreen(s);
+    ShowMsgAt(s, 399, 4, 12);
     for (int line = 0; line < 3; ++line) {
-      ShowMsgAt(400 + line, 10 + line, 20);
-      if (settings.viewType == kViewTypeCodes[line]) ShowMsgAttr(kOnMsg, 11);
+      ShowMsgAt(s, 400 + line, 10 + line, 20);
+      if (s.settings.viewType == kViewTypeCodes[line]) ShowMsgAttr(s, kOnMsg, 11);
     }
-    ShowMsgAt(kBackItem, 13, 18);
+    ShowMsgAt(s, kBackItem, 13, 18);
 
-    int16_t choice = AskChoice(22, 10, 1, 4);
-    if (console.escapePressed || choice == 4) return;
-    settings.viewType = kViewTypeCodes[choice - 1];
+    int16_t choice = AskChoice(s, 22, 10, 1, 4);
+    if (s.console.escapePressed || choice == 4) return;
+    s.settings.viewType = kViewTypeCodes[choice - 1];
   }
 }

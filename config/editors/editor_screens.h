@@ -1,16 +1,17 @@
 #pragma once
 // The settings editor screens.
+#include "config/core/config_session.h"
 
-void KeyAssignmentMenu();
-void PointerButtonScreen();
-void FunctionKeyScreen();
-void DirectoryScreen();
-void ColourScreen();
-void UnitsScreen();
-void DrawingLimitsScreen();
-void GridScreen();
-void ScreenSizeScreen();
-void SerialPortScreen();
-void FillScreen();
-void DisplayOptionsScreen();
-void ViewTypeScreen();
+void KeyAssignmentMenu(ConfigSession& s);
+void PointerButtonScreen(ConfigSession& s);
+void FunctionKeyScreen(ConfigSession& s);
+void DirectoryScreen(ConfigSession& s);
+void ColourScreen(ConfigSession& s);
+void UnitsScreen(ConfigSession& s);
+void DrawingLimitsScreen(ConfigSession& s);
+void GridScreen(ConfigSession& s);
+void ScreenSizeScreen(ConfigSession& s);
+void SerialPortScreen(ConfigSession& s);
+void FillScreen(ConfigSession& s);
+void DisplayOptionsScreen(ConfigSession& s);
+void ViewTypeScreen(ConfigSession& s);

@@ -35,130 +35,130 @@ struct TypeItem {
 constexpr TypeItem kFill{&Settings::fillType, &Settings::fillColor, "BOSW", 460, 452, 453};
 constexpr TypeItem kBorder{&Settings::borderType, &Settings::borderColor, "BNOSW", 461, 454, 455};
 
-void ShowValue(int16_t n) {
-  console.curAttr = kValueAttr;
-  ShowInt(n);
-  console.curAttr = 15;
+void ShowValue(ConfigSession& s, int16_t n) {
+  s.console.curAttr = kValueAttr;
+  ShowInt(s.console, n);
+  s.console.curAttr = 15;
 }
 
-void ShowLetter(char c) {
-  console.curAttr = kValueAttr;
-  PutText(std::string(1, c));
-  console.curAttr = 15;
+void ShowLetter(ConfigSession& s, char c) {
+  s.console.curAttr = kValueAttr;
+  PutText(s.console, std::string(1, c));
+  s.console.curAttr = 15;
 }
 
-void DrawTypeLine(int labelMsg, int row, char type, uint8_t colour) {
-  ShowMsgAt(labelMsg, row, 20);
-  ShowLetter(type);
-  ShowMsg(kCloseMsg);
+void DrawTypeLine(ConfigSession& s, int labelMsg, int row, char type, uint8_t colour) {
+  ShowMsgAt(s, labelMsg, row, 20);
+  ShowLetter(s, type);
+  ShowMsg(s, kCloseMsg);
   if (type != 'O') {
-    ShowMsg(kColourMsg);
-    ShowValue(colour);
-    ShowMsg(kCloseMsg);
+    ShowMsg(s, kColourMsg);
+    ShowValue(s, colour);
+    ShowMsg(s, kCloseMsg);
   }
 }
 
-void DrawFillScreen() {
-  DrawFramedScreen();
-  ShowMsgAt(445, 4, 12);
+void DrawFillScreen(ConfigSession& s) {
+  DrawFramedScreen(s);
+  ShowMsgAt(s, 445, 4, 12);
 
-  ShowMsgAt(446, 10, 20);
-  ShowValue(settings.paletteOption);
-  ShowMsg(kCloseMsg);
-  ShowMsg(476);
+  ShowMsgAt(s, 446, 10, 20);
+  ShowValue(s, s.settings.paletteOption);
+  ShowMsg(s, kCloseMsg);
+  ShowMsg(s, 476);
 
-  DrawTypeLine(447, 11, settings.fillType, settings.fillColor);
-  DrawTypeLine(448, 12, settings.borderType, settings.borderColor);
+  DrawTypeLine(s, 447, 11, s.settings.fillType, s.settings.fillColor);
+  DrawTypeLine(s, 448, 12, s.settings.borderType, s.settings.borderColor);
 
-  ShowMsgAt(449, 13, 20);
-  ShowValue(settings.ditherBlack);
-  ShowMsg(kCloseMsg);
-  ShowMsg(366);
-  ShowValue(settings.ditherWhite);
-  ShowMsg(kCloseMsg);
+  ShowMsgAt(s, 449, 13, 20);
+  ShowValue(s, s.settings.ditherBlack);
+  ShowMsg(s, kCloseMsg);
+  ShowMsg(s, 366);
+  ShowValue(s, s.settings.ditherWhite);
+  ShowMsg(s, kCloseMsg);
 
-  ShowMsgAt(475, 14, 20);
-  if (settings.lightSource) {
-    ShowMsgAttr(132, 2);
+  ShowMsgAt(s, 475, 14, 20);
+  if (s.settings.lightSource) {
+    ShowMsgAttr(s, 132, 2);
   } else {
-    ShowMsgAttr(133, 4);
+    ShowMsgAttr(s, 133, 4);
   }
-  ShowMsg(kCloseMsg);
+  ShowMsg(s, kCloseMsg);
 
-  ShowMsgAt(kBackItem, 15, 18);
+  ShowMsgAt(s, kBackItem, 15, 18);
 }
 
-void EditPaletteOption() {
+void EditPaletteOption(ConfigSession& s) {
   int16_t digit = 0;
   do {
-    ShowMsgAt(459, 23, 10);
-    ShowMsgAt(451, 22, 10);
-    ShowInt(settings.paletteOption);
-    ShowMsg(kCurrentCloseMsg);
-    ReadDigit(digit);
-  } while (!console.escapePressed && !console.emptyEntry && (digit < 1 || digit > 3));
-  if (!console.escapePressed && !console.emptyEntry) settings.paletteOption = digit;
+    ShowMsgAt(s, 459, 23, 10);
+    ShowMsgAt(s, 451, 22, 10);
+    ShowInt(s.console, s.settings.paletteOption);
+    ShowMsg(s, kCurrentCloseMsg);
+    ReadDigit(s.console, digit);
+  } while (!s.console.escapePressed && !s.console.emptyEntry && (digit < 1 || digit > 3));
+  if (!s.console.escapePressed && !s.console.emptyEntry) s.settings.paletteOption = digit;
 }
 
-void EditType(const TypeItem& item) {
+void EditType(ConfigSession& s, const TypeItem& item) {
   int ch = 0;
-  char& type = settings.*item.type;
+  char& type = s.settings.*item.type;
   do {
-    ShowMsgAt(item.helpMsg, 23, 10);
-    ShowMsgAt(item.promptMsg, 22, 10);
-    PutText(std::string(1, type));
-    ShowMsg(kCurrentCloseMsg);
-    GetKeyUpper(ch);
-  } while (!console.escapePressed && !console.emptyEntry &&
+    ShowMsgAt(s, item.helpMsg, 23, 10);
+    ShowMsgAt(s, item.promptMsg, 22, 10);
+    PutText(s.console, std::string(1, type));
+    ShowMsg(s, kCurrentCloseMsg);
+    GetKeyUpper(s.console, ch);
+  } while (!s.console.escapePressed && !s.console.emptyEntry &&
            (ch > 0xFF || item.letters.find(static_cast<char>(ch)) == std::string_view::npos));
-  if (console.escapePressed || console.emptyEntry) return;
+  if (s.console.escapePressed || s.console.emptyEntry) return;
 
   type = static_cast<char>(ch);
-  uint8_t& colour = settings.*item.colour;
+  uint8_t& colour = s.settings.*item.colour;
   if (type == 'S') {
-    ClearLine(22);
-    ClearLine(23);
-    EditByteField(colour, item.colourLabel);
+    ClearLine(s.console, 22);
+    ClearLine(s.console, 23);
+    EditByteField(s, colour, item.colourLabel);
   } else {
     colour = type == 'B' ? 0 : 15;
   }
 }
 
-void EditDither() {
-  ClearLine(22);
-  EditByteField(settings.ditherBlack, 456);
-  ClearLine(22);
-  EditByteField(settings.ditherWhite, 457);
+void EditDither(ConfigSession& s) {
+  ClearLine(s.console, 22);
+  EditByteField(s, s.settings.ditherBlack, 456);
+  ClearLine(s.console, 22);
+  EditByteField(s, s.settings.ditherWhite, 457);
 }
 
 }  // namespace
 
-void FillScreen() {
+void FillScreen(ConfigSession& s) {
   for (;;) {
-    DrawFillScreen();
-    int16_t choice = AskChoice(22, 10, 1, 5);
-    ClearLine(22);
-    if (console.escapePressed) return;
+    DrawFillScreen(s);
+    int16_t choice = AskChoice(s, 22, 10, 1, 5);
+    ClearLine(s.console, 22);
+    if (s.console.escapePressed) return;
     switch (choice) {
       case 1:
-        EditPaletteOption();
+        EditPaletteOption(s);
         break;
       case 2:
-        EditType(kFill);
+        EditType(s, kFill);
         break;
       case 3:
-        EditType(kBorder);
+        EditType(s, kBorder);
         break;
       case 4:
-        EditDither();
+        EditDither(s);
         break;
       default:
-        settings.lightSource = !settings.lightSource;
+        s.settings.lightSource = !s.settings.lightSource;
         break;
     }
     // Escape inside an item ends only that item.
-    console.escapePressed = false;
-    ClearLine(22);
-    ClearLine(23);
+    s.console.escapePressed = false;
+    ClearLine(s.console, 22);
+    ClearLine(s.console, 23);
   }
 }

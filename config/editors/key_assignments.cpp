@@ -31,12 +31,13 @@ struct CodeListLayout {
 constexpr CodeListLayout kFunctionKeyLayout{336, 4, 13, 7, 10, {10, 10}, 18, 6, 338, 339, 59};
 constexpr CodeListLayout kPointerButtonLayout{340, 4, 10, 8, 8, {10, 40}, 18, 8, 342, 343, 53};
 
-void DrawCodeList(std::span<const CountedString<2>> table, const CodeListLayout& layout) {
+void DrawCodeList(ConfigSession& s, std::span<const CountedString<2>> table,
+                  const CodeListLayout& layout) {
   for (size_t i = 0; i < table.size(); ++i) {
     int at = static_cast<int>(i);
-    console.curRow = static_cast<int16_t>(layout.firstRow + at % layout.perColumn);
-    console.curCol = static_cast<int16_t>(layout.columns[at / layout.perColumn]);
-    PlaceCursor();
+    s.console.curRow = static_cast<int16_t>(layout.firstRow + at % layout.perColumn);
+    s.console.curCol = static_cast<int16_t>(layout.columns[at / layout.perColumn]);
+    PlaceCursor(s.console);
     WriteOutInt(at + 1, 2);
     WriteOut(")  ", 3);
     WriteOut(table[i].view(), 2);
@@ -45,41 +46,42 @@ void DrawCodeList(std::span<const CountedString<2>> table, const CodeListLayout&
 
 // The new code is stored only once its second character has been typed, so
 // Enter before that keeps the old one.
-void ReadCommandCode(CountedString<2>& entry) {
+void ReadCommandCode(ConfigSession& s, CountedString<2>& entry) {
   std::string text;
   int ch = 0;
   do {
     ch = ReadKey();
     if (ch >= 'a' && ch <= 'z') ch -= 32;
     if (ch >= 32) {
-      PutChar(static_cast<uint8_t>(ch));
+      PutChar(s.console, static_cast<uint8_t>(ch));
       text.push_back(static_cast<char>(ch));
     } else if (ch == key::kBackspace && !text.empty()) {
-      EraseLeft();
+      EraseLeft(s.console);
       text.pop_back();
     }
   } while (ch != key::kEnter && text.size() < 2);
   if (text.size() >= 2) entry = text;
 }
 
-void EditCommandCodes(std::span<CountedString<2>> table, const CodeListLayout& layout) {
+void EditCommandCodes(ConfigSession& s, std::span<CountedString<2>> table,
+                      const CodeListLayout& layout) {
   const int count = static_cast<int>(table.size());
-  DrawFramedScreen();
-  ShowMsgAt(layout.titleMsg, layout.titleRow, layout.titleCol);
+  DrawFramedScreen(s);
+  ShowMsgAt(s, layout.titleMsg, layout.titleRow, layout.titleCol);
   for (;;) {
-    DrawCodeList(table, layout);
-    ShowMsgAt(kBackItem, layout.backRow, layout.backCol);
+    DrawCodeList(s, table, layout);
+    ShowMsgAt(s, kBackItem, layout.backRow, layout.backCol);
 
     int16_t choice = 0;
     do {
-      ShowMsgAt(layout.choiceMsg, 20, 5);
-      ReadInteger(choice);
-      if (console.emptyEntry) choice = 0;
-    } while (!console.escapePressed && (choice < 1 || choice > count + 1));
-    if (console.escapePressed || choice == count + 1) return;
+      ShowMsgAt(s, layout.choiceMsg, 20, 5);
+      ReadInteger(s.console, choice);
+      if (s.console.emptyEntry) choice = 0;
+    } while (!s.console.escapePressed && (choice < 1 || choice > count + 1));
+    if (s.console.escapePressed || choice == count + 1) return;
 
     CountedString<2>& entry = table[choice - 1];
-    ShowMsgAt(layout.editMsg, 22, 5);
+    ShowMsgAt(s, layout.editMsg, 22, 5);
     WriteOutInt(choice, 2);
     if (!entry.empty() && static_cast<uint8_t>(entry[0]) > ' ') {
       WriteOut(" (", 2);
@@ -88,39 +90,39 @@ void EditCommandCodes(std::span<CountedString<2>> table, const CodeListLayout& l
     } else {
       WriteOut(" (  )  >>> ", 11);
     }
-    console.curRow = 22;
-    console.curCol = static_cast<int16_t>(layout.echoCol);
-    ReadCommandCode(entry);
+    s.console.curRow = 22;
+    s.console.curCol = static_cast<int16_t>(layout.echoCol);
+    ReadCommandCode(s, entry);
 
-    ClearLine(20);
-    ClearLine(22);
+    ClearLine(s.console, 20);
+    ClearLine(s.console, 22);
   }
 }
 
 }  // namespace
 
-void KeyAssignmentMenu() {
+void KeyAssignmentMenu(ConfigSession& s) {
   for (;;) {
-    DrawFramedScreen();
-    ShowMsgAt(127, 4, 5);
-    ShowMsgAt(128, 9, 20);
-    ShowMsgAt(135, 10, 20);
-    ShowMsgAt(kBackItem, 11, 18);
-    int16_t choice = AskChoice(22, 5, 1, 3);
-    ClearLine(22);
-    if (console.escapePressed || choice == 3) return;
+    DrawFramedScreen(s);
+    ShowMsgAt(s, 127, 4, 5);
+    ShowMsgAt(s, 128, 9, 20);
+    ShowMsgAt(s, 135, 10, 20);
+    ShowMsgAt(s, kBackItem, 11, 18);
+    int16_t choice = AskChoice(s, 22, 5, 1, 3);
+    ClearLine(s.console, 22);
+    if (s.console.escapePressed || choice == 3) return;
     if (choice == 1) {
-      PointerButtonScreen();
+      PointerButtonScreen(s);
     } else {
-      FunctionKeyScreen();
+      FunctionKeyScreen(s);
     }
   }
 }
 
-void PointerButtonScreen() {
-  EditCommandCodes(settings.pointerButtons, kPointerButtonLayout);
+void PointerButtonScreen(ConfigSession& s) {
+  EditCommandCodes(s, s.settings.pointerButtons, kPointerButtonLayout);
 }
 
-void FunctionKeyScreen() {
-  EditCommandCodes(settings.functionKeys, kFunctionKeyLayout);
+void FunctionKeyScreen(ConfigSession& s) {
+  EditCommandCodes(s, s.settings.functionKeys, kFunctionKeyLayout);
 }

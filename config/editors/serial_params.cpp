@@ -18,17 +18,17 @@ constexpr std::array<int, 4> kParityMessages{468, 468, 470, 469};
 
 }  // namespace
 
-void ShowSerialParams(int16_t code) {
+void ShowSerialParams(ConsoleSession& s, int16_t code) {
   const unsigned bits = static_cast<unsigned>(code) & 0xFFu;
   std::string_view baud = kBaudTexts[bits >> 5];
   WriteOut(baud, static_cast<int>(baud.size()));
-  console.curCol += 4;
-  ShowMsg(473);
+  s.console.curCol += 4;
+  ShowMsg(s, 473);
   WriteOut((bits & 3u) == 3u ? " 8" : " 7", 2);
-  console.curCol += 1;
-  ShowMsg(472);
+  s.console.curCol += 1;
+  ShowMsg(s, 472);
   WriteOut((bits & 4u) != 0 ? " 2" : " 1", 2);
-  console.curCol += 1;
-  ShowMsg(471);
-  ShowMsg(kParityMessages[(bits >> 3) & 3u]);
+  s.console.curCol += 1;
+  ShowMsg(s, 471);
+  ShowMsg(s, kParityMessages[(bits >> 3) & 3u]);
 }

@@ -38,75 +38,76 @@ constexpr SerialStep kSerialSteps[] = {
 
 // ShowSerialParams places its messages from curCol while the port text went
 // out at the hardware cursor, so curCol is moved past that text first.
-void WritePortThenParams(std::span<const std::string> parts, int16_t code) {
+void WritePortThenParams(ConfigSession& s, std::span<const std::string> parts, int16_t code) {
   for (const std::string& part : parts) {
     WriteOut(part);
-    console.curCol = static_cast<int16_t>(console.curCol + part.size());
+    s.console.curCol = static_cast<int16_t>(s.console.curCol + part.size());
   }
-  ShowSerialParams(code);
+  ShowSerialParams(s, code);
 }
 
-void DrawOverview() {
-  DrawFramedScreen();
-  ShowMsgAt(297, 4, 6);
-  ShowMsgAt(298, 6, 2);
+void DrawOverview(ConfigSession& s) {
+  DrawFramedScreen(s);
+  ShowMsgAt(s, 297, 4, 6);
+  ShowMsgAt(s, 298, 6, 2);
 
-  ShowMsgAt(299, 8, 2);
-  const std::string pointerPort[] = {FormatString("COM ", 4),
-                                     FormatInt(settings.pointerPort + 1, 1), FormatString("  ", 2)};
-  WritePortThenParams(pointerPort, settings.pointerSerialParams);
+  ShowMsgAt(s, 299, 8, 2);
+  const std::string pointerPort[] = {
+      FormatString("COM ", 4), FormatInt(s.settings.pointerPort + 1, 1), FormatString("  ", 2)};
+  WritePortThenParams(s, pointerPort, s.settings.pointerSerialParams);
 
-  ShowMsgAt(300, 10, 2);
-  if (settings.plotterPort > 1) {
+  ShowMsgAt(s, 300, 10, 2);
+  if (s.settings.plotterPort > 1) {
     WriteOut("LPT1:", 5);
   } else {
     const std::string plotterPort[] = {
-        FormatString("COM", 3), FormatInt(settings.plotterPort + 1, 1), FormatString("  ", 2)};
-    WritePortThenParams(plotterPort, settings.plotterSerialParams);
+        FormatString("COM", 3), FormatInt(s.settings.plotterPort + 1, 1), FormatString("  ", 2)};
+    WritePortThenParams(s, plotterPort, s.settings.plotterSerialParams);
   }
 
-  ShowMsgAt(301, 12, 10);
-  ShowMsgAt(302, 13, 10);
-  ShowMsgAt(kBackItem, 14, 8);
+  ShowMsgAt(s, 301, 12, 10);
+  ShowMsgAt(s, 302, 13, 10);
+  ShowMsgAt(s, kBackItem, 14, 8);
 }
 
 // Neither Escape nor Enter leaves a step: once a device is chosen the
 // sequence runs to the confirmation.
-int16_t AskSerialStep(const SerialStep& step, Device device) {
-  DrawFramedScreen();
-  ShowMsgAt(step.titleMsg, 4, 10);
-  ShowMsgAttr(device == kPointerDevice ? 306 : 307, 4);
-  ShowMsgAt(step.explanationMsg, 7, 2);
+int16_t AskSerialStep(ConfigSession& s, const SerialStep& step, Device device) {
+  DrawFramedScreen(s);
+  ShowMsgAt(s, step.titleMsg, 4, 10);
+  ShowMsgAttr(s, device == kPointerDevice ? 306 : 307, 4);
+  ShowMsgAt(s, step.explanationMsg, 7, 2);
   for (int i = 0; i < step.choiceCount; ++i) {
-    ShowMsgAt(step.firstChoiceMsg + i, step.choiceRow + i, step.choiceCol);
+    ShowMsgAt(s, step.firstChoiceMsg + i, step.choiceRow + i, step.choiceCol);
   }
   int16_t digit = 0;
   do {
-    ShowMsgAt(kChoicePrompt, step.promptRow, 10);
-    ReadDigit(digit);
+    ShowMsgAt(s, kChoicePrompt, step.promptRow, 10);
+    ReadDigit(s.console, digit);
   } while (digit < 1 || digit > step.choiceCount);  // Escape and Enter give 0
   return static_cast<int16_t>((digit + step.offset) * step.weight);
 }
 
 }  // namespace
 
-void SerialPortScreen() {
-  DrawOverview();
-  int16_t choice = AskChoice(16, 10, 1, 3);
-  if (console.escapePressed || choice == 3) return;
-  if (choice == kPlotter && settings.plotterPort >= 2) return;
+void SerialPortScreen(ConfigSession& s) {
+  DrawOverview(s);
+  int16_t choice = AskChoice(s, 16, 10, 1, 3);
+  if (s.console.escapePressed || choice == 3) return;
+  if (choice == kPlotter && s.settings.plotterPort >= 2) return;
   const Device device = choice == 1 ? kPointerDevice : kPlotter;
 
   int16_t code = 0;
   for (const SerialStep& step : kSerialSteps)
-    code = static_cast<int16_t>(code + AskSerialStep(step, device));
+    code = static_cast<int16_t>(code + AskSerialStep(s, step, device));
 
-  DrawFramedScreen();
-  ShowMsgAt(332, 7, 5);
-  ShowMsgAt(device == kPointerDevice ? 333 : 334, 8, 5);
-  ShowSerialParams(code);
-  ShowMsgAt(335, 11, 5);
-  if (GetYesNo() == 'Y') {
-    (device == kPointerDevice ? settings.pointerSerialParams : settings.plotterSerialParams) = code;
+  DrawFramedScreen(s);
+  ShowMsgAt(s, 332, 7, 5);
+  ShowMsgAt(s, device == kPointerDevice ? 333 : 334, 8, 5);
+  ShowSerialParams(s, code);
+  ShowMsgAt(s, 335, 11, 5);
+  if (GetYesNo(s.console) == 'Y') {
+    (device == kPointerDevice ? s.settings.pointerSerialParams : s.settings.plotterSerialParams) =
+        code;
   }
 }

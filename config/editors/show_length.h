@@ -2,4 +2,6 @@
 // A length of the configuration, held in inches, shown at the write position
 // in the unit of the metric setting.
 
-void ShowLength(float x);
+#include "config/console/console_session.h"
+
+void ShowLength(ConsoleSession& s, bool metric, float x);

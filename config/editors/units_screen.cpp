@@ -40,57 +40,57 @@ constexpr int kValueSeparator = 366;
 constexpr int kValueEnd = 465;
 constexpr int kLeaveItem = 9;
 
-void ShowSwitch(int row, int label, bool on, int onMessage, int offMessage) {
-  ShowMsgAt(label, row, 15);
+void ShowSwitch(ConfigSession& s, int row, int label, bool on, int onMessage, int offMessage) {
+  ShowMsgAt(s, label, row, 15);
   if (on) {
-    ShowMsgAttr(onMessage, kOnAttr);
+    ShowMsgAttr(s, onMessage, kOnAttr);
   } else {
-    ShowMsgAttr(offMessage, kOffAttr);
+    ShowMsgAttr(s, offMessage, kOffAttr);
   }
 }
 
-void ShowNumber(int row, int label, int16_t value) {
-  ShowMsgAt(label, row, 15);
-  ShowMsg(kValueSeparator);
-  ShowInt(value);
-  ShowMsg(kValueEnd);
+void ShowNumber(ConfigSession& s, int row, int label, int16_t value) {
+  ShowMsgAt(s, label, row, 15);
+  ShowMsg(s, kValueSeparator);
+  ShowInt(s.console, value);
+  ShowMsg(s, kValueEnd);
 }
 
-void ShowUnitsType() {
-  ShowMsgAt(163, 7, 15);
-  if (settings.unitsType > kLastUnitsType) {
+void ShowUnitsType(ConfigSession& s) {
+  ShowMsgAt(s, 163, 7, 15);
+  if (s.settings.unitsType > kLastUnitsType) {
     // No name for it: the number itself, in the colour of an error, so that
     // a hand-edited file is noticed and can be put right with item 1.
-    console.curAttr = kOffAttr;
-    ShowInt(settings.unitsType);
-    console.curAttr = 15;
+    s.console.curAttr = kOffAttr;
+    ShowInt(s.console, s.settings.unitsType);
+    s.console.curAttr = 15;
     return;
   }
-  const UnitsType& type = kUnitsTypes[std::max<int16_t>(settings.unitsType, 1) - 1];
-  ShowMsgAttr(type.nameMessage, type.nameAttr);
+  const UnitsType& type = kUnitsTypes[std::max<int16_t>(s.settings.unitsType, 1) - 1];
+  ShowMsgAttr(s, type.nameMessage, type.nameAttr);
 }
 
-void DrawUnitsScreen() {
-  DrawFramedScreen();
-  ShowMsgAt(162, 4, 10);
-  ShowUnitsType();
-  ShowSwitch(8, 170, settings.fractionDisplay, 171, 172);
-  ShowNumber(9, 173, settings.fractionValue);
-  ShowNumber(10, 174, settings.decimalPrecision);
-  ShowSwitch(11, 175, settings.angleMinutes, 176, 177);
-  ShowSwitch(12, 178, settings.absoluteCoordinates, 179, 180);
-  ShowSwitch(13, 181, settings.deltaCoordinates, 179, 180);
-  ShowMsgAt(183, 14, 15);
-  ShowMsgAt(95, 15, 13);
+void DrawUnitsScreen(ConfigSession& s) {
+  DrawFramedScreen(s);
+  ShowMsgAt(s, 162, 4, 10);
+  ShowUnitsType(s);
+  ShowSwitch(s, 8, 170, s.settings.fractionDisplay, 171, 172);
+  ShowNumber(s, 9, 173, s.settings.fractionValue);
+  ShowNumber(s, 10, 174, s.settings.decimalPrecision);
+  ShowSwitch(s, 11, 175, s.settings.angleMinutes, 176, 177);
+  ShowSwitch(s, 12, 178, s.settings.absoluteCoordinates, 179, 180);
+  ShowSwitch(s, 13, 181, s.settings.deltaCoordinates, 179, 180);
+  ShowMsgAt(s, 183, 14, 15);
+  ShowMsgAt(s, 95, 15, 13);
 }
 
-void EditUnitsType() {
-  ShowMsgAt(27, 20, 4);
-  ShowMsgAttr(277, 14);
-  AskIntInRange(117, settings.unitsType, 1, kLastUnitsType);
-  const UnitsType& type = kUnitsTypes[settings.unitsType - 1];
-  settings.metric = type.metric;
-  settings.unitLabel = type.unitLabel;
+void EditUnitsType(ConfigSession& s) {
+  ShowMsgAt(s, 27, 20, 4);
+  ShowMsgAttr(s, 277, 14);
+  AskIntInRange(s, 117, s.settings.unitsType, 1, kLastUnitsType);
+  const UnitsType& type = kUnitsTypes[s.settings.unitsType - 1];
+  s.settings.metric = type.metric;
+  s.settings.unitLabel = type.unitLabel;
 }
 
 bool IsFractionValue(int16_t n) {
@@ -98,64 +98,64 @@ bool IsFractionValue(int16_t n) {
          std::end(kFractionValues);
 }
 
-void EditFractionValue() {
+void EditFractionValue(ConfigSession& s) {
   int16_t typed = 0;
   do {
-    ShowMsgAt(378, 22, 2);
-    ShowMsg(379);
-    ShowInt(settings.fractionValue);
-    ShowMsg(380);
-    ReadInteger(typed);
-  } while (!IsFractionValue(typed) && !console.escapePressed);
-  if (!console.escapePressed && !console.emptyEntry) settings.fractionValue = typed;
+    ShowMsgAt(s, 378, 22, 2);
+    ShowMsg(s, 379);
+    ShowInt(s.console, s.settings.fractionValue);
+    ShowMsg(s, 380);
+    ReadInteger(s.console, typed);
+  } while (!IsFractionValue(typed) && !s.console.escapePressed);
+  if (!s.console.escapePressed && !s.console.emptyEntry) s.settings.fractionValue = typed;
 }
 
-void CarryOut(int16_t item) {
+void CarryOut(ConfigSession& s, int16_t item) {
   switch (item) {
     case 1:
-      EditUnitsType();
+      EditUnitsType(s);
       break;
     case 2:
-      settings.fractionDisplay = !settings.fractionDisplay;
+      s.settings.fractionDisplay = !s.settings.fractionDisplay;
       break;
     case 3:
-      EditFractionValue();
+      EditFractionValue(s);
       break;
     case 4:
-      AskIntInRange(370, settings.decimalPrecision, 0, 8);
+      AskIntInRange(s, 370, s.settings.decimalPrecision, 0, 8);
       break;
     case 5:
-      settings.angleMinutes = !settings.angleMinutes;
+      s.settings.angleMinutes = !s.settings.angleMinutes;
       break;
     case 6:
-      settings.absoluteCoordinates = !settings.absoluteCoordinates;
-      settings.deltaCoordinates = false;
+      s.settings.absoluteCoordinates = !s.settings.absoluteCoordinates;
+      s.settings.deltaCoordinates = false;
       break;
     case 7:
-      settings.deltaCoordinates = !settings.deltaCoordinates;
-      settings.absoluteCoordinates = false;
+      s.settings.deltaCoordinates = !s.settings.deltaCoordinates;
+      s.settings.absoluteCoordinates = false;
       break;
     case 8:
-      DrawingLimitsScreen();
+      DrawingLimitsScreen(s);
       break;
   }
 }
 
 }  // namespace
 
-void UnitsScreen() {
+void UnitsScreen(ConfigSession& s) {
   for (;;) {
-    DrawUnitsScreen();
+    DrawUnitsScreen(s);
     int16_t item = 0;
     do {
-      ShowMsgAt(185, 22, 5);
-      ReadDigit(item);
-    } while (!console.escapePressed && (item < 1 || item > kLeaveItem));
-    ClearLine(22);
-    ClearLine(23);
-    if (console.escapePressed || item == kLeaveItem) return;
-    CarryOut(item);
-    ClearLine(22);
-    ClearLine(23);
+      ShowMsgAt(s, 185, 22, 5);
+      ReadDigit(s.console, item);
+    } while (!s.console.escapePressed && (item < 1 || item > kLeaveItem));
+    ClearLine(s.console, 22);
+    ClearLine(s.console, 23);
+    if (s.console.escapePressed || item == kLeaveItem) return;
+    CarryOut(s, item);
+    ClearLine(s.console, 22);
+    ClearLine(s.console, 23);
   }
 }

@@ -121,5 +121,3 @@ struct Settings {
   void Reset() { *this = Settings{}; }
   bool operator==(const Settings&) const = default;
 };
-
-extern Settings settings;

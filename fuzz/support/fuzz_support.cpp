@@ -9,12 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "config/console/console.h"
 #include "config/console/messages.h"
-#include "config/core/main_state.h"
-#include "config/devices/device_search.h"
-#include "config/devices/printer.h"
-#include "config/settings/settings.h"
 #include "platform/drives.h"
 #include "platform/program.h"
 #include "platform/screen.h"
@@ -51,8 +46,10 @@ const CatalogueCopy& Catalogue() {
       file += label + ("m" + std::to_string(n)) + ";\r\n";
     }
     WriteScratchFile("MSGKVCON", file);
-    LoadMessages();
-    platform::ProgramFile().ResetState();
+    MessageCatalogue messages;
+    platform::TextFile textFile;
+    LoadMessages(messages, textFile);
+    textFile.ResetState();
     fs::remove(fs::path(ScratchDir()) / "MSGKVCON");
     CatalogueCopy c;
     c.bytes.assign(messages.buffer.get(), messages.used);
@@ -90,6 +87,11 @@ int FuzzKeyboard::WaitKey(const platform::ScreenBuffer&) {
     return 27;
   }
   throw OutOfKeys{};
+}
+
+ConfigSession& Session() {
+  static ConfigSession session;
+  return session;
 }
 
 FuzzKeyboard& Keyboard() {
@@ -131,17 +133,18 @@ std::string ReadScratchFile(const std::string& name) {
 
 void ResetProgramState(std::string_view keys) {
   const CatalogueCopy& catalogue = Catalogue();
-  platform::ProgramFile().ResetState();
+  ConfigSession& session = Session();
+  session.textFile.ResetState();
   platform::Screen().Reset();
   platform::ResetDrives();
   platform::SetCommandTail("");
   Keyboard().Script(keys);
   platform::SetConsoleBackend(&Keyboard());
-  console.Reset();
-  settings.Reset();
-  mainState.Reset();
-  deviceSearch.Reset();
-  printerSteps.Reset();
+  session.console = {};
+  session.settings = {};
+  session.mainState = {};
+  session.deviceSearch = {};
+  MessageCatalogue& messages = session.messages;
   messages.Reset();
   messages.buffer = std::make_unique<char[]>(MessageCatalogue::kBufferSize);
   std::memcpy(messages.buffer.get(), catalogue.bytes.data(), catalogue.bytes.size());

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "config/core/config_session.h"
 #include "platform/terminal/console_backend.h"
 
 namespace fuzz {
@@ -48,15 +50,24 @@ void ClearScratch();
 void WriteScratchFile(const std::string& name, std::string_view bytes);
 std::string ReadScratchFile(const std::string& name);
 
-// Every program-wide record back to its start, the fuzz keyboard in place
-// with the given keys, and the catalogue holding message n as "m<n>".
+// The configuration program's session that every run works on.
+ConfigSession& Session();
+
+// The session and the platform's state back to their start, the fuzz
+// keyboard in place with the given keys, and the catalogue holding message
+// n as "m<n>".
 void ResetProgramState(std::string_view keys = {});
 
-// Runs a screen; false when it was stopped for want of keys.
+// Runs a screen (a function of the session, or of nothing); false when it
+// was stopped for want of keys.
 template <typename F>
 bool RunScreen(F&& screen) {
   try {
-    screen();
+    if constexpr (std::is_invocable_v<F, ConfigSession&>) {
+      screen(Session());
+    } else {
+      screen();
+    }
     return true;
   } catch (const OutOfKeys&) {
     return false;

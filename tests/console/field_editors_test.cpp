@@ -38,7 +38,7 @@ TEST_F(FieldEditorsTest, EditLengthLineInMillimetres) {
   settings.metric = true;
   float x = 1.0f;
   keys.Type("50.8\r");
-  ASSERT_TRUE(Run([&] { EditLength(x, 295, 0.0f, 30000.0f); }));
+  ASSERT_TRUE(Run([&] { EditLength(session, settings.metric, x, 295, 0.0f, 30000.0f); }));
   EXPECT_EQ(x, 2.0f);
   // The suffix takes the place of the label's last character.
   EXPECT_TRUE(TextIs(22, 5, "m361m29 In mm    m36625.4000m36450.8 "));
@@ -47,7 +47,7 @@ TEST_F(FieldEditorsTest, EditLengthLineInMillimetres) {
 TEST_F(FieldEditorsTest, EditLengthLineInInches) {
   float x = 1.5f;
   keys.Type("\x1b");
-  ASSERT_TRUE(Run([&] { EditLength(x, 268, 0.001f, 1000.0f); }));
+  ASSERT_TRUE(Run([&] { EditLength(session, settings.metric, x, 268, 0.001f, 1000.0f); }));
   EXPECT_EQ(x, 1.5f);
   EXPECT_TRUE(TextIs(22, 5, "m361m26 In inchesm3661.5000m364 "));
 }
@@ -83,7 +83,7 @@ TEST_F(FieldEditorsTest, EditLengthCases) {
     settings.metric = c.metric;
     float x = 1.0f;
     for (int k : c.keys) keys.Push(k);
-    ASSERT_TRUE(Run([&] { EditLength(x, 295, c.lo, c.hi); }));
+    ASSERT_TRUE(Run([&] { EditLength(session, settings.metric, x, 295, c.lo, c.hi); }));
     EXPECT_EQ(x, c.expected);
     EXPECT_EQ(keys.Left(), 0u);
     EXPECT_EQ(BoundsWereShown(), c.boundsShown) << Dump();
@@ -94,7 +94,9 @@ TEST_F(FieldEditorsTest, BoundsDisplayWaitsForAKeyThenClearsItsRows) {
   settings.metric = true;
   float x = 1.0f;
   keys.Type("\r");
-  EXPECT_FALSE(Run([&] { EditLength(x, 268, 0.001f, 1000.0f); }));  // stopped at the wait
+  EXPECT_FALSE(Run([&] {
+    EditLength(session, settings.metric, x, 268, 0.001f, 1000.0f);
+  }));  // stopped at the wait
   // In the unit shown; 0.001 in is 0.0254 mm, shown as the 0.026 that is
   // the smallest accepted at three decimals.
   EXPECT_TRUE(TextIs(20, 5, "m350     0.026"));
@@ -103,9 +105,9 @@ TEST_F(FieldEditorsTest, BoundsDisplayWaitsForAKeyThenClearsItsRows) {
   EXPECT_EQ(TextAt(22, 9, 10), std::string(10, ' ')) << "the field line is cleared first";
 
   keys.Type("150\r ");
-  ASSERT_TRUE(Run([] {
+  ASSERT_TRUE(Run([&] {
     int16_t n = 20;
-    EditIntField(n, 409, 3, 100);
+    EditIntField(session, n, 409, 3, 100);
   }));
   for (int row : {20, 21, 22}) {
     EXPECT_EQ(Row(row).substr(1, 78), std::string(78, ' ')) << "row " << row;
@@ -129,7 +131,7 @@ TEST_F(FieldEditorsTest, EditIntFieldCases) {
     SCOPED_TRACE(c.keys);
     keys.Type(c.keys);
     int16_t n = 16;
-    ASSERT_TRUE(Run([&] { EditIntField(n, 409, 3, 100); }));
+    ASSERT_TRUE(Run([&] { EditIntField(session, n, 409, 3, 100); }));
     EXPECT_EQ(n, c.expected);
     EXPECT_EQ(keys.Left(), 0u);
     EXPECT_EQ(BoundsWereShown(), c.boundsShown) << Dump();
@@ -139,12 +141,12 @@ TEST_F(FieldEditorsTest, EditIntFieldCases) {
 TEST_F(FieldEditorsTest, EditIntFieldLineAndBounds) {
   int16_t n = 16;
   keys.Push({key::kUp, '7', '\r'});
-  ASSERT_TRUE(Run([&] { EditIntField(n, 409, 0, 100); }));
+  ASSERT_TRUE(Run([&] { EditIntField(session, n, 409, 0, 100); }));
   EXPECT_EQ(n, 7);
   EXPECT_TRUE(TextIs(22, 5, "m361m409m36616m3647 "));
 
   keys.Type("\x1b");
-  EXPECT_FALSE(Run([&] { EditIntField(n, 409, 3, 100); }));
+  EXPECT_FALSE(Run([&] { EditIntField(session, n, 409, 3, 100); }));
   EXPECT_TRUE(TextIs(20, 5, "m350   3"));
   EXPECT_TRUE(TextIs(21, 5, "m351 100"));
 }
@@ -163,7 +165,7 @@ TEST_F(FieldEditorsTest, EditByteFieldCases) {
     SCOPED_TRACE(c.keys);
     keys.Type(c.keys);
     uint8_t b = 7;
-    ASSERT_TRUE(Run([&] { EditByteField(b, 371); }));
+    ASSERT_TRUE(Run([&] { EditByteField(session, b, 371); }));
     EXPECT_EQ(b, c.expected);
     EXPECT_EQ(keys.Left(), 0u);
   }
@@ -172,7 +174,7 @@ TEST_F(FieldEditorsTest, EditByteFieldCases) {
 TEST_F(FieldEditorsTest, EditByteFieldRepeatShowsTheLastNumberTyped) {
   uint8_t b = 7;
   keys.Type("300\r");
-  EXPECT_FALSE(Run([&] { EditByteField(b, 371); }));
+  EXPECT_FALSE(Run([&] { EditByteField(session, b, 371); }));
   EXPECT_TRUE(TextIs(22, 5, "m361m371m366300m364"));
   EXPECT_EQ(b, 7);
 }
@@ -199,7 +201,7 @@ TEST_F(FieldEditorsTest, AskIntInRangeCases) {
     SCOPED_TRACE(c.keys);
     keys.Type(c.keys);
     int16_t n = c.start;
-    ASSERT_TRUE(Run([&] { AskIntInRange(117, n, 1, 6); }));
+    ASSERT_TRUE(Run([&] { AskIntInRange(session, 117, n, 1, 6); }));
     EXPECT_EQ(n, c.expected);
     EXPECT_EQ(keys.Left(), 0u);
   }
@@ -208,7 +210,7 @@ TEST_F(FieldEditorsTest, AskIntInRangeCases) {
 TEST_F(FieldEditorsTest, AskIntInRangeNeverHoldsAValueOutOfRange) {
   int16_t n = 5;
   keys.Type("9\r");
-  EXPECT_FALSE(Run([&] { AskIntInRange(117, n, 1, 6); }));
+  EXPECT_FALSE(Run([&] { AskIntInRange(session, 117, n, 1, 6); }));
   EXPECT_EQ(n, 5);
   // The repeated prompt shows the number typed.
   EXPECT_TRUE(TextIs(23, 10, "m365m117m3669m3671m3686m369"));

@@ -22,7 +22,7 @@ class InputTest : public ScreenTest {
 TEST_F(InputTest, ReadIntegerEditsAndConverts) {
   keys.Type("12\b3\r");
   int16_t n = -1;
-  ReadInteger(n);
+  ReadInteger(console, n);
   EXPECT_EQ(n, 13);
   EXPECT_FALSE(console.emptyEntry);
   EXPECT_FALSE(console.escapePressed);
@@ -49,7 +49,7 @@ TEST_F(InputTest, ReadIntegerCases) {
   for (const Case& c : cases) {
     keys.Type(c.keys);
     int16_t n = 99;
-    ReadInteger(n);
+    ReadInteger(console, n);
     EXPECT_EQ(n, c.value) << c.keys;
     EXPECT_EQ(console.emptyEntry, c.empty) << c.keys;
     EXPECT_EQ(console.escapePressed, c.escape) << c.keys;
@@ -74,7 +74,7 @@ TEST_F(InputTest, ReadRealCases) {
   for (const Case& c : cases) {
     keys.Type(c.keys);
     float x = 9;
-    ReadReal(x);
+    ReadReal(console, x);
     EXPECT_EQ(x, c.value) << c.keys;
     EXPECT_EQ(console.emptyEntry, c.empty) << c.keys;
     EXPECT_EQ(keys.Left(), 0u) << c.keys;
@@ -84,18 +84,18 @@ TEST_F(InputTest, ReadRealCases) {
 TEST_F(InputTest, ReadTextEndsAtMaxLength) {
   keys.Type("abc");
   std::string s;
-  ReadText(3, s);
+  ReadText(console, 3, s);
   EXPECT_EQ(s, "ABC");
   EXPECT_EQ(TextAt(10, 5, 3), "ABC");
   EXPECT_FALSE(console.emptyEntry);
 
   keys.Type("\b\r");
-  ReadText(10, s);
+  ReadText(console, 10, s);
   EXPECT_EQ(s, "");
   EXPECT_TRUE(console.emptyEntry);
 
   keys.Type("c:\\x\x1b");
-  ReadText(60, s);
+  ReadText(console, 60, s);
   EXPECT_EQ(s, "C:\\X");
   EXPECT_TRUE(console.escapePressed);
 }
@@ -103,25 +103,25 @@ TEST_F(InputTest, ReadTextEndsAtMaxLength) {
 TEST_F(InputTest, GetKeyUpperEchoesAsTyped) {
   keys.Type("y");
   int ch = 0;
-  GetKeyUpper(ch);
+  GetKeyUpper(console, ch);
   EXPECT_EQ(ch, 'Y');
   EXPECT_EQ(CharAt(10, 5), 'y');
   keys.Push(key::kF1);
-  GetKeyUpper(ch);
+  GetKeyUpper(console, ch);
   EXPECT_EQ(ch, 187);
   EXPECT_EQ(CharAt(10, 6), 187);
   keys.Push(key::kEnter);
-  GetKeyUpper(ch);
+  GetKeyUpper(console, ch);
   EXPECT_TRUE(console.emptyEntry);
   keys.Push(key::kEscape);
-  GetKeyUpper(ch);
+  GetKeyUpper(console, ch);
   EXPECT_TRUE(console.escapePressed);
   EXPECT_FALSE(console.emptyEntry);
 }
 
 TEST_F(InputTest, GetYesNoIgnoresEverythingElse) {
   keys.Push({key::kEscape, key::kEnter, 'x', key::kF1, 'n'});
-  EXPECT_EQ(GetYesNo(), 'N');
+  EXPECT_EQ(GetYesNo(console), 'N');
   EXPECT_EQ(CharAt(10, 5), 'N');
   EXPECT_EQ(keys.Left(), 0u);
 }
@@ -129,15 +129,15 @@ TEST_F(InputTest, GetYesNoIgnoresEverythingElse) {
 TEST_F(InputTest, ReadDigit) {
   int16_t d = 5;
   keys.Type("a7");
-  ReadDigit(d);
+  ReadDigit(console, d);
   EXPECT_EQ(d, 7);
   EXPECT_FALSE(console.emptyEntry);
   keys.Type("\r");
-  ReadDigit(d);
+  ReadDigit(console, d);
   EXPECT_EQ(d, 0);
   EXPECT_TRUE(console.emptyEntry);
   keys.Type("\x1b");
-  ReadDigit(d);
+  ReadDigit(console, d);
   EXPECT_EQ(d, 0);
   EXPECT_TRUE(console.escapePressed);
 }

@@ -12,7 +12,7 @@ class MessagesTest : public ScreenTest {
  protected:
   void Load(const std::string& file) {
     WriteFile("MSGKVCON", file);
-    LoadMessages();
+    LoadMessages(messages, textFile);
   }
 };
 
@@ -27,19 +27,19 @@ TEST_F(MessagesTest, LineRules) {
       "\r\n"
       "0008,last line without end;");
   EXPECT_FALSE(messages.messagesMissing);
-  EXPECT_EQ(MessageText(1), "abc");
-  EXPECT_EQ(MessageText(2), "");
+  EXPECT_EQ(MessageText(messages, 1), "abc");
+  EXPECT_EQ(MessageText(messages, 2), "");
   EXPECT_EQ(messages.start[2], 0);
-  EXPECT_EQ(MessageText(3), "no comma here");
-  EXPECT_EQ(MessageText(4), "a, b, c");
-  EXPECT_EQ(MessageText(5), "trailing  ");
-  EXPECT_EQ(MessageText(6), "");
-  EXPECT_EQ(MessageText(7), "");
-  EXPECT_EQ(MessageText(8), "last line without end");
-  EXPECT_EQ(MessageText(9), "");
-  EXPECT_EQ(MessageText(0), "");
-  EXPECT_EQ(MessageText(921), "");
-  EXPECT_EQ(MessageText(-3), "");
+  EXPECT_EQ(MessageText(messages, 3), "no comma here");
+  EXPECT_EQ(MessageText(messages, 4), "a, b, c");
+  EXPECT_EQ(MessageText(messages, 5), "trailing  ");
+  EXPECT_EQ(MessageText(messages, 6), "");
+  EXPECT_EQ(MessageText(messages, 7), "");
+  EXPECT_EQ(MessageText(messages, 8), "last line without end");
+  EXPECT_EQ(MessageText(messages, 9), "");
+  EXPECT_EQ(MessageText(messages, 0), "");
+  EXPECT_EQ(MessageText(messages, 921), "");
+  EXPECT_EQ(MessageText(messages, -3), "");
 }
 
 TEST_F(MessagesTest, LongTextsAreCut) {
@@ -47,26 +47,26 @@ TEST_F(MessagesTest, LongTextsAreCut) {
   Load("," + text + ";\r\n2,next;\r\n");
   // Only the first 80 characters of the line are stored (79 after the
   // comma, no ';' left), and at most 79 shown.
-  EXPECT_EQ(MessageText(1), std::string(79, 'x'));
+  EXPECT_EQ(MessageText(messages, 1), std::string(79, 'x'));
   Load("1," + text + ";\r\n2,next;\r\n");
-  EXPECT_EQ(MessageText(1), std::string(78, 'x') + "n");
-  EXPECT_EQ(MessageText(2), "next");
+  EXPECT_EQ(MessageText(messages, 1), std::string(78, 'x') + "n");
+  EXPECT_EQ(MessageText(messages, 2), "next");
 }
 
 TEST_F(MessagesTest, TextWithoutSemicolonRunsOnButStopsAtTheEnd) {
   Load("1,ab\r\n2,cd;\r\n3,ef");
-  EXPECT_EQ(MessageText(1), "abcd");
-  EXPECT_EQ(MessageText(3), "ef");
+  EXPECT_EQ(MessageText(messages, 1), "abcd");
+  EXPECT_EQ(MessageText(messages, 3), "ef");
 }
 
 TEST_F(MessagesTest, OnlyTheFirst920LinesAndControlBytes) {
   std::string file;
   for (int i = 1; i <= 1000; ++i) file += std::to_string(i) + ",t" + std::to_string(i) + ";\r\n";
   Load(file);
-  EXPECT_EQ(MessageText(920), "t920");
+  EXPECT_EQ(MessageText(messages, 920), "t920");
   file = "1,\x01\x07\x1b[2J\xff;\n";
   Load(file);
-  EXPECT_EQ(MessageText(1), "\x01\x07\x1b[2J\xff");
+  EXPECT_EQ(MessageText(messages, 1), "\x01\x07\x1b[2J\xff");
 }
 
 TEST_F(MessagesTest, BufferNeverOverflows) {
@@ -74,16 +74,16 @@ TEST_F(MessagesTest, BufferNeverOverflows) {
   for (int i = 1; i <= 920; ++i) file += "," + std::string(79, 'a' + i % 26) + ";\r\n";
   Load(file);
   EXPECT_LE(messages.used, MessageCatalogue::kBufferSize);
-  EXPECT_EQ(MessageText(1).size(), 79u);
+  EXPECT_EQ(MessageText(messages, 1).size(), 79u);
   // 16000 / 80 texts fit; later ones are not stored.
-  EXPECT_EQ(MessageText(200).size(), 79u);
-  EXPECT_EQ(MessageText(900), "");
+  EXPECT_EQ(MessageText(messages, 200).size(), 79u);
+  EXPECT_EQ(MessageText(messages, 900), "");
 }
 
 TEST_F(MessagesTest, MissingFileWritesTheTwoLines) {
   std::filesystem::remove(scratch / "MSGKVCON");
   console.curRow = 0;
-  LoadMessages();
+  LoadMessages(messages, textFile);
   EXPECT_TRUE(messages.messagesMissing);
   EXPECT_EQ(TextAt(0, 0, 27), "Error reading message file ");
   EXPECT_EQ(TextAt(1, 0, 44), "Copy MSGKVCON to current drive and directory");
@@ -92,14 +92,14 @@ TEST_F(MessagesTest, MissingFileWritesTheTwoLines) {
 TEST_F(MessagesTest, EmptyFileDefinesNothing) {
   Load("");
   EXPECT_FALSE(messages.messagesMissing);
-  EXPECT_EQ(MessageText(1), "");
+  EXPECT_EQ(MessageText(messages, 1), "");
 }
 
 TEST_F(MessagesTest, FileNameIsMatchedWithoutRegardToCase) {
   std::filesystem::remove(scratch / "MSGKVCON");
   WriteFile("msgkvcon", "1,lower;\r\n");
-  LoadMessages();
-  EXPECT_EQ(MessageText(1), "lower");
+  LoadMessages(messages, textFile);
+  EXPECT_EQ(MessageText(messages, 1), "lower");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class OutputTest : public ScreenTest {};
 
 TEST_F(OutputTest, ClearScreenFillsEveryCellInCurrentAttribute) {
   console.curAttr = 13;
-  ClearScreen();
+  ClearScreen(console);
   for (const platform::Cell& cell : Screen().cells) EXPECT_EQ(cell, (platform::Cell{0, 13}));
   EXPECT_EQ(Screen().cursorRow, 0);
   EXPECT_EQ(Screen().cursorCol, 0);
@@ -25,25 +25,25 @@ TEST_F(OutputTest, ClearScreenFillsEveryCellInCurrentAttribute) {
   console.curAttr = 15;
   console.curRow = 3;
   console.curCol = 0;
-  PutText("x");
+  PutText(console, "x");
   EXPECT_EQ(AttrAt(3, 0), 15);
 }
 
 TEST_F(OutputTest, PutTextAdvancesColumnAndLeavesCursorOnLastCharacter) {
   console.curRow = 5;
   console.curCol = 10;
-  PutText("AB");
+  PutText(console, "AB");
   EXPECT_EQ(console.curCol, 12);
   EXPECT_EQ(Screen().cursorRow, 5);
   EXPECT_EQ(Screen().cursorCol, 11);
   EXPECT_EQ(TextAt(5, 10, 2), "AB");
-  PutText("");
+  PutText(console, "");
   EXPECT_EQ(console.curCol, 12);
 }
 
 TEST_F(OutputTest, BorderDividerAndClearedRows) {
   console.curAttr = 12;
-  DrawScreenBorder();
+  DrawScreenBorder(console);
   EXPECT_EQ(CharAt(0, 0), 201);
   EXPECT_EQ(CharAt(0, 79), 187);
   EXPECT_EQ(CharAt(24, 0), 200);
@@ -55,12 +55,12 @@ TEST_F(OutputTest, BorderDividerAndClearedRows) {
   EXPECT_EQ(Screen().cursorRow, 24);
   EXPECT_EQ(Screen().cursorCol, 79);
   console.curRow = 5;
-  DrawDivider();
+  DrawDivider(console);
   EXPECT_EQ(CharAt(5, 0), 204);
   EXPECT_EQ(CharAt(5, 40), 205);
   EXPECT_EQ(CharAt(5, 79), 185);
   console.curCol = 33;
-  ClearLine(22);
+  ClearLine(console, 22);
   EXPECT_EQ(console.curRow, 22);
   EXPECT_EQ(console.curCol, 33);
   EXPECT_EQ(CharAt(22, 0), 186);
@@ -71,21 +71,21 @@ TEST_F(OutputTest, BorderDividerAndClearedRows) {
 TEST_F(OutputTest, PutCharEraseLeft) {
   console.curRow = 2;
   console.curCol = 0;
-  PutChar('Q');
+  PutChar(console, 'Q');
   EXPECT_EQ(console.curCol, 1);
   EXPECT_EQ(Screen().cursorCol, 1);
-  EraseLeft();
+  EraseLeft(console);
   EXPECT_EQ(console.curCol, 0);
   EXPECT_EQ(CharAt(2, 0), ' ');
-  EraseLeft();  // nothing left of column 0
+  EraseLeft(console);  // nothing left of column 0
   EXPECT_EQ(console.curCol, 0);
 }
 
 TEST_F(OutputTest, TeletypeLineEndsAndScroll) {
-  ClearScreen();
+  ClearScreen(console);
   console.curRow = 24;
   console.curCol = 0;
-  PlaceCursor();
+  PlaceCursor(console);
   WriteOut("last");
   WriteOutLn();
   EXPECT_EQ(TextAt(23, 0, 4), "last");
@@ -95,7 +95,7 @@ TEST_F(OutputTest, TeletypeLineEndsAndScroll) {
 }
 
 TEST_F(OutputTest, TeletypeTabsGoToTheNextStopOfEight) {
-  ClearScreen();
+  ClearScreen(console);
   WriteOut("a\tb\t\tc");
   EXPECT_EQ(TextAt(0, 0, 25), "a       b               c");
   platform::Screen().SetCursor(1, 78);
@@ -104,26 +104,26 @@ TEST_F(OutputTest, TeletypeTabsGoToTheNextStopOfEight) {
 }
 
 TEST_F(OutputTest, MessageOperationsPlaceCursorAsDocumented) {
-  ShowMsgAt(28, 21, 10);
+  ShowMsgAt(session, 28, 21, 10);
   EXPECT_TRUE(MsgAt(28, 21, 10));
   EXPECT_EQ(Screen().cursorCol, 13);  // after "m28"
   WriteOut("x");
   EXPECT_EQ(TextAt(21, 13, 1), "x");
   console.curRow = 3;
   console.curCol = 0;
-  ShowMsg(5);
+  ShowMsg(session, 5);
   EXPECT_EQ(Screen().cursorCol, 1);  // on the last character
   WriteOut("y");
   EXPECT_EQ(TextAt(3, 0, 2), "my");
   console.curRow = 4;
   console.curCol = 0;
-  ShowMsgAttr(7, 142);
+  ShowMsgAttr(session, 7, 142);
   EXPECT_EQ(AttrAt(4, 0), 142);
   EXPECT_EQ(console.curAttr, 15);
 }
 
 TEST_F(OutputTest, FramedScreen) {
-  DrawFramedScreen();
+  DrawFramedScreen(session);
   EXPECT_EQ(AttrAt(10, 10), 13);
   EXPECT_EQ(AttrAt(0, 0), 12);
   EXPECT_EQ(CharAt(5, 0), 204);
@@ -171,8 +171,8 @@ TEST(TextForms, IntegersStringsBooleans) {
 TEST_F(OutputTest, ShowIntAndShowRealLeaveOutBlanks) {
   console.curRow = 1;
   console.curCol = 0;
-  ShowReal(0.5f);
-  ShowInt(-12);
+  ShowReal(console, 0.5f);
+  ShowInt(console, -12);
   EXPECT_EQ(TextAt(1, 0, 10), "0.5000-12 ");
   EXPECT_EQ(console.curCol, 9);
 }

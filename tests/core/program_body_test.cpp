@@ -27,10 +27,10 @@ class ProgramBodyTest : public ScreenTest {
   }
   // A saved configuration of the defaults with a display driver and a pointer device.
   void SaveConfiguration() {
-    ReadSettingsFile(settings, platform::ProgramFile());  // no file: the defaults
+    ReadSettingsFile(settings, textFile);  // no file: the defaults
     settings.displayDriver = "DEMO.SCN";
     settings.pointerDriverFile = "MOUSE.DRV";
-    WriteSettingsFile(settings, platform::ProgramFile());
+    WriteSettingsFile(settings, textFile);
     settings.Reset();
   }
   int status = -1;
@@ -51,7 +51,7 @@ TEST(FirstWordTest, Cases) {
 
 TEST_F(ProgramBodyTest, WithoutConfigurationTheMainMenuComesFirst) {
   platform::SetCommandTail(" $$small x");
-  EXPECT_FALSE(Run([&] { status = RunConfig(); }));
+  EXPECT_FALSE(Run([&] { status = RunConfig(session); }));
   ExpectMainMenu();
   EXPECT_EQ(mainState.startWord, "small");
   EXPECT_FALSE(settings.displayChosen);
@@ -60,7 +60,7 @@ TEST_F(ProgramBodyTest, WithoutConfigurationTheMainMenuComesFirst) {
 
 TEST_F(ProgramBodyTest, NumbersOutsideTheMenuAskAgain) {
   keys.Type("9\r0\r\r");
-  EXPECT_FALSE(Run([&] { status = RunConfig(); }));
+  EXPECT_FALSE(Run([&] { status = RunConfig(session); }));
   // Only the prompt is asked again: one screen, four key waits plus the next.
   EXPECT_EQ(keys.waits, 6);
   ExpectMainMenu();
@@ -68,7 +68,7 @@ TEST_F(ProgramBodyTest, NumbersOutsideTheMenuAskAgain) {
 
 TEST_F(ProgramBodyTest, EscapeOpensTheExitScreenAndNoThenYesEndsWithoutSaving) {
   keys.Type("12\x1bNY");
-  EXPECT_TRUE(Run([&] { status = RunConfig(); }));
+  EXPECT_TRUE(Run([&] { status = RunConfig(session); }));
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(FileExists("KVCONFIG.FIL"));
   // Blank screen in attribute 15, cursor home.
@@ -81,7 +81,7 @@ TEST_F(ProgramBodyTest, EscapeOpensTheExitScreenAndNoThenYesEndsWithoutSaving) {
 
 TEST_F(ProgramBodyTest, ExitScreenNoThenNoReturnsToTheMenu) {
   keys.Type("\x1bNN");
-  EXPECT_FALSE(Run([&] { status = RunConfig(); }));
+  EXPECT_FALSE(Run([&] { status = RunConfig(session); }));
   ExpectMainMenu();
 }
 
@@ -89,7 +89,7 @@ TEST_F(ProgramBodyTest, SavedConfigurationShowsTheSummaryFirst) {
   SaveConfiguration();
   std::string saved = ReadFile("KVCONFIG.FIL");
   keys.Push(key::kEscape);
-  EXPECT_TRUE(Run([&] { status = RunConfig(); }));
+  EXPECT_TRUE(Run([&] { status = RunConfig(session); }));
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadFile("KVCONFIG.FIL"), saved);
   EXPECT_EQ(AttrAt(12, 40), 15);
@@ -99,14 +99,14 @@ TEST_F(ProgramBodyTest, SavedConfigurationShowsTheSummaryFirst) {
 TEST_F(ProgramBodyTest, AnyOtherKeyAtTheSummaryGoesOnToTheMenu) {
   SaveConfiguration();
   keys.Push(key::kF1);
-  EXPECT_FALSE(Run([&] { status = RunConfig(); }));
+  EXPECT_FALSE(Run([&] { status = RunConfig(session); }));
   EXPECT_EQ(keys.waits, 2);
   ExpectMainMenu();
 }
 
 TEST_F(ProgramBodyTest, SummaryPromptStandsBelowTheSummary) {
   SaveConfiguration();
-  EXPECT_FALSE(Run([&] { status = RunConfig(); }));
+  EXPECT_FALSE(Run([&] { status = RunConfig(session); }));
   EXPECT_TRUE(MsgAt(395, 22, 13));
   EXPECT_TRUE(MsgAt(97, 4, 10));
 }
@@ -114,7 +114,7 @@ TEST_F(ProgramBodyTest, SummaryPromptStandsBelowTheSummary) {
 TEST_F(ProgramBodyTest, MissingMessageFileEndsAtOnce) {
   std::filesystem::remove(scratch / "MSGKVCON");
   platform::Screen().Reset();
-  EXPECT_TRUE(Run([&] { status = RunConfig(); }));
+  EXPECT_TRUE(Run([&] { status = RunConfig(session); }));
   EXPECT_EQ(status, 1);
   EXPECT_EQ(keys.waits, 0);
   EXPECT_EQ(TextAt(0, 0, 27), "Error reading message file ");
@@ -123,7 +123,7 @@ TEST_F(ProgramBodyTest, MissingMessageFileEndsAtOnce) {
 TEST_F(ProgramBodyTest, DispatchedScreenReturnsToAFullyRedrawnMenu) {
   // READ.ME is missing: the viewer asks over the menu; Escape returns.
   keys.Type("7\r\x1b");
-  EXPECT_FALSE(Run([&] { status = RunConfig(); }));
+  EXPECT_FALSE(Run([&] { status = RunConfig(session); }));
   EXPECT_TRUE(MsgAt(28, 21, 10));
   EXPECT_EQ(TextAt(21, 13, 10), "          ");
   ExpectMainMenu();

@@ -46,9 +46,9 @@ TEST_F(SummaryScreenTest, SerialParameterLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "code " << c.code);
-    DrawFramedScreen();
-    ShowMsgAt(300, 10, 2);
-    ShowSerialParams(c.code);
+    DrawFramedScreen(session);
+    ShowMsgAt(session, 300, 10, 2);
+    ShowSerialParams(session, c.code);
     EXPECT_EQ(TextAt(10, 2, 26), "m300" + c.shown) << Dump();
   }
 }
@@ -208,7 +208,7 @@ TEST_F(SummaryScreenTest, ShowsEachDeviceByItsKind) {
     settings.Reset();
     ApplyDefaults(settings);
     c.change(settings);
-    ConfigSummaryScreen();
+    ConfigSummaryScreen(session);
     c.check();
   }
 }
@@ -219,12 +219,12 @@ TEST_F(SummaryScreenTest, UnitsNames) {
   for (const auto& [units, message] : cases) {
     SCOPED_TRACE(::testing::Message() << "unitsType " << units);
     settings.unitsType = units;
-    ConfigSummaryScreen();
+    ConfigSummaryScreen(session);
     EXPECT_TRUE(MsgAt(message, 20, 5 + 4));
     EXPECT_EQ(AttrAt(20, 9), 4);
   }
   settings.unitsType = 7;
-  ConfigSummaryScreen();
+  ConfigSummaryScreen(session);
   EXPECT_EQ(TextAt(20, 5, 8), "m117    ");
 }
 

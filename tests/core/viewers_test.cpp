@@ -37,9 +37,8 @@ std::string LineText(int i) {
 class ViewersTest : public ScreenTest {
  protected:
   bool Show(const char* name) {
-    deviceSearch.workName = name;
     bool shown = false;
-    bool returned = Run([&] { shown = ShowTextFile(); });
+    bool returned = Run([&] { shown = ShowTextFile(session, name); });
     EXPECT_TRUE(shown || !returned) << name;
     return returned;
   }
@@ -81,7 +80,7 @@ TEST_F(ViewersTest, FiftyLinesMakeThreePages) {
     }
     EXPECT_EQ(keys.Left(), 0u);
     if (c.ended) {
-      EXPECT_FALSE(platform::ProgramFile().IsOpen());
+      EXPECT_FALSE(textFile.IsOpen());
     }
   }
   // The key is echoed after the prompt.
@@ -138,19 +137,16 @@ TEST_F(ViewersTest, AnEmptyFileStillWaitsForAKey) {
 TEST_F(ViewersTest, AFileThatCannotBeOpenedLeavesTheScreenAlone) {
   console.curRow = 3;
   console.curCol = 4;
-  PutText("menu");
-  EXPECT_TRUE(Run([] {
-    deviceSearch.workName = "MISSING.TXT";
-    EXPECT_FALSE(ShowTextFile());
-  }));
+  PutText(console, "menu");
+  EXPECT_TRUE(Run([&] { EXPECT_FALSE(ShowTextFile(session, "MISSING.TXT")); }));
   EXPECT_EQ(TextAt(3, 4, 4), "menu");
-  EXPECT_FALSE(platform::ProgramFile().Failed());
+  EXPECT_FALSE(textFile.Failed());
 }
 
 TEST_F(ViewersTest, ReadMeIsShownFromTheCurrentDirectory) {
   WriteFile("read.me", Lines(5));
   keys.Type("k");
-  ASSERT_TRUE(Run([] { ViewReadMe(); }));
+  ASSERT_TRUE(Run([&] { ViewReadMe(session); }));
   ExpectLines(0, 4, 1);
   EXPECT_FALSE(ScreenHas("m397"));
 }
@@ -158,7 +154,7 @@ TEST_F(ViewersTest, ReadMeIsShownFromTheCurrentDirectory) {
 TEST_F(ViewersTest, MissingNotesAreOfferedFromDriveA) {
   struct Case {
     const char* label;
-    void (*viewer)();
+    void (*viewer)(ConfigSession&);
     const char* hostName;  // the notes file on drive A:
     const char* keys;
     bool shownFromA;
@@ -202,7 +198,7 @@ TEST_F(ViewersTest, MissingNotesAreOfferedFromDriveA) {
 TEST_F(ViewersTest, BothCopiesMissingShowsNothingMore) {
   console.curRow = 21;
   console.curCol = 1;
-  PutText("main menu prompt");
+  PutText(console, "main menu prompt");
   keys.Type("x");
   ASSERT_TRUE(Run(ViewReadMe));  // drive A: does not even exist
   EXPECT_TRUE(MsgAt(397, 21, 10));

@@ -53,7 +53,7 @@ class DisplayDriverTest : public ScreenTest {
     platform::ResetDrives();
   }
   bool Pick() {
-    return Run([] { PickDisplayDriver(); });
+    return Run([&] { PickDisplayDriver(session); });
   }
 };
 
@@ -299,7 +299,7 @@ TEST_F(DisplayDriverTest, EscapeLeavesTheConfigurationFileCheck) {
   const std::string typed = "1\rdrv\r1\rk\x1b\x1bY";
   keys.Type(typed);
   int status = -1;
-  ASSERT_TRUE(Run([&] { status = RunConfig(); })) << KeysShown(typed) << Dump();
+  ASSERT_TRUE(Run([&] { status = RunConfig(session); })) << KeysShown(typed) << Dump();
   EXPECT_EQ(status, 0);
   EXPECT_EQ(keys.Left(), 0u);
   EXPECT_TRUE(settings.displayChosen);

@@ -62,7 +62,7 @@ TEST_F(DriverListsTest, ReadDriverPathStoresTheTypedPathWithItsBackslash) {
   for (const Case& c : cases) {
     deviceSearch.driverPath = "OLD\\";
     keys.Type(c.typed);
-    ASSERT_TRUE(Run([] { ReadDriverPath(deviceSearch.driverPath); })) << c.typed;
+    ASSERT_TRUE(Run([&] { ReadDriverPath(session, deviceSearch.driverPath); })) << c.typed;
     EXPECT_EQ(deviceSearch.driverPath.str(), c.stored) << c.typed;
     EXPECT_EQ(console.escapePressed, c.escape) << c.typed;
   }
@@ -85,7 +85,7 @@ TEST_F(DriverListsTest, ReadDriverPathRefusesAPathWithNoRoomForAFileName) {
     console.curCol = 18;
     keys.Type(c.typed);
     if (c.refused) keys.Type("ok\r");
-    ASSERT_TRUE(Run([] { ReadDriverPath(deviceSearch.driverPath); })) << c.typed;
+    ASSERT_TRUE(Run([&] { ReadDriverPath(session, deviceSearch.driverPath); })) << c.typed;
     if (c.refused) {
       EXPECT_EQ(deviceSearch.driverPath.str(), "OK\\") << c.typed;
       EXPECT_TRUE(MsgAt(498, 22, 5)) << c.typed;
@@ -101,7 +101,7 @@ TEST_F(DriverListsTest, ReadDriverPathRefusesAPathWithNoRoomForAFileName) {
 
 TEST_F(DriverListsTest, ReadDriverPathEscapeOnATooLongPathLeavesItEmpty) {
   keys.Type(std::string(50, 'Y') + "\x1b");
-  ASSERT_TRUE(Run([] { ReadDriverPath(deviceSearch.driverPath); }));
+  ASSERT_TRUE(Run([&] { ReadDriverPath(session, deviceSearch.driverPath); }));
   EXPECT_TRUE(console.escapePressed);
   EXPECT_TRUE(deviceSearch.driverPath.empty());
 }
@@ -109,7 +109,7 @@ TEST_F(DriverListsTest, ReadDriverPathEscapeOnATooLongPathLeavesItEmpty) {
 TEST_F(DriverListsTest, PrepareSearchPatternZeroTerminatesWorkName) {
   deviceSearch.searchPattern.fill('#');
   deviceSearch.workName = "C:\\DRV\\*.SCN";
-  PrepareSearchPattern();
+  PrepareSearchPattern(deviceSearch);
   EXPECT_STREQ(deviceSearch.searchPattern.data(), "C:\\DRV\\*.SCN");
   for (size_t i = 12; i < deviceSearch.searchPattern.size(); ++i) {
     EXPECT_EQ(deviceSearch.searchPattern[i], 0) << i;
@@ -119,10 +119,10 @@ TEST_F(DriverListsTest, PrepareSearchPatternZeroTerminatesWorkName) {
 TEST_F(DriverListsTest, TakeFoundNameLeavesNothingOfALongerEarlierName) {
   deviceSearch.driverPath = "C:\\DRV\\";
   SetFoundName("PRINTER1.HCO");
-  TakeFoundName();
+  TakeFoundName(deviceSearch);
   EXPECT_EQ(deviceSearch.workName.str(), "C:\\DRV\\PRINTER1.HCO");
   SetFoundName("DOT.HCO");
-  TakeFoundName();
+  TakeFoundName(deviceSearch);
   EXPECT_EQ(deviceSearch.workName.str(), "C:\\DRV\\DOT.HCO");
   for (int i = 0; i < platform::kFindNameSize; ++i) {
     EXPECT_EQ(deviceSearch.findRecord[platform::kFindNameOffset + i], 32) << i;
@@ -130,7 +130,7 @@ TEST_F(DriverListsTest, TakeFoundNameLeavesNothingOfALongerEarlierName) {
 }
 
 TEST_F(DriverListsTest, WaitNoticeBlinksAfterItsLeadIn) {
-  ShowWaitNotice(22);
+  ShowWaitNotice(session, 22);
   EXPECT_TRUE(MsgAt(27, 22, 25));
   EXPECT_TRUE(MsgAt(385, 22, 28));
   EXPECT_EQ(AttrAt(22, 28), 142);
@@ -165,7 +165,7 @@ TEST_F(DriverListsTest, EachListKindPlacesItsEntriesAndTexts) {
     FillEntries(c.kind, c.count);
     keys.Type("\x1b");
     int chosen = -1;
-    ASSERT_TRUE(Run([&] { chosen = ChooseFromList(c.kind, c.count); }));
+    ASSERT_TRUE(Run([&] { chosen = ChooseFromList(session, c.kind, c.count); }));
     EXPECT_EQ(chosen, 0);
     EXPECT_EQ(TextAt(c.row, c.col, static_cast<int>(std::string(c.text).size())), c.text) << Dump();
     EXPECT_TRUE(MsgAt(c.title, c.titleRow, c.titleCol));
@@ -209,7 +209,7 @@ TEST_F(DriverListsTest, PagesFollowEachOtherAndWrapAround) {
                  " keys " + c.keys);
     FillEntries(c.kind, c.count);
     keys.Type(c.keys);
-    ASSERT_FALSE(Run([&] { ChooseFromList(c.kind, c.count); }));
+    ASSERT_FALSE(Run([&] { ChooseFromList(session, c.kind, c.count); }));
     std::string screen = Dump();
     std::string first = ") E" + std::to_string(c.firstShown) + " ";
     std::string last = ") E" + std::to_string(c.lastShown) + " ";
@@ -242,7 +242,8 @@ TEST_F(DriverListsTest, OnlyNumbersOfTheCurrentPageAreTaken) {
     FillEntries(ListKind::kPointerDevices, 30);
     keys.Type(c.keys);
     int chosen = -1;
-    ASSERT_TRUE(Run([&] { chosen = ChooseFromList(ListKind::kPointerDevices, 30); })) << c.keys;
+    ASSERT_TRUE(Run([&] { chosen = ChooseFromList(session, ListKind::kPointerDevices, 30); }))
+        << c.keys;
     EXPECT_EQ(chosen, c.chosen) << c.keys;
     EXPECT_EQ(keys.Left(), 0u) << c.keys;
   }
@@ -250,10 +251,10 @@ TEST_F(DriverListsTest, OnlyNumbersOfTheCurrentPageAreTaken) {
 
 TEST_F(DriverListsTest, AnEmptyListIsLeftOnlyByEscape) {
   keys.Type("\r0\r5\r1\r");
-  EXPECT_FALSE(Run([] { ChooseFromList(ListKind::kPlotters, 0); }));
+  EXPECT_FALSE(Run([&] { ChooseFromList(session, ListKind::kPlotters, 0); }));
   keys.Type("\x1b");
   int chosen = -1;
-  ASSERT_TRUE(Run([&] { chosen = ChooseFromList(ListKind::kPlotters, 0); }));
+  ASSERT_TRUE(Run([&] { chosen = ChooseFromList(session, ListKind::kPlotters, 0); }));
   EXPECT_EQ(chosen, 0);
 }
 
@@ -287,7 +288,7 @@ TEST_F(DriverListsTest, ListNamesAreReadFromTheirRecords) {
     deviceSearch.listNames = {};
     WriteFile("LIST.TXT", c.file);
     deviceSearch.workName = "LIST.TXT";
-    EXPECT_EQ(ReadListNames(c.before, c.perRecord), c.count);
+    EXPECT_EQ(ReadListNames(session, c.before, c.perRecord), c.count);
     if (c.lastName != nullptr) {
       EXPECT_EQ(deviceSearch.listNames[c.count].str(), c.lastName);
     }
@@ -297,28 +298,28 @@ TEST_F(DriverListsTest, ListNamesAreReadFromTheirRecords) {
     if (c.count < 100) {
       EXPECT_TRUE(deviceSearch.listNames[c.count + 1].empty());
     }
-    platform::ProgramFile().Close();
+    textFile.Close();
   }
 }
 
 TEST_F(DriverListsTest, MissingListFileGivesNoNames) {
   deviceSearch.workName = "NOWHERE.PNS";
-  EXPECT_EQ(ReadListNames(1, 26), 0);
-  EXPECT_FALSE(platform::ProgramFile().IsOpen());
+  EXPECT_EQ(ReadListNames(session, 1, 26), 0);
+  EXPECT_FALSE(textFile.IsOpen());
 }
 
 TEST_F(DriverListsTest, SeekListLineReachesARecordAfterTheNamesWereRead) {
   WriteFile("MICE.PNS", ListFile({"5"}, 5, 26));
   deviceSearch.workName = "MICE.PNS";
-  ASSERT_EQ(ReadListNames(1, 26), 5);
+  ASSERT_EQ(ReadListNames(session, 1, 26), 5);
   for (int k : {4, 1, 5}) {
-    SeekListLine(1 + 26 * (k - 1));
-    platform::TextFile& file = platform::ProgramFile();
+    SeekListLine(textFile, 1 + 26 * (k - 1));
+    platform::TextFile& file = textFile;
     EXPECT_EQ(file.ReadLine(30), "DEVICE " + std::to_string(k)) << k;
     EXPECT_EQ(file.ReadInt(), 2) << k;
     EXPECT_FALSE(file.Failed()) << k;
   }
-  platform::ProgramFile().Close();
+  textFile.Close();
 }
 
 }  // namespace

@@ -88,7 +88,7 @@ TEST_F(PlotterTest, ThePortIsAskedOnlyForAPlotterThatNeedsOne) {
     }
     EXPECT_TRUE(settings.plotterChosen);
     EXPECT_EQ(keys.Left(), 0u);
-    EXPECT_FALSE(platform::ProgramFile().IsOpen());
+    EXPECT_FALSE(textFile.IsOpen());
   }
 }
 
@@ -162,7 +162,7 @@ TEST_F(PlotterTest, EscapeInTheListChangesNothing) {
   keys.Type("2\x1b");
   ASSERT_TRUE(Run(PickPlotter));
   EXPECT_EQ(settings, before);
-  EXPECT_FALSE(platform::ProgramFile().IsOpen());
+  EXPECT_FALSE(textFile.IsOpen());
 }
 
 TEST_F(PlotterTest, AMissingListIsLookedForOnceMoreUnderATypedPath) {
@@ -217,13 +217,13 @@ TEST_F(PlotterTest, BrokenListsNeitherCrashNorOverrun) {
     keys.Type(c.keys);
     ASSERT_EQ(Run(PickPlotter), c.ends) << Dump();
     EXPECT_EQ(keys.Left(), 0u);
-    EXPECT_FALSE(platform::ProgramFile().IsOpen());
+    EXPECT_FALSE(textFile.IsOpen());
   }
 }
 
 TEST_F(PlotterTest, TheDemoListHasNoPlotterAndTwentySevenOthersAtLeast) {
   std::filesystem::copy_file(std::string(KV_SOURCE_DIR) + "/demo/PLOTTERS.XYD", "PLOTTERS.XYD");
-  platform::TextFile& file = platform::ProgramFile();
+  platform::TextFile& file = textFile;
   file.Assign("PLOTTERS.XYD");
   file.SetTrapErrors(true);
   ASSERT_TRUE(file.Reset());

@@ -75,7 +75,7 @@ TEST_F(PointerDeviceTest, OneVariantIsTakenWithoutAVariantScreen) {
   EXPECT_FLOAT_EQ(settings.pointerVariantValue2, 1.25f);
   EXPECT_TRUE(settings.pointerChosen);
   EXPECT_FALSE(ScreenHas("m39"));
-  EXPECT_FALSE(platform::ProgramFile().IsOpen());
+  EXPECT_FALSE(textFile.IsOpen());
 }
 
 TEST_F(PointerDeviceTest, TheVariantScreenTakesANumberUpToTheCount) {
@@ -232,7 +232,7 @@ TEST_F(PointerDeviceTest, EscapeInTheDeviceListChangesNothing) {
   EXPECT_TRUE(MsgAt(35, 6, 5));
   EXPECT_TRUE(MsgAt(38, 22, 5));
   EXPECT_EQ(TextAt(9, 5, 10), "m36 2) TWO");
-  EXPECT_FALSE(platform::ProgramFile().IsOpen());
+  EXPECT_FALSE(textFile.IsOpen());
 }
 
 TEST_F(PointerDeviceTest, AMissingListIsLookedForOnceMoreUnderATypedPath) {
@@ -285,7 +285,7 @@ TEST_F(PointerDeviceTest, BrokenListsNeitherCrashNorOverrun) {
     keys.Type(c.keys);
     ASSERT_TRUE(Run(PickPointerDevice)) << Dump();
     EXPECT_EQ(keys.Left(), 0u);
-    EXPECT_FALSE(platform::ProgramFile().IsOpen());
+    EXPECT_FALSE(textFile.IsOpen());
   }
 }
 
@@ -293,7 +293,7 @@ TEST_F(PointerDeviceTest, BrokenListsNeitherCrashNorOverrun) {
 // several variants, and name driver files that are there to be loaded.
 TEST_F(PointerDeviceTest, TheDemoListCoversEveryDeviceKind) {
   const std::string demo = std::string(KV_SOURCE_DIR) + "/demo/";
-  platform::TextFile& file = platform::ProgramFile();
+  platform::TextFile& file = textFile;
   file.Assign(demo + "MICE.PNS");
   file.SetTrapErrors(true);
   ASSERT_TRUE(file.Reset());

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,6 @@ std::string DriverFile(const std::string& printer, int announced, int held) {
 
 class PrinterTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    printerSteps.Reset();
-  }
   void ExpectMode(int seed) {
     for (int k = 0; k < 16; ++k) {
       const PrinterCode& code = settings.printerCodes[static_cast<size_t>(k)];
@@ -85,12 +82,12 @@ TEST_F(PrinterTest, CodeSequencesKeepTheirPlaceInTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    platform::TextFile& file = platform::ProgramFile();
+    platform::TextFile& file = textFile;
     file.SetTrapErrors(true);
     file.ResetFromBytes(c.text);
     PrinterCode code;
     code.codeBytes.fill(0xEE);
-    ReadCodeSequence(code);
+    ReadCodeSequence(textFile, code);
     EXPECT_EQ(code.codeLength, c.length);
     for (size_t i = 0; i < code.codeBytes.size(); ++i) {
       int expected = i < c.bytes.size() ? c.bytes[i] : 0;
@@ -106,11 +103,11 @@ TEST_F(PrinterTest, BadCodeSequencesStopReadingWithoutHarm) {
   const char* cases[] = {"2 300 1\r\n", "3 1 2", "32767\r\n1 2\r\n", "x\r\n", ""};
   for (const char* text : cases) {
     SCOPED_TRACE(text);
-    platform::TextFile& file = platform::ProgramFile();
+    platform::TextFile& file = textFile;
     file.SetTrapErrors(true);
     file.ResetFromBytes(text);
     PrinterCode code;
-    ReadCodeSequence(code);
+    ReadCodeSequence(textFile, code);
     EXPECT_LE(code.codeLength, 10);
     EXPECT_TRUE(file.Failed());
     file.Close();
@@ -125,7 +122,7 @@ TEST_F(PrinterTest, ASingleModeFileIsLoadedWithoutAModeList) {
   ExpectMode(4);
   EXPECT_TRUE(settings.printerChosen);
   EXPECT_FALSE(ScreenHas("m439"));
-  EXPECT_FALSE(platform::ProgramFile().IsOpen());
+  EXPECT_FALSE(textFile.IsOpen());
 }
 
 TEST_F(PrinterTest, TheChosenModeIsReadFromItsOwnLines) {
@@ -148,7 +145,6 @@ TEST_F(PrinterTest, TheChosenModeIsReadFromItsOwnLines) {
     ASSERT_TRUE(Run(PickPrinter)) << Dump();
     EXPECT_EQ(settings.printerName.str(), "MODE " + std::to_string(c.chosen));
     ExpectMode(c.chosen);
-    EXPECT_EQ(printerSteps.linesToSkip, 45 * (c.chosen - 1));
     EXPECT_EQ(keys.Left(), 0u);
   }
 }
@@ -177,7 +173,7 @@ TEST_F(PrinterTest, ModePagesMoveOnOnlyFromAFullPage) {
     EXPECT_TRUE(MsgAt(439, 4, 20));
     EXPECT_TRUE(MsgAt(440, 6, 5));
     EXPECT_TRUE(MsgAt(441, 22, 5));
-    platform::ProgramFile().ResetState();
+    textFile.ResetState();
   }
 }
 
@@ -242,12 +238,11 @@ TEST_F(PrinterTest, AFileThatCannotBeReadWhenChosenGoesBackToTheList) {
   WriteFile("GONE.HCO", "GONE\r\n0\r\n" + ModeLines("M", 1));
   keys.Type("1\r");
   int entry = 0;
-  ASSERT_TRUE(Run([&] { entry = ChoosePrinterDriver(); }));
+  ASSERT_TRUE(Run([&] { entry = ChoosePrinterDriver(session); }));
   ASSERT_EQ(entry, 1);
   std::filesystem::remove("GONE.HCO");
-  ChoosePrinterMode(entry);
-  EXPECT_FALSE(printerSteps.done);
-  EXPECT_FALSE(platform::ProgramFile().IsOpen());
+  EXPECT_FALSE(ChoosePrinterMode(session, entry).has_value());
+  EXPECT_FALSE(textFile.IsOpen());
 }
 
 TEST_F(PrinterTest, AFileHoldingFewerModesThanItAnnouncesListsWhatItHolds) {
@@ -309,8 +304,14 @@ TEST_F(PrinterTest, TheDemoDriversOfferNoneTwoAndThirtyModes) {
     std::filesystem::copy_file(std::string(KV_SOURCE_DIR) + "/demo/" + c.file, c.file);
     keys.Type(c.modes == 0 ? "1\r" : c.modes == 2 ? "1\r2\r" : "1\r0\r30\r");
     settings.Reset();
-    ASSERT_TRUE(Run(PickPrinter)) << Dump();
-    EXPECT_EQ(printerSteps.modeCount, c.modes);
+    std::optional<PrinterMode> mode;
+    ASSERT_TRUE(Run([&] {
+      mode = ChoosePrinterMode(session, ChoosePrinterDriver(session));
+      ASSERT_TRUE(mode.has_value());
+      LoadPrinterMode(session, mode->linesToSkip);
+    })) << Dump();
+    ASSERT_TRUE(mode.has_value());
+    EXPECT_EQ(mode->modeCount, c.modes);
     EXPECT_FALSE(settings.printerName.empty());
     // Every mode starts with a reset sequence and has its integers and bytes.
     EXPECT_EQ(settings.printerCodes[0].codeLength, 2);

@@ -44,7 +44,7 @@ TEST_F(ColourScreenTest, Sample) {
     console.curRow = 3;
     console.curCol = 7;
     console.curAttr = 12;
-    ShowColourSample(c.colour);
+    ShowColourSample(session, c.colour);
     EXPECT_EQ(TextAt(3, 7, static_cast<int>(c.text.size())), c.text) << int(c.colour);
     for (size_t i = 0; i < c.text.size(); ++i) {
       EXPECT_EQ(AttrAt(3, 7 + static_cast<int>(i)), c.attr) << int(c.colour) << " cell " << i;

@@ -31,7 +31,7 @@ std::ostream& operator<<(std::ostream& os, const FillValues& v) {
             << "/" << v.ditherWhite << " light " << v.lightSource;
 }
 
-FillValues Current() {
+FillValues Current(const Settings& settings) {
   return {settings.paletteOption, settings.fillType,    settings.fillColor,   settings.borderType,
           settings.borderColor,   settings.ditherBlack, settings.ditherWhite, settings.lightSource};
 }
@@ -94,7 +94,7 @@ TEST_F(FillScreenTest, Items) {
     keys.Type(c.typed + "\x1b");
     ASSERT_TRUE(Run(FillScreen)) << KeysShown(c.typed);
     EXPECT_EQ(keys.Left(), 0u) << KeysShown(c.typed);  // Escape inside an item stays on the screen
-    EXPECT_EQ(Current(), c.expected) << KeysShown(c.typed);
+    EXPECT_EQ(Current(settings), c.expected) << KeysShown(c.typed);
   }
 }
 

@@ -113,7 +113,7 @@ TEST_F(KeyAssignmentsTest, CodeEntry) {
 
 TEST_F(KeyAssignmentsTest, ChoicesOutsideTheListAskAgain) {
   struct Case {
-    void (*screen)();
+    void (*screen)(ConfigSession&);
     std::string typed;
   } cases[] = {
       {FunctionKeyScreen, "12\r0\r\r11\r"},
@@ -137,7 +137,7 @@ TEST_F(KeyAssignmentsTest, ChoicesOutsideTheListAskAgain) {
 
 TEST_F(KeyAssignmentsTest, EditLineAndEcho) {
   struct Case {
-    void (*screen)();
+    void (*screen)(ConfigSession&);
     std::string typed;  // the screen is looked at while it waits for the second character
     std::string line;   // from (22, 5)
     int echoCol;

@@ -9,8 +9,8 @@
 #include "config/editors/editor_screens.h"
 #include "config/editors/show_length.h"
 #include "config/settings/settings.h"
-#include "platform/terminal/console_backend.h"
 #include "platform/keys.h"
+#include "platform/terminal/console_backend.h"
 #include "tests/editors/screen_text.h"
 
 namespace {
@@ -46,7 +46,7 @@ TEST_F(LengthScreensTest, ShowLength) {
     settings.metric = c.metric;
     console.curRow = 3;
     console.curCol = 2;
-    ShowLength(c.x);
+    ShowLength(session, settings.metric, c.x);
     EXPECT_TRUE(TextIs(3, 2, c.shown));
   }
 }
@@ -202,7 +202,7 @@ TEST_F(LengthScreensTest, ScreenSizeLeavingAndEditing) {
 // typed.
 TEST_F(LengthScreensTest, BoundsAreInchesInEitherUnit) {
   struct Case {
-    void (*screen)();
+    void (*screen)(ConfigSession&);
     const char* item;   // the digit that opens the editor
     const char* leave;  // the keys that leave the screen afterwards
     float Settings::*field;

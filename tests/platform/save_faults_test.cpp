@@ -32,7 +32,7 @@ constexpr const char* kConfig = "KVCONFIG.FIL";
 
 // A configuration whose file is longer than the defaults' and differs from
 // it on many lines, so that any mixture of the two is told apart.
-void MakeNewConfiguration() {
+void MakeNewConfiguration(Settings& settings) {
   ApplyDefaults(settings);
   settings.metric = true;
   settings.screenXMax = 123.5f;
@@ -54,15 +54,15 @@ class SaveFaultTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     ApplyDefaults(settings);
-    WriteSettingsFile(settings, platform::ProgramFile());
+    WriteSettingsFile(settings, textFile);
     oldBytes = ReadFile(kConfig);
-    MakeNewConfiguration();
-    WriteSettingsFile(settings, platform::ProgramFile());
+    MakeNewConfiguration(settings);
+    WriteSettingsFile(settings, textFile);
     newBytes = ReadFile(kConfig);
     ASSERT_NE(oldBytes, newBytes);
     fs::remove(scratch / kConfig);
     // The record the next save writes.
-    MakeNewConfiguration();
+    MakeNewConfiguration(settings);
   }
 
   void PutOldFile(mode_t mode = 0640) {
@@ -85,21 +85,21 @@ class SaveFaultTest : public ScreenTest {
 
 // Saves in the child and reports the wait status; ready is written just
 // before the save starts.
-pid_t StartSavingChild(int readyFd) {
+pid_t StartSavingChild(ConfigSession& session, int readyFd) {
   pid_t pid = fork();
   if (pid == 0) {
     char b = 1;
     if (write(readyFd, &b, 1) != 1) _exit(3);
-    WriteSettingsFile(settings, platform::ProgramFile());
+    WriteSettingsFile(session.settings, session.textFile);
     _exit(0);
   }
   return pid;
 }
 
-Clock::duration TimeOfOneSave() {
+Clock::duration TimeOfOneSave(ConfigSession& session) {
   Clock::time_point start = Clock::now();
   constexpr int kSaves = 20;
-  for (int i = 0; i < kSaves; ++i) WriteSettingsFile(settings, platform::ProgramFile());
+  for (int i = 0; i < kSaves; ++i) WriteSettingsFile(session.settings, session.textFile);
   return (Clock::now() - start) / kSaves;
 }
 
@@ -107,7 +107,8 @@ TEST_F(SaveFaultTest, KilledAtAnyMomentTheFileIsTheWholeOldOrTheWholeNewOne) {
   constexpr int kRounds = 1000;
   // Kills spread over the fork, the save and a little after it, so that
   // every stage of the save is hit in some rounds.
-  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(TimeOfOneSave() * 3 / 2);
+  const auto span =
+      std::chrono::duration_cast<std::chrono::microseconds>(TimeOfOneSave(session) * 3 / 2);
   std::mt19937 random(20240607);
   std::uniform_int_distribution<long> delay(0, std::max<long>(span.count(), 50));
   int keptOld = 0, gotNew = 0, temporaryLeft = 0;
@@ -116,7 +117,7 @@ TEST_F(SaveFaultTest, KilledAtAnyMomentTheFileIsTheWholeOldOrTheWholeNewOne) {
     PutOldFile();
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    pid_t pid = StartSavingChild(ready[1]);
+    pid_t pid = StartSavingChild(session, ready[1]);
     ASSERT_GT(pid, 0);
     close(ready[1]);
     char b;
@@ -164,7 +165,8 @@ TEST_F(SaveFaultTest, KilledAtAnyMomentTheFileIsTheWholeOldOrTheWholeNewOne) {
 // whole and no temporary file is left, for the program did get to end.
 TEST_F(SaveFaultTest, AnEndingSignalDuringASaveLeavesAWholeFileAndNoTemporaryFile) {
   constexpr int kRoundsPerSignal = 100;
-  const auto span = std::chrono::duration_cast<std::chrono::microseconds>(TimeOfOneSave() * 3 / 2);
+  const auto span =
+      std::chrono::duration_cast<std::chrono::microseconds>(TimeOfOneSave(session) * 3 / 2);
   std::mt19937 random(7);
   std::uniform_int_distribution<long> delay(0, std::max<long>(span.count(), 50));
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
@@ -179,7 +181,7 @@ TEST_F(SaveFaultTest, AnEndingSignalDuringASaveLeavesAWholeFileAndNoTemporaryFil
         platform::GuardTerminal(none, none, termios{}, "");
         char b = 1;
         if (write(ready[1], &b, 1) != 1) _exit(3);
-        WriteSettingsFile(settings, platform::ProgramFile());
+        WriteSettingsFile(settings, textFile);
         // Once saved, the program waits for its end as it would for a key.
         for (;;) pause();
       }
@@ -207,11 +209,11 @@ TEST_F(SaveFaultTest, AnEndingSignalDuringASaveLeavesAWholeFileAndNoTemporaryFil
   }
 }
 
-void SaveWithFileSizeLimit(rlim_t bytes) {
+void SaveWithFileSizeLimit(ConfigSession& session, rlim_t bytes) {
   signal(SIGXFSZ, SIG_IGN);
   rlimit limit{bytes, bytes};
   setrlimit(RLIMIT_FSIZE, &limit);
-  WriteSettingsFile(settings, platform::ProgramFile());
+  WriteSettingsFile(session.settings, session.textFile);
 }
 
 TEST_F(SaveFaultTest, AFullDeviceKeepsTheOldFileOrNoneAndLeavesNoTemporaryFile) {
@@ -224,7 +226,7 @@ TEST_F(SaveFaultTest, AFullDeviceKeepsTheOldFileOrNoneAndLeavesNoTemporaryFile) 
       std::vector<std::string> before = Entries();
       // The limit holds for the captured report too, so the smallest ones
       // are checked by the exit status alone.
-      EXPECT_EXIT(SaveWithFileSizeLimit(limit), ::testing::ExitedWithCode(1),
+      EXPECT_EXIT(SaveWithFileSizeLimit(session, limit), ::testing::ExitedWithCode(1),
                   limit < 64 ? "" : "Device full error in file KVCONFIG\\.FIL");
       EXPECT_EQ(Entries(), before);
       if (hadFile) {
@@ -236,7 +238,7 @@ TEST_F(SaveFaultTest, AFullDeviceKeepsTheOldFileOrNoneAndLeavesNoTemporaryFile) 
   PutOldFile();
   EXPECT_EXIT(
       {
-        SaveWithFileSizeLimit(newBytes.size());
+        SaveWithFileSizeLimit(session, newBytes.size());
         _exit(0);
       },
       ::testing::ExitedWithCode(0), "");
@@ -266,7 +268,7 @@ TEST_F(SaveFaultTest, WhatMayNotBeWrittenKeepsTheOldFileOrNone) {
         {
           // Permissions do not stop the superuser.
           if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-          WriteSettingsFile(settings, platform::ProgramFile());
+          WriteSettingsFile(settings, textFile);
         },
         ::testing::ExitedWithCode(1), "Protected file error in file KVCONFIG\\.FIL");
     chmod(scratch.c_str(), 0700);
@@ -285,7 +287,7 @@ TEST_F(SaveFaultTest, AWritableFileInAReadOnlyDirectoryIsSavedInPlace) {
   EXPECT_EXIT(
       {
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-        WriteSettingsFile(settings, platform::ProgramFile());
+        WriteSettingsFile(settings, textFile);
         _exit(0);
       },
       ::testing::ExitedWithCode(0), "");

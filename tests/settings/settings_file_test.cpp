@@ -141,19 +141,16 @@ Settings RichSettings() {
 class SettingsFileTest : public ScreenTest {
  protected:
   std::vector<std::string> WrittenLines() {
-    WriteSettingsFile(settings, platform::ProgramFile());
+    WriteSettingsFile(settings, textFile);
     return SplitLines(ReadFile("KVCONFIG.FIL"));
   }
   void ReadFrom(const std::string& bytes) {
     WriteFile("KVCONFIG.FIL", bytes);
-    ReadSettingsFile(settings, platform::ProgramFile());
+    ReadSettingsFile(settings, textFile);
   }
   static Settings Defaults() {
-    Settings keep = settings;
-    settings.Reset();
-    ApplyDefaults(settings);
-    Settings defaults = settings;
-    settings = keep;
+    Settings defaults;
+    ApplyDefaults(defaults);
     return defaults;
   }
   // Codes are written two wide, so a shorter one comes back with blanks.
@@ -173,25 +170,25 @@ class SettingsFileTest : public ScreenTest {
 };
 
 TEST_F(SettingsFileTest, WithoutAFileTheDefaultsAreWrittenByteForByte) {
-  ReadSettingsFile(settings, platform::ProgramFile());
+  ReadSettingsFile(settings, textFile);
   EXPECT_FALSE(settings.displayChosen || settings.plotterChosen || settings.pointerChosen ||
                settings.printerChosen);
   EXPECT_TRUE(settings.metric == false && settings.unitsType == 5 && settings.unitLabel == "in");
-  WriteSettingsFile(settings, platform::ProgramFile());
+  WriteSettingsFile(settings, textFile);
   std::string first = ReadFile("KVCONFIG.FIL");
   EXPECT_EQ(first, Golden());
-  WriteSettingsFile(settings, platform::ProgramFile());
+  WriteSettingsFile(settings, textFile);
   EXPECT_EQ(ReadFile("KVCONFIG.FIL"), first);
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeOpenedGivesTheDefaults) {
   std::filesystem::create_directory(scratch / "KVCONFIG.FIL");
   settings.dragImage = true;
-  ReadSettingsFile(settings, platform::ProgramFile());
+  ReadSettingsFile(settings, textFile);
   Settings expected = Defaults();
   expected.dragImage = true;
   EXPECT_TRUE(settings == expected);
-  EXPECT_FALSE(platform::ProgramFile().Failed());
+  EXPECT_FALSE(textFile.Failed());
 }
 
 TEST_F(SettingsFileTest, AWrittenRecordReadsBackTheSame) {
@@ -199,11 +196,11 @@ TEST_F(SettingsFileTest, AWrittenRecordReadsBackTheSame) {
   rich.pointerButtons[4].Clear();
   rich.functionKeys[6] = "X";
   settings = rich;
-  WriteSettingsFile(settings, platform::ProgramFile());
+  WriteSettingsFile(settings, textFile);
   std::string written = ReadFile("KVCONFIG.FIL");
 
   settings.Reset();
-  ReadSettingsFile(settings, platform::ProgramFile());
+  ReadSettingsFile(settings, textFile);
   Settings expected = Configured(rich);
   expected.pointerButtons[4] = "  ";
   expected.functionKeys[6] = " X";
@@ -211,7 +208,7 @@ TEST_F(SettingsFileTest, AWrittenRecordReadsBackTheSame) {
   EXPECT_EQ(settings.pointerButtons[4], "  ");
   EXPECT_EQ(settings.functionKeys[6], " X");
 
-  WriteSettingsFile(settings, platform::ProgramFile());
+  WriteSettingsFile(settings, textFile);
   EXPECT_EQ(ReadFile("KVCONFIG.FIL"), written);
 }
 
@@ -220,9 +217,9 @@ TEST_F(SettingsFileTest, RealsComeBackAsWritten) {
   settings.screenXMax = 1.0f / 3.0f;
   settings.xLimit = 12345.678f;
   settings.pointerVariantValue1 = 2.625f;
-  WriteSettingsFile(settings, platform::ProgramFile());
+  WriteSettingsFile(settings, textFile);
   settings.Reset();
-  ReadSettingsFile(settings, platform::ProgramFile());
+  ReadSettingsFile(settings, textFile);
   EXPECT_FLOAT_EQ(settings.screenXMax, 0.333333f);
   EXPECT_FLOAT_EQ(settings.xLimit, 12345.68f);
   EXPECT_FLOAT_EQ(settings.pointerVariantValue1, 2.63f);
@@ -312,7 +309,7 @@ TEST_F(SettingsFileTest, PairLinesFollowTheCountWritten) {
 
     Settings written = settings;
     settings.Reset();
-    ReadSettingsFile(settings, platform::ProgramFile());
+    ReadSettingsFile(settings, textFile);
     EXPECT_EQ(settings.plotterPairCount, c.count > 10 ? 10 : c.count);
     for (size_t j = 0; j < settings.plotterPairs.size(); ++j) {
       EXPECT_EQ(settings.plotterPairs[j], j < pairs ? written.plotterPairs[j] : PlotterPair{});
@@ -352,7 +349,7 @@ TEST_F(SettingsFileTest, NumbersThatFillTheirFieldStayApartFromTheOneBefore) {
     EXPECT_EQ(lines[c.line - 1], c.expected);
 
     settings.Reset();
-    ReadSettingsFile(settings, platform::ProgramFile());
+    ReadSettingsFile(settings, textFile);
     EXPECT_TRUE(settings == Configured(AsReadBack(written)));
   }
 }
@@ -554,7 +551,7 @@ TEST_F(SettingsFileTest, PairCountAboveTenReadsPastTheExtraPairs) {
 // of a full file, and bytes of every value, read without an error shown.
 TEST_F(SettingsFileTest, AnyFileReadsSafely) {
   settings = RichSettings();
-  WriteSettingsFile(settings, platform::ProgramFile());
+  WriteSettingsFile(settings, textFile);
   const std::string full = ReadFile("KVCONFIG.FIL");
   for (size_t cut = 0; cut <= full.size(); ++cut) {
     settings.Reset();
@@ -585,7 +582,7 @@ TEST_F(SettingsFileTest, TheLauncherFindsTheNamesExactlyWhenTheyFit) {
     settings.displayDriver = std::string(display, 'D');
     settings.pointerDriverFile = std::string(pointer, 'P');
     bool fits = LauncherLinesFit(settings);
-    WriteSettingsFile(settings, platform::ProgramFile());
+    WriteSettingsFile(settings, textFile);
     std::string file = ReadFile("KVCONFIG.FIL");
     std::array<uint8_t, 80> end{};
     std::copy(file.end() - 80, file.end(), end.begin());
@@ -600,12 +597,12 @@ TEST_F(SettingsFileTest, TheLauncherFindsTheNamesExactlyWhenTheyFit) {
   }
 }
 
-void SaveWithFileSizeLimit(rlim_t bytes) {
+void SaveWithFileSizeLimit(ConfigSession& session, rlim_t bytes) {
   signal(SIGXFSZ, SIG_IGN);
   rlimit limit{};
   limit.rlim_cur = limit.rlim_max = bytes;
   setrlimit(RLIMIT_FSIZE, &limit);
-  WriteSettingsFile(settings, platform::ProgramFile());
+  WriteSettingsFile(session.settings, session.textFile);
 }
 
 // The old file must survive a save that fails; the program then ends with
@@ -628,7 +625,7 @@ class SettingsSaveFailureTest : public SettingsFileTest {
 };
 
 TEST_F(SettingsSaveFailureTest, AFullDeviceKeepsTheEarlierFile) {
-  EXPECT_EXIT(SaveWithFileSizeLimit(1024), ::testing::ExitedWithCode(1),
+  EXPECT_EXIT(SaveWithFileSizeLimit(session, 1024), ::testing::ExitedWithCode(1),
               "Device full error in file KVCONFIG\\.FIL");
   EXPECT_EQ(ReadFile("KVCONFIG.FIL"), "the earlier configuration\r\n");
   EXPECT_EQ(Entries(), (std::vector<std::string>{"KVCONFIG.FIL", "MSGKVCON"}));
@@ -640,7 +637,7 @@ TEST_F(SettingsSaveFailureTest, AReadOnlyDirectoryKeepsTheEarlierFile) {
       {
         // A read-only directory does not stop the superuser.
         if (geteuid() == 0 && setuid(65534) != 0) _exit(3);
-        WriteSettingsFile(settings, platform::ProgramFile());
+        WriteSettingsFile(settings, textFile);
       },
       ::testing::ExitedWithCode(1), "Protected file error in file KVCONFIG\\.FIL");
   chmod(scratch.c_str(), 0700);

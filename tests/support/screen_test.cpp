@@ -7,11 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "config/console/console.h"
-#include "config/console/messages.h"
-#include "config/core/main_state.h"
-#include "config/devices/device_search.h"
-#include "config/settings/settings.h"
 #include "platform/drives.h"
 #include "platform/program.h"
 #include "platform/screen.h"
@@ -74,19 +69,13 @@ void ScreenTest::SetUp() {
 
   platform::Screen().Reset();
   platform::SetConsoleBackend(&keys);
-  console.Reset();
-  messages.Reset();
-  settings.Reset();
-  mainState.Reset();
-  deviceSearch.Reset();
-  platform::ProgramFile().ResetState();
   platform::SetCommandTail("");
 
   WriteMessageFile();
 }
 
 void ScreenTest::TearDown() {
-  platform::ProgramFile().ResetState();
+  textFile.ResetState();
   platform::SetConsoleBackend(nullptr);
   fs::current_path(previousDir_);
   ClearDriveMappings();
@@ -97,8 +86,8 @@ void ScreenTest::TearDown() {
 void ScreenTest::StartNextCase() {
   keys.Clear();
   platform::Screen().Reset();
-  console.Reset();
-  settings.Reset();
+  console = ConsoleState{};
+  settings = Settings{};
 }
 
 void ScreenTest::WriteMessageFile() {
@@ -111,8 +100,8 @@ void ScreenTest::WriteMessageFile() {
     file += ";\r\n";
   }
   WriteFile("MSGKVCON", file);
-  LoadMessages();
-  platform::ProgramFile().ResetState();
+  LoadMessages(messages, textFile);
+  textFile.ResetState();
 }
 
 void ScreenTest::SetMessage(int n, std::string_view text) {

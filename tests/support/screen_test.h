@@ -10,7 +10,9 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
+#include "config/core/config_session.h"
 #include "platform/terminal/console_backend.h"
 #include "platform/screen.h"
 
@@ -56,11 +58,16 @@ class ScreenTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Runs a screen; true when it returned, false when it ran out of keys.
+  // Runs a screen (a function of the session, or of nothing); true when it
+  // returned, false when it ran out of keys.
   template <typename F>
   bool Run(F&& screen) {
     try {
-      screen();
+      if constexpr (std::is_invocable_v<F, ConfigSession&>) {
+        screen(session);
+      } else {
+        screen();
+      }
       return true;
     } catch (const KeysExhausted&) {
       return false;
@@ -68,7 +75,8 @@ class ScreenTest : public ::testing::Test {
   }
 
   // Between the rows of a table of cases: unread keys dropped, a blank
-  // screen, and the console state and settings record at their start values.
+  // screen, and the session's console state and settings record at their
+  // start values.
   void StartNextCase();
 
   // Row r as 80 characters, cells holding 0 read as blanks.
@@ -91,6 +99,15 @@ class ScreenTest : public ::testing::Test {
 
   ScriptedKeyboard keys;
   std::filesystem::path scratch;
+  // The session the screens run on, a fresh one for every test, and its
+  // parts under their own names.
+  ConfigSession session;
+  ConsoleState& console = session.console;
+  MessageCatalogue& messages = session.messages;
+  Settings& settings = session.settings;
+  MainState& mainState = session.mainState;
+  DeviceSearch& deviceSearch = session.deviceSearch;
+  platform::TextFile& textFile = session.textFile;
 
  private:
   void WriteMessageFile();

@@ -128,20 +128,20 @@ TEST_F(HostileScreenTest, OutsideTextReachesTheTerminalOnlyAsGlyphs) {
              "0.SCN",
              "short");
        },
-       "", [] { PickDisplayDriver(); }},
+       "", [this] { PickDisplayDriver(session); }},
       {"pointer device names",
        [&, this] { WriteFile("MICE.PNS", PointerList(kHostile, kHostile.substr(5))); }, "",
-       [] { PickPointerDevice(); }},
+       [this] { PickPointerDevice(session); }},
       {"printer names and mode names",
        [&, this] {
          WriteFile("DOT.HCO", PrinterDriver(kHostile, kHostile));
          WriteFile("INK.HCO", PrinterDriver(kHostile.substr(2), kHostile));
        },
-       "", [] { PickPrinter(); }},
+       "", [this] { PickPrinter(session); }},
       {"printer mode names", [&, this] { WriteFile("DOT.HCO", PrinterDriver("plain", kHostile)); },
-       "1\r", [] { PickPrinter(); }},
+       "1\r", [this] { PickPrinter(session); }},
       {"configured names on the summary",
-       [] {
+       [this] {
          ApplyDefaults(settings);
          settings.displayDriver = kHostile;
          settings.pointerName = kHostile;
@@ -151,16 +151,16 @@ TEST_F(HostileScreenTest, OutsideTextReachesTheTerminalOnlyAsGlyphs) {
          settings.displayChosen = settings.pointerChosen = settings.plotterChosen =
              settings.printerChosen = true;
        },
-       "", [] { ConfigSummaryScreen(); }},
+       "", [this] { ConfigSummaryScreen(session); }},
       {"viewed text",
        [&, this] { WriteFile("READ.ME", Line(kHostile) + Line("between") + kHostile + kHostile); },
-       "", [] { ViewReadMe(); }},
+       "", [this] { ViewReadMe(session); }},
       // Last: the texts stay set for the rest of the test.
       {"the main menu's title and item texts",
        [&, this] {
          for (int n = 1; n <= 30; ++n) SetMessage(n, message);
        },
-       "", [] { MainMenu(); }},
+       "", [this] { MainMenu(session); }},
   };
   for (const Case& c : cases) {
     TearDown();

@@ -107,7 +107,8 @@ class ProgramOnPty {
       char name[] = "config";
       char* argv[] = {name, nullptr};
       platform::StartProgram(1, argv);
-      platform::EndProgram(RunConfig());
+      ConfigSession session;
+      platform::EndProgram(RunConfig(session));
     }
   }
   ~ProgramOnPty() {

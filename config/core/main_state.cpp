@@ -1,3 +1,0 @@
-#include "config/core/main_state.h"
-
-MainState mainState;

@@ -1,3 +1,0 @@
-#include "config/devices/device_search.h"
-
-DeviceSearch deviceSearch;

@@ -1,3 +1,0 @@
-#include "config/settings/settings.h"
-
-Settings settings;
