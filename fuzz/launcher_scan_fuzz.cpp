@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   launcher = {};
   fuzz::WriteScratchFile("KVCONFIG.FIL",
                          std::string_view(reinterpret_cast<const char*>(data), size));
-  if (FindDeviceNames()) {
+  if (!FindDeviceNames()) {
     std::array<uint8_t, 80> end{};
     if (size >= end.size()) std::memcpy(end.data(), data + size - end.size(), end.size());
     std::string a, b;

@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <span>
+#include <utility>
 
 #include "launcher/launcher.h"
 #include "platform/drives.h"
@@ -12,55 +15,72 @@
 
 namespace {
 
-bool Fail(LauncherMessage message) {
-  if (launcher.handle >= 0) ::close(launcher.handle);
-  launcher.handle = -1;
-  ShowLauncherMessage(message);
-  return false;
+DeviceFile& Failed(DeviceFile& file, LauncherMessage message, std::string reason = {}) {
+  CloseDeviceFile(file);
+  file.failure = message;
+  file.reason = std::move(reason);
+  return file;
 }
 
-bool OpenForReading(std::string_view dosName) {
-  std::optional<platform::ResolvedName> name = platform::ResolveDosName(dosName, false);
-  if (!name || !name->exists) return false;
-  // Not blocking, so that a name that leads to a pipe cannot stop the launcher.
-  int fd = ::open(name->hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return false;
+std::string HostReason(int error) {
+  return std::strerror(error);
+}
+
+// Not blocking, so that a name that leads to a pipe cannot stop the
+// launcher; anything but a regular file counts as unreadable.
+std::string OpenForReading(DeviceFile& file) {
+  int fd = ::open(file.hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return HostReason(errno);
+  file.handle = fd;
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  launcher.handle = fd;
-  launcher.size = static_cast<uint64_t>(st.st_size);
-  return true;
+  if (::fstat(fd, &st) != 0) return HostReason(errno);
+  if (S_ISDIR(st.st_mode)) return HostReason(EISDIR);
+  if (!S_ISREG(st.st_mode)) return "Not a regular file";
+  file.size = static_cast<uint64_t>(st.st_size);
+  return {};
 }
 
-bool ReadWhole(std::span<uint8_t> block) {
-  return platform::ReadFull(launcher.handle, std::as_writable_bytes(block)) >= 0;
+int ReadWhole(int fd, std::span<uint8_t> block) {
+  return platform::ReadFull(fd, std::as_writable_bytes(block)) < 0 ? errno : 0;
 }
 
 }  // namespace
 
-bool LoadDeviceFile(std::string_view dosName, uint16_t* segment) {
-  launcher.handle = -1;
-  launcher.size = 0;
-  launcher.segment = 0;
-  if (!OpenForReading(dosName)) return Fail(LauncherMessage::kDeviceFile);
+DeviceFile OpenDeviceFile(std::string_view dosName) {
+  DeviceFile file;
+  file.dosName = dosName;
+  std::optional<platform::ResolvedName> name = platform::ResolveDosName(dosName, false);
+  if (!name || !name->exists) return Failed(file, LauncherMessage::kDeviceFile, HostReason(ENOENT));
+  file.hostPath = name->hostPath;
+  if (std::string reason = OpenForReading(file); !reason.empty()) {
+    return Failed(file, LauncherMessage::kDeviceFile, reason);
+  }
   // Sized from the whole file, never from the low 16 bits of its size, so a
   // file of 64 KB or more is loaded whole or not at all.
-  uint64_t paragraphs = launcher.size / 16 + 1;
-  platform::DosError error = platform::DosError::kNone;
-  if (paragraphs > 0xFFFF ||
-      !platform::AllocateMemory(static_cast<uint32_t>(paragraphs), platform::ProgramSegment(),
-                                &launcher.segment, &error)) {
-    return Fail(LauncherMessage::kMemory);
+  file.paragraphs = file.size / 16 + 1;
+  return file;
+}
+
+void CloseDeviceFile(DeviceFile& file) {
+  if (file.handle >= 0) ::close(file.handle);
+  file.handle = -1;
+}
+
+DeviceFile LoadDeviceFile(std::string_view dosName) {
+  DeviceFile file = OpenDeviceFile(dosName);
+  if (file.failure) return file;
+  if (file.paragraphs > 0xFFFF ||
+      !platform::AllocateMemory(static_cast<uint32_t>(file.paragraphs), platform::ProgramSegment(),
+                                &file.segment, nullptr)) {
+    file.segment = 0;
+    return Failed(file, LauncherMessage::kMemory);
   }
-  std::span<uint8_t> block = platform::RegionBytes(platform::Linear(launcher.segment),
-                                                   static_cast<uint32_t>(launcher.size));
-  if (!ReadWhole(block)) return Fail(LauncherMessage::kDeviceFile);
-  int fd = launcher.handle;
-  launcher.handle = -1;
-  if (::close(fd) != 0) return Fail(LauncherMessage::kDeviceFile);
-  *segment = launcher.segment;
-  return true;
+  std::span<uint8_t> block =
+      platform::RegionBytes(platform::Linear(file.segment), static_cast<uint32_t>(file.size));
+  if (int error = ReadWhole(file.handle, block)) {
+    return Failed(file, LauncherMessage::kDeviceFile, HostReason(error));
+  }
+  int fd = std::exchange(file.handle, -1);
+  if (::close(fd) != 0) return Failed(file, LauncherMessage::kDeviceFile, HostReason(errno));
+  return file;
 }

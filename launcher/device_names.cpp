@@ -59,24 +59,17 @@ bool ScanDeviceNames(std::array<uint8_t, 80>& buffer, std::string* first, std::s
   return true;
 }
 
-bool FindDeviceNames() {
+std::optional<LauncherMessage> FindDeviceNames() {
   std::optional<platform::ResolvedName> name = platform::ResolveDosName("KVCONFIG.FIL", false);
   int fd =
       name && name->exists ? ::open(name->hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-  if (fd < 0) {
-    ShowLauncherMessage(LauncherMessage::kConfigFile);
-    return false;
-  }
+  if (fd < 0) return LauncherMessage::kConfigFile;
   bool read = ReadConfigEnd(fd);
   bool closed = ::close(fd) == 0;
-  if (!read || !closed) {
-    ShowLauncherMessage(LauncherMessage::kConfigFile);
-    return false;
-  }
+  if (!read || !closed) return LauncherMessage::kConfigFile;
   if (!ScanDeviceNames(launcher.configEnd, &launcher.displayDriverName,
                        &launcher.pointerDriverName)) {
-    ShowLauncherMessage(LauncherMessage::kOldConfig);
-    return false;
+    return LauncherMessage::kOldConfig;
   }
-  return true;
+  return std::nullopt;
 }

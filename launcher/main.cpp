@@ -6,11 +6,10 @@
 #include "platform/program.h"
 
 int main(int argc, char** argv) {
-  // The exit status is 0 in every case, also when standard output is a
-  // closed pipe: a failed message write is dropped, never fatal.
+  // A closed standard output must not end the launcher by a signal: a
+  // failed message write is dropped, and the exit status says how it went.
   std::signal(SIGPIPE, SIG_IGN);
   platform::StartProgram(argc, argv);
   if (auto status = platform::AnswerHelpOrVersion(argc, argv, LauncherUsage())) return *status;
-  RunLauncher();
-  return 0;
+  return RunLauncher();
 }

@@ -1,5 +1,7 @@
 #include <unistd.h>
 
+#include <string>
+
 #include "launcher/launcher.h"
 #include "platform/fd_io.h"
 
@@ -20,10 +22,20 @@ constexpr MessageText kMessages[] = {
 
 }  // namespace
 
+// A failed write is dropped: the launcher goes on, also when a pipe closed.
 void DisplayString(std::string_view text) {
   size_t end = text.find('$');
   if (end != std::string_view::npos) text = text.substr(0, end);
   platform::WriteAll(STDOUT_FILENO, text);
+}
+
+void ReportOnStderr(std::string_view what, std::string_view reason) {
+  std::string line = "launcher: ";
+  line += what;
+  line += ": ";
+  line += reason;
+  line += '\n';
+  platform::WriteAll(STDERR_FILENO, line);
 }
 
 void ShowLauncherMessage(LauncherMessage message) {

@@ -84,7 +84,8 @@ struct IgnoreInterrupts {
   }
 };
 
-bool Spawn(const std::string& hostPath, std::string_view dosName, uint16_t psp) {
+// 0 when the child ran, else the host's errno for the failed start.
+int Spawn(const std::string& hostPath, std::string_view dosName, uint16_t psp) {
   std::vector<std::string> env = ChildEnvironment(psp);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
@@ -114,17 +115,22 @@ bool Spawn(const std::string& hostPath, std::string_view dosName, uint16_t psp) 
   int rc = posix_spawn(&pid, hostPath.c_str(), &actions, &attr, argv, envp.data());
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
+  if (rc != 0) return rc;
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return true;
+  return 0;
 }
 
-bool Fail(DosError* error, DosError code) {
-  if (error) *error = code;
-  return false;
-}
+struct Failure {
+  DosError* error;
+  int* hostError;
+  bool operator()(DosError code, int host) const {
+    if (error) *error = code;
+    if (hostError) *hostError = host;
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -155,19 +161,22 @@ void FillProgramPrefix(uint16_t psp, uint16_t parent, std::string_view tail) {
   PokeByte(at + kPspTailText + static_cast<uint32_t>(tail.size()), '\r');
 }
 
-bool LoadAndExecute(std::string_view dosName, uint32_t params, uint16_t parent, DosError* error) {
-  if (!RegionReady()) return Fail(error, DosError::kInsufficientMemory);
+bool LoadAndExecute(std::string_view dosName, uint32_t params, uint16_t parent, DosError* error,
+                    int* hostError) {
+  Failure fail{error, hostError};
+  if (!RegionReady()) return fail(DosError::kInsufficientMemory, ENOMEM);
   std::optional<ResolvedName> name = ResolveDosName(dosName, false);
-  if (!name || !name->exists) return Fail(error, DosError::kFileNotFound);
+  if (!name || !name->exists) return fail(DosError::kFileNotFound, ENOENT);
   struct stat st;
-  if (::stat(name->hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
-      ::access(name->hostPath.c_str(), X_OK) != 0) {
-    return Fail(error, DosError::kAccessDenied);
+  if (::stat(name->hostPath.c_str(), &st) != 0) return fail(DosError::kFileNotFound, errno);
+  if (S_ISDIR(st.st_mode)) return fail(DosError::kAccessDenied, EISDIR);
+  if (!S_ISREG(st.st_mode) || ::access(name->hostPath.c_str(), X_OK) != 0) {
+    return fail(DosError::kAccessDenied, EACCES);
   }
 
   uint16_t psp = 0;
   DosError memError = DosError::kNone;
-  if (!AllocateProgramPrefix(&psp, &memError)) return Fail(error, memError);
+  if (!AllocateProgramPrefix(&psp, &memError)) return fail(memError, ENOMEM);
 
   std::string tail = ReadTail(params + kExecCommandTail);
   FcbArea first = ReadFcbArea(params + kExecFirstFcb);
@@ -178,9 +187,9 @@ bool LoadAndExecute(std::string_view dosName, uint32_t params, uint16_t parent, 
     PokeByte(Linear(psp) + kPspSecondFcb + i, second[i]);
   }
 
-  bool started = Spawn(name->hostPath, dosName, psp);
+  int spawnError = Spawn(name->hostPath, dosName, psp);
   FreeOwnedBy(psp);
-  if (!started) return Fail(error, DosError::kBadFormat);
+  if (spawnError != 0) return fail(DosError::kBadFormat, spawnError);
   if (error) *error = DosError::kNone;
   return true;
 }

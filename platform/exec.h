@@ -38,9 +38,10 @@ void FillProgramPrefix(uint16_t psp, uint16_t parent, std::string_view tail);
 // Starts dosName (resolved as a DOS name in the current directory rules)
 // with the parameter block at params, waits for it to end and frees the
 // memory it owned. False with *error when it cannot be started: the name
-// is not an executable regular file, or there is no memory for its prefix.
-// The parent's own blocks, and `parent` as the child's parent prefix, stay.
+// is not an executable regular file, or there is no memory for its prefix;
+// *hostError then holds the host's errno for it. The parent's own blocks,
+// and `parent` as the child's parent prefix, stay.
 bool LoadAndExecute(std::string_view dosName, uint32_t params, uint16_t parent,
-                    DosError* error = nullptr);
+                    DosError* error = nullptr, int* hostError = nullptr);
 
 }  // namespace platform

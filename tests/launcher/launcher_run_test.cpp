@@ -1,6 +1,7 @@
 // The launcher as a user runs it: hand-written KVCONFIG.FIL files in a
 // scratch directory, the test child in KVMAIN.EXE's place.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,42 +88,69 @@ class LauncherRun : public ScratchTest {
   std::vector<std::map<std::string, std::string>> runs;
 };
 
-TEST_F(LauncherRun, FailuresPrintTheirMessageAndExitWithZero) {
+// Each error keeps its message on standard output and ends with status 1;
+// a device file error names the file and the host's reason on standard
+// error.
+TEST_F(LauncherRun, FailuresPrintTheirMessageAndExitWithOne) {
   struct Case {
     const char* what;
-    std::map<std::string, std::string> files;  // an empty value under "dir:" makes a directory
+    // An empty value under "dir:" makes a directory, under "fifo:" a FIFO.
+    std::map<std::string, std::string> files;
     std::string out;
+    std::string err;
   };
   const std::string big(700 * 1024, 'x');
+  const std::string config = Config("EGA.SCN", "MOUSE.DRV");
   const Case cases[] = {
-      {"no configuration file", {}, kConfigError},
-      {"configuration file is a directory", {{"dir:KVCONFIG.FIL", ""}}, kConfigError},
-      {"shorter than 80 bytes", {{"KVCONFIG.FIL", "$EGA.SCN\r\n$MOUSE.DRV\r\n"}}, kOldConfig},
-      {"one $ line", {{"KVCONFIG.FIL", std::string(80, '#') + "\r\n$MOUSE.DRV\r\n"}}, kOldConfig},
+      {"no configuration file", {}, kConfigError, ""},
+      {"configuration file is a directory", {{"dir:KVCONFIG.FIL", ""}}, kConfigError, ""},
+      {"shorter than 80 bytes", {{"KVCONFIG.FIL", "$EGA.SCN\r\n$MOUSE.DRV\r\n"}}, kOldConfig, ""},
+      {"one $ line",
+       {{"KVCONFIG.FIL", std::string(80, '#') + "\r\n$MOUSE.DRV\r\n"}},
+       kOldConfig,
+       ""},
       {"display line starts too early",
        {{"KVCONFIG.FIL", "$EGA.SCN" + std::string(70, ' ') + "\r\n$MOUSE.DRV\r\n"}},
-       kOldConfig},
+       kOldConfig,
+       ""},
       {"no line feed at the end",
        {{"KVCONFIG.FIL", std::string(70, '#') + "\r\n$EGA.SCN\r\n$MOUSE.DRV\r"}},
-       kOldConfig},
+       kOldConfig,
+       ""},
       {"display driver missing",
-       {{"KVCONFIG.FIL", Config("EGA.SCN", "MOUSE.DRV")}, {"MOUSE.DRV", "M"}},
-       kDeviceError},
+       {{"KVCONFIG.FIL", config}, {"MOUSE.DRV", "M"}},
+       kDeviceError,
+       "launcher: EGA.SCN: No such file or directory\n"},
       {"pointer driver missing",
-       {{"KVCONFIG.FIL", Config("EGA.SCN", "MOUSE.DRV")}, {"EGA.SCN", "E"}},
-       kDeviceError},
+       {{"KVCONFIG.FIL", config}, {"EGA.SCN", "E"}},
+       kDeviceError,
+       "launcher: MOUSE.DRV: No such file or directory\n"},
       {"display driver is a directory",
-       {{"KVCONFIG.FIL", Config("EGA.SCN", "MOUSE.DRV")}, {"dir:EGA.SCN", ""}, {"MOUSE.DRV", "M"}},
-       kDeviceError},
-      {"empty name", {{"KVCONFIG.FIL", Config("", "MOUSE.DRV")}, {"MOUSE.DRV", "M"}}, kDeviceError},
+       {{"KVCONFIG.FIL", config}, {"dir:EGA.SCN", ""}, {"MOUSE.DRV", "M"}},
+       kDeviceError,
+       "launcher: EGA.SCN: Is a directory\n"},
+      {"pointer driver is a FIFO",
+       {{"KVCONFIG.FIL", config}, {"EGA.SCN", "E"}, {"fifo:MOUSE.DRV", ""}},
+       kDeviceError,
+       "launcher: MOUSE.DRV: Not a regular file\n"},
+      {"driver in a folder that does not exist",
+       {{"KVCONFIG.FIL", Config("NOWHERE\\EGA.SCN", "MOUSE.DRV")}, {"MOUSE.DRV", "M"}},
+       kDeviceError,
+       "launcher: NOWHERE\\EGA.SCN: No such file or directory\n"},
+      {"empty name",
+       {{"KVCONFIG.FIL", Config("", "MOUSE.DRV")}, {"MOUSE.DRV", "M"}},
+       kDeviceError,
+       "launcher: : Is a directory\n"},
       {"display driver larger than free conventional memory",
-       {{"KVCONFIG.FIL", Config("EGA.SCN", "MOUSE.DRV")}, {"EGA.SCN", big}, {"MOUSE.DRV", "M"}},
-       kMemoryError},
+       {{"KVCONFIG.FIL", config}, {"EGA.SCN", big}, {"MOUSE.DRV", "M"}},
+       kMemoryError,
+       ""},
       {"the two together larger than free conventional memory",
-       {{"KVCONFIG.FIL", Config("EGA.SCN", "MOUSE.DRV")},
+       {{"KVCONFIG.FIL", config},
         {"EGA.SCN", std::string(400 * 1024, 'e')},
         {"MOUSE.DRV", std::string(300 * 1024, 'm')}},
-       kMemoryError},
+       kMemoryError,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,18 +160,23 @@ TEST_F(LauncherRun, FailuresPrintTheirMessageAndExitWithZero) {
     for (const auto& [name, bytes] : c.files) {
       if (name.starts_with("dir:")) {
         std::filesystem::create_directory(scratch / name.substr(4));
+      } else if (name.starts_with("fifo:")) {
+        ASSERT_EQ(mkfifo((scratch / name.substr(5)).c_str(), 0600), 0);
       } else {
         WriteFile(name, bytes);
       }
     }
     ProgramRun run = Launch();
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
     EXPECT_TRUE(runs.empty()) << "KVMAIN.EXE was started";
   }
 }
 
-TEST_F(LauncherRun, AClosedStandardOutputStillEndsWithZero) {
+// A message written into a closed pipe is dropped: the launcher still ends
+// with its status, not by SIGPIPE.
+TEST_F(LauncherRun, AClosedStandardOutputEndsWithTheStatusNotASignal) {
   int pipeFds[2];
   ASSERT_EQ(pipe(pipeFds), 0);
   close(pipeFds[0]);
@@ -159,7 +192,7 @@ TEST_F(LauncherRun, AClosedStandardOutputStillEndsWithZero) {
   int status = 0;
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), 1);
 }
 
 TEST_F(LauncherRun, HandsOverBothDeviceFilesLoadedWhole) {
@@ -317,26 +350,40 @@ TEST_F(LauncherRun, OtherProgramPathMayEndInTheBlocksLastByte) {
 TEST_F(LauncherRun, RequestsOutsideTheBlockAreFailedStarts) {
   StandardDevices();
   Link("OTHER.EXE", KV_LAUNCH_CHILD);
-  const std::pair<const char*, std::string> cases[] = {
-      {"L reaches beyond the block", "poke=50:30"},
-      {"L of 255", "poke=50:FF"},
-      {"path without its zero byte in the block",
-       "poke=50:00 poke=53:" + std::string(2 * (0x78 - 0x53), '4')},
-      {"path names nothing", "request=NOWHERE.EXE|abc"},
-      {"path names a directory", "request=.|abc"},
+  struct Case {
+    const char* what;
+    std::string request;
+    std::string err;
   };
-  for (const auto& [what, request] : cases) {
-    SCOPED_TRACE(what);
+  const std::string outside =
+      "launcher: LaunchBlock: the other program's name does not end inside it\n";
+  const Case cases[] = {
+      {"L reaches beyond the block", "poke=50:30", outside},
+      {"L of 255", "poke=50:FF", outside},
+      {"path without its zero byte in the block",
+       "poke=50:00 poke=53:" + std::string(2 * (0x78 - 0x53), '4'), outside},
+      {"path names nothing", "request=NOWHERE.EXE|abc",
+       "launcher: NOWHERE.EXE: No such file or directory\n"},
+      {"path names a directory", "request=.|abc", "launcher: .: Is a directory\n"},
+      {"path names a file that is not executable", "request=plan|abc",
+       "launcher: plan: Permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     std::filesystem::remove(scratch / "log");
-    ProgramRun run = Launch({"X"}, {"again=1 other=1 " + request, "again=0"});
+    ProgramRun run = Launch({"X"}, {"again=1 other=1 " + c.request, "again=0"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(runs[1]["argv0"], "KVMAIN.EXE");
     EXPECT_EQ(runs[1]["tail"], " $\\x0D");
   }
 }
 
+// The first start that fails is the launcher's failure (status 1); a
+// later one ends a session that ran (status 0). Each is named on standard
+// error.
 TEST_F(LauncherRun, FailedStartOfTheMainProgramEndsTheLauncher) {
   StandardDevices();
   std::string kvmain = (scratch / "KVMAIN.EXE").string();
@@ -345,13 +392,15 @@ TEST_F(LauncherRun, FailedStartOfTheMainProgramEndsTheLauncher) {
     const char* what;
     std::vector<std::string> plan;
     size_t runs;
+    int status;
   };
   const Case cases[] = {
-      {"missing from the start", {}, 0},
-      {"gone after a run asking to run again", {"again=1 remove=" + kvmain}, 1},
+      {"missing from the start", {}, 0, 1},
+      {"gone after a run asking to run again", {"again=1 remove=" + kvmain}, 1, 0},
       {"gone after the other program ran",
        {"again=1 other=1 request=OTHER.EXE|abc", "again=1 other=1 remove=" + kvmain},
-       2},
+       2,
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -359,10 +408,23 @@ TEST_F(LauncherRun, FailedStartOfTheMainProgramEndsTheLauncher) {
     std::filesystem::remove(kvmain);
     withChild = !c.plan.empty();
     ProgramRun run = Launch({}, c.plan);
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "launcher: KVMAIN.EXE: No such file or directory\n");
     EXPECT_EQ(runs.size(), c.runs);
   }
+}
+
+TEST_F(LauncherRun, AMainProgramThatCannotRunIsNamedWithTheReason) {
+  StandardDevices();
+  WriteFile("KVMAIN.EXE", "not a program");
+  ProgramRun run = Launch();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "launcher: KVMAIN.EXE: Permission denied\n");
+  chmod((scratch / "KVMAIN.EXE").c_str(), 0755);
+  run = Launch();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "launcher: KVMAIN.EXE: Exec format error\n");
 }
 
 TEST_F(LauncherRun, DemoChildRunsAsThePlanSays) {

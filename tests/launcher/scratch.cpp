@@ -61,11 +61,14 @@ ProgramRun ScratchTest::Run(const std::string& program, const std::vector<std::s
   argv.push_back(nullptr);
 
   std::string outPath = (scratch / ".stdout").string();
+  std::string errPath = (scratch / ".stderr").string();
   pid_t pid = fork();
   if (pid == 0) {
     int fd = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     int null = open("/dev/null", O_RDONLY);
+    int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(fd, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
     dup2(null, STDIN_FILENO);
     // A launcher that never ends fails the test instead of hanging it;
     // the alarm stays armed across execve.
@@ -77,7 +80,9 @@ ProgramRun ScratchTest::Run(const std::string& program, const std::vector<std::s
   int status = 0;
   if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
   run.out = ReadFile(".stdout");
+  run.err = ReadFile(".stderr");
   fs::remove(scratch / ".stdout");
+  fs::remove(scratch / ".stderr");
   return run;
 }
 

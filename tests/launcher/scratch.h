@@ -11,6 +11,7 @@
 struct ProgramRun {
   int status = -1;  // exit status, or -1 when the program did not exit normally
   std::string out;  // standard output, byte for byte
+  std::string err;  // standard error
 };
 
 class ScratchTest : public ::testing::Test {
