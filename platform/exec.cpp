@@ -84,14 +84,34 @@ struct IgnoreInterrupts {
   }
 };
 
+// A child that cannot read the region still gets its command tail: the
+// words after the leading blank and the "$" marker, one argument each.
+std::vector<std::string> TailWords(std::string_view tail) {
+  if (tail.starts_with(' ')) tail.remove_prefix(1);
+  if (tail.starts_with('$')) tail.remove_prefix(1);
+  std::vector<std::string> words;
+  for (;;) {
+    size_t start = tail.find_first_not_of(' ');
+    if (start == std::string_view::npos) return words;
+    tail.remove_prefix(start);
+    size_t end = std::min(tail.find(' '), tail.size());
+    words.emplace_back(tail.substr(0, end));
+    tail.remove_prefix(end);
+  }
+}
+
 // 0 when the child ran, else the host's errno for the failed start.
-int Spawn(const std::string& hostPath, std::string_view dosName, uint16_t psp) {
+int Spawn(const std::string& hostPath, std::string_view dosName, std::string_view tail,
+          uint16_t psp) {
   std::vector<std::string> env = ChildEnvironment(psp);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string argv0(dosName);
-  char* argv[] = {argv0.data(), nullptr};
+  std::vector<std::string> args{std::string(dosName)};
+  for (std::string& word : TailWords(tail)) args.push_back(std::move(word));
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -112,7 +132,7 @@ int Spawn(const std::string& hostPath, std::string_view dosName, uint16_t psp) {
 
   IgnoreInterrupts quiet;
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, hostPath.c_str(), &actions, &attr, argv, envp.data());
+  int rc = posix_spawn(&pid, hostPath.c_str(), &actions, &attr, argv.data(), envp.data());
   posix_spawnattr_destroy(&attr);
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) return rc;
@@ -187,7 +207,7 @@ bool LoadAndExecute(std::string_view dosName, uint32_t params, uint16_t parent, 
     PokeByte(Linear(psp) + kPspSecondFcb + i, second[i]);
   }
 
-  int spawnError = Spawn(name->hostPath, dosName, psp);
+  int spawnError = Spawn(name->hostPath, dosName, tail, psp);
   FreeOwnedBy(psp);
   if (spawnError != 0) return fail(DosError::kBadFormat, spawnError);
   if (error) *error = DosError::kNone;

@@ -3,6 +3,8 @@
 // for the child in conventional memory, filled from the 14-byte parameter
 // block, and the DOS program name started as a host executable that shares
 // the memory region and finds its prefix through DOS_ARENA_FD and DOS_PSP.
+// The tail's words follow argv[0] as arguments, for host programs that do
+// not read the region.
 #include <cstdint>
 #include <string_view>
 

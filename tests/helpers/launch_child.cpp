@@ -6,13 +6,14 @@
 // the child) and appends what it received to LAUNCH_CHILD_LOG.
 //
 // Plan words: again=N, other=N (the two flags), request=PATH|ARGS (L, the
-// arguments, two filler bytes, the path and its zero), poke=OFF:HEXBYTES
+// arguments with each + as a blank, two filler bytes, the path and its zero), poke=OFF:HEXBYTES
 // (raw bytes into LaunchBlock), fill=OFF:COUNT:HEXBYTE (COUNT bytes from
 // OFF on, both hexadecimal and relative to LaunchBlock, so also over the
 // rest of the launcher's data), remove=HOSTPATH (takes a file away, so
 // that the next start of it fails).
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,7 @@ void Apply(uint32_t block, const std::string& line) {
       size_t bar = value.find('|');
       std::string path = value.substr(0, bar);
       std::string args = bar == std::string::npos ? "" : value.substr(bar + 1);
+      std::replace(args.begin(), args.end(), '+', ' ');
       memory[block + 0x50] = static_cast<uint8_t>(args.size());
       std::memcpy(memory + block + 0x51, args.data(), args.size());
       std::memcpy(memory + block + 0x51 + args.size(), "##", 2);

@@ -427,6 +427,45 @@ TEST_F(LauncherRun, AMainProgramThatCannotRunIsNamedWithTheReason) {
   EXPECT_EQ(run.err, "launcher: KVMAIN.EXE: Exec format error\n");
 }
 
+// A host program that knows nothing of the region gets the words of its
+// command tail as arguments; the project's own children still read the
+// tail from their prefix.
+TEST_F(LauncherRun, AHostProgramGetsItsTailAsArguments) {
+  StandardDevices();
+  WriteFile(
+      "args.sh",
+      "#!/bin/sh\nprintf '%s' \"$#\"\nfor a in \"$@\"; do printf ' [%s]' \"$a\"; done\necho\n");
+  chmod((scratch / "args.sh").c_str(), 0755);
+  Link("KVMAIN.EXE", (scratch / "args.sh").string());
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Case cases[] = {
+      {{}, "0\n"},
+      {{"DRAWING.KV"}, "1 [DRAWING.KV]\n"},
+      {{"  /D", "two  blanks", "$x"}, "4 [/D] [two] [blanks] [$x]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    ProgramRun run = Launch(c.args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, c.out);
+  }
+}
+
+TEST_F(LauncherRun, TheOtherProgramMayBeAHostCommand) {
+  StandardDevices();
+  ProgramRun run = Launch({"X"}, {"again=1 other=1 request=C:\\BIN\\ECHO|hello++world", "again=0"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "hello world\n");
+  EXPECT_EQ(run.err, "");
+  ASSERT_EQ(runs.size(), 2u);
+  // The launch child reads its tail from the prefix, whatever its arguments.
+  EXPECT_EQ(runs[0]["tail"], " $X\\x0D");
+  EXPECT_EQ(runs[1]["tail"], " $\\x0D");
+}
+
 TEST_F(LauncherRun, DemoChildRunsAsThePlanSays) {
   StandardDevices();
   Link("KVMAIN.EXE", KV_KVMAIN_DEMO);
