@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(buffer.data(), data, std::min(size, buffer.size()));
   const std::array<uint8_t, 80> original = buffer;
   std::string first, second;
-  if (ScanDeviceNames(buffer, &first, &second)) {
+  if (launcher::ScanDeviceNames(buffer, &first, &second)) {
     for (const std::string* name : {&first, &second}) {
       fuzz::Check(name->find('\0') == std::string::npos, "a name holds a zero byte");
       fuzz::Check(name->find('\r') == std::string::npos, "a name holds its line end");
@@ -35,15 +35,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The file may be of any length; its end is what is scanned.
   fuzz::ResetProgramState();
-  launcher = {};
+  launcher::LauncherSession session;
   fuzz::WriteScratchFile("KVCONFIG.FIL",
                          std::string_view(reinterpret_cast<const char*>(data), size));
-  if (!FindDeviceNames()) {
+  if (!launcher::FindDeviceNames(session)) {
     std::array<uint8_t, 80> end{};
     if (size >= end.size()) std::memcpy(end.data(), data + size - end.size(), end.size());
     std::string a, b;
-    fuzz::Check(ScanDeviceNames(end, &a, &b) && a == launcher.displayDriverName &&
-                    b == launcher.pointerDriverName,
+    fuzz::Check(launcher::ScanDeviceNames(end, &a, &b) && a == session.displayDriverName &&
+                    b == session.pointerDriverName,
                 "the file's names are not those of its last 80 bytes");
   }
   return 0;

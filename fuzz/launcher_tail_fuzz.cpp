@@ -14,27 +14,29 @@
 #include "platform/memory.h"
 #include "platform/program.h"
 
-using namespace launcher_layout;
+using namespace launcher;
+using namespace launcher::layout;
 
 namespace {
 
-std::vector<uint8_t> BehindTail() {
+std::vector<uint8_t> BehindTail(const LauncherSession& session) {
   std::span<uint8_t> rest =
-      platform::RegionBytes(LauncherData(kFcbArea), kDataParagraphs * 16 - kFcbArea);
+      platform::RegionBytes(LauncherData(session, kFcbArea), kDataParagraphs * 16 - kFcbArea);
   return {rest.begin(), rest.end()};
 }
 
-void CheckTail(const std::vector<uint8_t>& behind, std::string_view wanted) {
-  uint8_t count = platform::PeekByte(LauncherData(kCommandTail));
+void CheckTail(const LauncherSession& session, const std::vector<uint8_t>& behind,
+               std::string_view wanted) {
+  uint8_t count = platform::PeekByte(LauncherData(session, kCommandTail));
   fuzz::Check(count >= 2 && count <= platform::kMaxTailLength, "a tail count out of range");
-  std::string tail = LauncherTail();
+  std::string tail = LauncherTail(session);
   fuzz::Check(tail.size() == count && tail.starts_with(" $"), "a tail without its \" $\"");
-  fuzz::Check(platform::PeekByte(LauncherData(kCommandTail + 1 + count)) == '\r',
+  fuzz::Check(platform::PeekByte(LauncherData(session, kCommandTail + 1 + count)) == '\r',
               "a tail without its carriage return");
   std::string expected = " $" + std::string(wanted);
   expected.resize(std::min<size_t>(expected.size(), platform::kMaxTailLength));
   fuzz::Check(tail == expected, "a tail that is not the text it was built from");
-  fuzz::Check(BehindTail() == behind, "a tail written over what lies behind it");
+  fuzz::Check(BehindTail(session) == behind, "a tail written over what lies behind it");
 }
 
 }  // namespace
@@ -43,35 +45,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool region = platform::CreateRegion();
   fuzz::Check(region, "no conventional memory");
   fuzz::ResetProgramState();
-  launcher = {};
-  fuzz::Check(SetUpDataSegment(), "no room for the data segment");
-  const std::vector<uint8_t> behind = BehindTail();
+  LauncherSession session;
+  fuzz::Check(SetUpDataSegment(session), "no room for the data segment");
+  const std::vector<uint8_t> behind = BehindTail(session);
 
   size_t blockBytes = std::min<size_t>(size, kLaunchBlockSize);
-  std::span<uint8_t> block = platform::RegionBytes(LauncherData(0), kLaunchBlockSize);
+  std::span<uint8_t> block = platform::RegionBytes(LauncherData(session, 0), kLaunchBlockSize);
   std::memcpy(block.data(), data, blockBytes);
   std::string_view own(reinterpret_cast<const char*>(data) + blockBytes, size - blockBytes);
 
   std::string path, otherArgs;
-  const uint8_t length = platform::PeekByte(LauncherData(kOtherArgsLength));
-  if (OtherProgramRequest(&path, &otherArgs)) {
+  const uint8_t length = platform::PeekByte(LauncherData(session, kOtherArgsLength));
+  if (OtherProgramRequest(session, &path, &otherArgs)) {
     fuzz::Check(otherArgs.size() == length, "the argument text is not as long as its count");
     uint32_t pathStart = kOtherArgs + length + kUnreadAfterArgs;
     fuzz::Check(pathStart + path.size() <= kLastBlockByte, "a program name beyond the block");
-    SetTailForOtherProgram(otherArgs);
-    CheckTail(behind, otherArgs);
+    SetTailForOtherProgram(session, otherArgs);
+    CheckTail(session, behind, otherArgs);
   }
 
   platform::SetCommandTail(std::string(own));
-  SetTailFromOwnCommandLine();
+  SetTailFromOwnCommandLine(session);
   std::string ownText = platform::CommandTail();
   ownText = ownText.substr(0, ownText.find('\r'));
   size_t text = ownText.find_first_not_of(' ');
-  CheckTail(behind, text == std::string::npos ? std::string_view()
-                                              : std::string_view(ownText).substr(text));
+  CheckTail(
+      session, behind,
+      text == std::string::npos ? std::string_view() : std::string_view(ownText).substr(text));
 
-  SetDefaultTail();
-  CheckTail(behind, {});
-  fuzz::Check(platform::FreeMemory(launcher.dataSegment), "the data segment cannot be freed");
+  SetDefaultTail(session);
+  CheckTail(session, behind, {});
+  fuzz::Check(platform::FreeMemory(session.dataSegment), "the data segment cannot be freed");
   return 0;
 }

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t take = std::min(second.size(), end.size());
     std::memcpy(end.data(), second.data() + second.size() - take, take);
     std::string display, pointer;
-    fuzz::Check(ScanDeviceNames(end, &display, &pointer), "the launcher finds no names");
+    fuzz::Check(launcher::ScanDeviceNames(end, &display, &pointer), "the launcher finds no names");
     fuzz::Check(
         display == settings.displayDriver.view() && pointer == settings.pointerDriverFile.view(),
         "the launcher finds other names than were saved");

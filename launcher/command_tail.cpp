@@ -4,47 +4,57 @@
 #include "platform/memory.h"
 #include "platform/program.h"
 
-using namespace launcher_layout;
+namespace launcher {
 
-// Every form begins with " $"; a text beyond the DOS limit of 126
-// characters is cut there, so that the CR stays inside the tail area.
-static void WriteTail(std::string_view after) {
-  launcher.tail = " $";
-  launcher.tail += after;
-  if (launcher.tail.size() > platform::kMaxTailLength) {
-    launcher.tail.resize(platform::kMaxTailLength);
+using namespace layout;
+
+namespace {
+
+// Every tail begins with " $"; one longer than the 126 characters of a DOS
+// tail is cut there, so that its CR stays inside the tail area.
+void SetTail(LauncherSession& session, std::string_view after) {
+  session.tail = " $";
+  session.tail += after;
+  if (session.tail.size() > platform::kMaxTailLength) {
+    session.tail.resize(platform::kMaxTailLength);
   }
-  PutTail();
+  PutTail(session);
 }
 
-void PutTail() {
-  const std::string& text = launcher.tail;
-  platform::PokeByte(LauncherData(kCommandTail), static_cast<uint8_t>(text.size()));
+}  // namespace
+
+void PutTail(const LauncherSession& session) {
+  const std::string& text = session.tail;
+  platform::PokeByte(LauncherData(session, kCommandTail), static_cast<uint8_t>(text.size()));
   for (size_t i = 0; i < text.size(); ++i) {
-    platform::PokeByte(LauncherData(kCommandTail + 1 + static_cast<uint32_t>(i)),
+    platform::PokeByte(LauncherData(session, kCommandTail + 1 + static_cast<uint32_t>(i)),
                        static_cast<uint8_t>(text[i]));
   }
-  platform::PokeByte(LauncherData(kCommandTail + 1 + static_cast<uint32_t>(text.size())), '\r');
+  platform::PokeByte(LauncherData(session, kCommandTail + 1 + static_cast<uint32_t>(text.size())),
+                     '\r');
 }
 
-void SetDefaultTail() {
-  WriteTail({});
+void SetDefaultTail(LauncherSession& session) {
+  SetTail(session, {});
 }
 
-void SetTailFromOwnCommandLine() {
+// The launcher's own arguments without their leading blanks, up to the CR.
+void SetTailFromOwnCommandLine(LauncherSession& session) {
   std::string own = platform::CommandTail();
-  if (own.empty()) return SetDefaultTail();
   own = own.substr(0, own.find('\r'));
   size_t text = own.find_first_not_of(' ');
-  WriteTail(text == std::string::npos ? std::string_view{} : std::string_view(own).substr(text));
+  SetTail(session,
+          text == std::string::npos ? std::string_view{} : std::string_view(own).substr(text));
 }
 
-void SetTailForOtherProgram(std::string_view otherArgs) {
-  WriteTail(otherArgs);
+void SetTailForOtherProgram(LauncherSession& session, std::string_view otherArgs) {
+  SetTail(session, otherArgs);
 }
 
-std::string LauncherTail() {
-  uint8_t count = platform::PeekByte(LauncherData(kCommandTail));
-  std::span<uint8_t> text = platform::RegionBytes(LauncherData(kCommandTail + 1), count);
+std::string LauncherTail(const LauncherSession& session) {
+  uint8_t count = platform::PeekByte(LauncherData(session, kCommandTail));
+  std::span<uint8_t> text = platform::RegionBytes(LauncherData(session, kCommandTail + 1), count);
   return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
+
+}  // namespace launcher

@@ -6,54 +6,58 @@
 #include "platform/memory.h"
 #include "platform/program.h"
 
-using namespace launcher_layout;
+namespace launcher {
 
-Launcher launcher;
+using namespace layout;
 
-uint32_t LauncherData(uint32_t offset) {
-  return platform::Linear(launcher.dataSegment, offset);
+uint32_t LauncherData(const LauncherSession& session, uint32_t offset) {
+  return platform::Linear(session.dataSegment, offset);
 }
 
-// The second file-control-block area's first word is how the child learns
-// where LaunchBlock is. A child shares the region and may have written over
-// any of this, so it is all written again before every start.
-void WriteStartData() {
-  std::span<uint8_t> fcb = platform::RegionBytes(LauncherData(kFcbArea), kFcbAreaSize);
-  std::fill(fcb.begin(), fcb.end(), 0);
-  platform::PokeWord(LauncherData(kFcbArea), launcher.dataSegment);
-  platform::PokeWord(LauncherData(kExecParams + platform::kExecEnvironment), 0);
-  platform::PokeWord(LauncherData(kExecParams + platform::kExecCommandTail), kCommandTail);
-  platform::PokeWord(LauncherData(kExecParams + platform::kExecCommandTail + 2),
-                     launcher.dataSegment);
-  platform::PokeWord(LauncherData(kExecParams + platform::kExecFirstFcb), 0xFFFF);
-  platform::PokeWord(LauncherData(kExecParams + platform::kExecFirstFcb + 2), 0xFFFF);
-  platform::PokeWord(LauncherData(kExecParams + platform::kExecSecondFcb), kFcbArea);
-  platform::PokeWord(LauncherData(kExecParams + platform::kExecSecondFcb + 2),
-                     launcher.dataSegment);
-  PutTail();
-}
-
-bool SetUpDataSegment() {
+bool SetUpDataSegment(LauncherSession& session) {
   uint16_t segment = 0;
   if (!platform::AllocateMemory(kDataParagraphs, platform::ProgramSegment(), &segment, nullptr)) {
     return false;
   }
-  launcher.dataSegment = segment;
-  std::span<uint8_t> data = platform::RegionBytes(LauncherData(0), kDataParagraphs * 16);
+  session.dataSegment = segment;
+  std::span<uint8_t> data = platform::RegionBytes(LauncherData(session, 0), kDataParagraphs * 16);
   std::fill(data.begin(), data.end(), 0);
   return true;
 }
 
-bool OtherProgramRequest(std::string* path, std::string* otherArgs) {
-  uint32_t length = platform::PeekByte(LauncherData(kOtherArgsLength));
+// The first word of the file-control-block area is how the child learns
+// where LaunchBlock is. A child shares the region and may have written over
+// any of this, so all of it is written again before every start.
+void WriteStartData(const LauncherSession& session) {
+  auto word = [&](uint32_t offset, uint16_t value) {
+    platform::PokeWord(LauncherData(session, offset), value);
+  };
+  std::span<uint8_t> fcb = platform::RegionBytes(LauncherData(session, kFcbArea), kFcbAreaSize);
+  std::fill(fcb.begin(), fcb.end(), 0);
+  word(kFcbArea, session.dataSegment);
+  word(kExecParams + platform::kExecEnvironment, 0);  // a copy of the launcher's
+  word(kExecParams + platform::kExecCommandTail, kCommandTail);
+  word(kExecParams + platform::kExecCommandTail + 2, session.dataSegment);
+  word(kExecParams + platform::kExecFirstFcb, 0xFFFF);  // none: the child's is zeros
+  word(kExecParams + platform::kExecFirstFcb + 2, 0xFFFF);
+  word(kExecParams + platform::kExecSecondFcb, kFcbArea);
+  word(kExecParams + platform::kExecSecondFcb + 2, session.dataSegment);
+  PutTail(session);
+}
+
+bool OtherProgramRequest(const LauncherSession& session, std::string* path,
+                         std::string* otherArgs) {
+  uint32_t length = platform::PeekByte(LauncherData(session, kOtherArgsLength));
   uint32_t pathStart = kOtherArgs + length + kUnreadAfterArgs;
   if (pathStart > kLastBlockByte) return false;
   bool terminated = false;
-  std::string_view name =
-      platform::PeekString(LauncherData(pathStart), kLastBlockByte - pathStart, &terminated);
+  std::string_view name = platform::PeekString(LauncherData(session, pathStart),
+                                               kLastBlockByte - pathStart, &terminated);
   if (!terminated) return false;
   *path = name;
-  std::span<uint8_t> args = platform::RegionBytes(LauncherData(kOtherArgs), length);
+  std::span<uint8_t> args = platform::RegionBytes(LauncherData(session, kOtherArgs), length);
   otherArgs->assign(reinterpret_cast<const char*>(args.data()), args.size());
   return true;
 }
+
+}  // namespace launcher

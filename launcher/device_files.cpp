@@ -13,12 +13,12 @@
 #include "platform/memory.h"
 #include "platform/program.h"
 
+namespace launcher {
 namespace {
 
 DeviceFile& Failed(DeviceFile& file, LauncherMessage message, std::string reason = {}) {
   CloseDeviceFile(file);
-  file.failure = message;
-  file.reason = std::move(reason);
+  file.failure = Failure{message, std::move(reason)};
   return file;
 }
 
@@ -84,3 +84,5 @@ DeviceFile LoadDeviceFile(std::string_view dosName) {
   if (::close(fd) != 0) return Failed(file, LauncherMessage::kDeviceFile, HostReason(errno));
   return file;
 }
+
+}  // namespace launcher

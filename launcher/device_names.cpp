@@ -2,12 +2,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <span>
 
 #include "launcher/launcher.h"
 #include "platform/drives.h"
 #include "platform/fd_io.h"
 
+namespace launcher {
 namespace {
 
 constexpr int kNotFound = -1;
@@ -30,15 +33,24 @@ std::string NameAt(const std::array<uint8_t, 80>& buffer, int from) {
   return name;
 }
 
-bool ReadConfigEnd(int fd) {
+Failure ConfigFailure(std::string reason) {
+  return {LauncherMessage::kConfigFile, std::move(reason)};
+}
+
+// The whole size, so that the end is found in a file of any length; a
+// file shorter than the buffer leaves it zero, as the 16-bit position past
+// the end did.
+std::optional<Failure> ReadConfigEnd(int fd, std::array<uint8_t, 80>& end) {
   struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
-  // The whole size, so that the end is found in a file of any length; a
-  // file shorter than the buffer leaves it zero, as the 16-bit position
-  // past the end did.
-  if (st.st_size < static_cast<off_t>(launcher.configEnd.size())) return true;
-  off_t at = st.st_size - static_cast<off_t>(launcher.configEnd.size());
-  return platform::ReadFull(fd, std::as_writable_bytes(std::span(launcher.configEnd)), at) >= 0;
+  if (::fstat(fd, &st) != 0) return ConfigFailure(std::strerror(errno));
+  if (S_ISDIR(st.st_mode)) return ConfigFailure(std::strerror(EISDIR));
+  if (!S_ISREG(st.st_mode)) return ConfigFailure("Not a regular file");
+  if (st.st_size < static_cast<off_t>(end.size())) return std::nullopt;
+  off_t at = st.st_size - static_cast<off_t>(end.size());
+  if (platform::ReadFull(fd, std::as_writable_bytes(std::span(end)), at) < 0) {
+    return ConfigFailure(std::strerror(errno));
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -59,17 +71,19 @@ bool ScanDeviceNames(std::array<uint8_t, 80>& buffer, std::string* first, std::s
   return true;
 }
 
-std::optional<LauncherMessage> FindDeviceNames() {
+std::optional<Failure> FindDeviceNames(LauncherSession& session) {
   std::optional<platform::ResolvedName> name = platform::ResolveDosName("KVCONFIG.FIL", false);
-  int fd =
-      name && name->exists ? ::open(name->hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
-  if (fd < 0) return LauncherMessage::kConfigFile;
-  bool read = ReadConfigEnd(fd);
-  bool closed = ::close(fd) == 0;
-  if (!read || !closed) return LauncherMessage::kConfigFile;
-  if (!ScanDeviceNames(launcher.configEnd, &launcher.displayDriverName,
-                       &launcher.pointerDriverName)) {
-    return LauncherMessage::kOldConfig;
+  if (!name || !name->exists) return ConfigFailure(std::strerror(ENOENT));
+  session.configPath = name->hostPath;
+  int fd = ::open(name->hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return ConfigFailure(std::strerror(errno));
+  std::optional<Failure> failure = ReadConfigEnd(fd, session.configEnd);
+  if (::close(fd) != 0 && !failure) failure = ConfigFailure(std::strerror(errno));
+  if (failure) return failure;
+  if (!ScanDeviceNames(session.configEnd, &session.displayDriverName, &session.pointerDriverName)) {
+    return Failure{LauncherMessage::kOldConfig, "no two \"$\" lines in its last 80 bytes"};
   }
   return std::nullopt;
 }
+
+}  // namespace launcher

@@ -8,55 +8,37 @@
 #include <string>
 #include <string_view>
 
-enum class LauncherMessage { kConfigFile, kDeviceFile, kMemory, kOldConfig };
+#include "launcher/session.h"
 
-// One device file: where its name leads, how large it is and, once
-// loaded, its block; or why it could not be loaded.
-struct DeviceFile {
-  std::string dosName;
-  std::string hostPath;
-  uint64_t size = 0;
-  uint64_t paragraphs = 0;  // size / 16 + 1, what its block takes
-  uint16_t segment = 0;     // 0 until loaded
-  int handle = -1;          // open while it is read
-  std::optional<LauncherMessage> failure;
-  std::string reason;  // the host's reason for a device file error
-};
+namespace launcher {
 
-struct Launcher {
-  uint16_t dataSegment = 0;             // holds LaunchBlock at offset 0
-  std::array<uint8_t, 80> configEnd{};  // the last 80 bytes of KVCONFIG.FIL
-  std::string displayDriverName;        // first "$" name
-  std::string pointerDriverName;        // second "$" name
-  std::string tail;                     // the command tail for the next start
-};
-extern Launcher launcher;
-
-// Interrupt 21h function 09h: the text up to the first "$" on standard output.
+// The DOS display-string service: the text up to its first "$" on
+// standard output.
 void DisplayString(std::string_view text);
 void ShowLauncherMessage(LauncherMessage message);
+// Text with every byte outside printable ASCII as \xHH,
+// so that a name from a file cannot send control bytes to the terminal.
+std::string Printable(std::string_view text);
 // One line on standard error: "launcher: " + what + ": " + reason.
+// Names are shown with Printable.
 void ReportOnStderr(std::string_view what, std::string_view reason);
 
-// The main sequence, from zeroing LaunchBlock to the end of the run loop;
-// the exit status: 1 after an error message or a failed first start of
-// KVMAIN.EXE, else 0.
-int RunLauncher();
+// From the data segment to the end of the run loop. The exit status: 1
+// after an error message or when the first start of KVMAIN.EXE fails, else 0.
+int RunLauncher(LauncherSession& session);
 
-// The data segment: LaunchBlock zeroed, ExecParams and the file-control-
-// block area set up. False when there is no memory for it.
-bool SetUpDataSegment();
+// Takes the data segment and zeroes it. False when there is no memory.
+bool SetUpDataSegment(LauncherSession& session);
 // The parameter block, the file-control-block area and the command tail,
-// written again from the launcher's own state.
-void WriteStartData();
+// written again from the session before a start.
+void WriteStartData(const LauncherSession& session);
 // Linear address of an offset in the data segment (launch_block.h).
-uint32_t LauncherData(uint32_t offset);
+uint32_t LauncherData(const LauncherSession& session, uint32_t offset);
 
-// Reads the end of KVCONFIG.FIL and finds the two names; on failure the
-// message that says why (configuration file or older format).
-std::optional<LauncherMessage> FindDeviceNames();
-// The four scans over the 80-byte buffer (which they change, as each
-// name's carriage return becomes its zero byte).
+// Reads the end of KVCONFIG.FIL and takes the two names from it.
+std::optional<Failure> FindDeviceNames(LauncherSession& session);
+// Finds the two names in the last 80 bytes of the file; each name's
+// carriage return in `buffer` becomes its zero byte.
 bool ScanDeviceNames(std::array<uint8_t, 80>& buffer, std::string* first, std::string* second);
 
 // Resolves and opens a device file and takes its size, without loading it.
@@ -65,17 +47,20 @@ void CloseDeviceFile(DeviceFile& file);
 // Loads a device file whole into a block of its own, closed again after.
 DeviceFile LoadDeviceFile(std::string_view dosName);
 
-// The three forms of CommandTail, written into the data segment.
-void SetDefaultTail();
-void SetTailFromOwnCommandLine();
-void SetTailForOtherProgram(std::string_view otherArgs);
-// Writes the tail last built into the data segment again.
-void PutTail();
-// CommandTail as it stands: the text after the count byte.
-std::string LauncherTail();
+// The command tail for the first start, for the other program, and the
+// plain one that follows it; each also written into the data segment.
+void SetDefaultTail(LauncherSession& session);
+void SetTailFromOwnCommandLine(LauncherSession& session);
+void SetTailForOtherProgram(LauncherSession& session, std::string_view otherArgs);
+// Writes the session's tail into the data segment.
+void PutTail(const LauncherSession& session);
+// The tail as the data segment holds it: the text after the count byte.
+std::string LauncherTail(const LauncherSession& session);
 
-// The program named at otherProgramPath with its argument text, when both
-// lie inside LaunchBlock.
-bool OtherProgramRequest(std::string* path, std::string* otherArgs);
+// The program and argument text that the child asked for, when both lie
+// inside LaunchBlock.
+bool OtherProgramRequest(const LauncherSession& session, std::string* path, std::string* otherArgs);
 
-int RunLoop();
+int RunLoop(LauncherSession& session);
+
+}  // namespace launcher

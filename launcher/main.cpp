@@ -1,6 +1,7 @@
 #include <csignal>
 
 #include "launcher/launcher.h"
+#include "launcher/session.h"
 #include "launcher/usage.h"
 #include "platform/command_line.h"
 #include "platform/program.h"
@@ -10,6 +11,9 @@ int main(int argc, char** argv) {
   // failed message write is dropped, and the exit status says how it went.
   std::signal(SIGPIPE, SIG_IGN);
   platform::StartProgram(argc, argv);
-  if (auto status = platform::AnswerHelpOrVersion(argc, argv, LauncherUsage())) return *status;
-  return RunLauncher();
+  if (auto status = platform::AnswerHelpOrVersion(argc, argv, launcher::LauncherUsage())) {
+    return *status;
+  }
+  launcher::LauncherSession session;
+  return launcher::RunLauncher(session);
 }

@@ -1,23 +1,33 @@
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
 
 #include "launcher/launcher.h"
 #include "platform/fd_io.h"
 
+namespace launcher {
 namespace {
 
 struct MessageText {
   LauncherMessage message;
-  bool error;  // behind CR LF, "ERROR "
+  bool error;  // printed behind CR LF "ERROR "
   std::string_view text;
 };
 
 constexpr MessageText kMessages[] = {
-    {LauncherMessage::kConfigFile, true, "reading KVCONFIG.FIL.\r\n$"},
-    {LauncherMessage::kDeviceFile, true, "reading device file.\r\n$"},
-    {LauncherMessage::kMemory, true, "allocating memory for DEVICE file.\r\n$"},
-    {LauncherMessage::kOldConfig, false, "\r\nOld KVCONFIG.FIL.  Please run new CONFIG.EXE.\r\n$"},
+    // KVCONFIG.FIL missing or unreadable.
+    {.message = LauncherMessage::kConfigFile, .error = true, .text = "reading KVCONFIG.FIL.\r\n$"},
+    // A device file missing or unreadable.
+    {.message = LauncherMessage::kDeviceFile, .error = true, .text = "reading device file.\r\n$"},
+    // No block large enough for a device file.
+    {.message = LauncherMessage::kMemory,
+     .error = true,
+     .text = "allocating memory for DEVICE file.\r\n$"},
+    // No two "$" lines at the end of KVCONFIG.FIL.
+    {.message = LauncherMessage::kOldConfig,
+     .error = false,
+     .text = "\r\nOld KVCONFIG.FIL.  Please run new CONFIG.EXE.\r\n$"},
 };
 
 }  // namespace
@@ -31,11 +41,26 @@ void DisplayString(std::string_view text) {
 
 void ReportOnStderr(std::string_view what, std::string_view reason) {
   std::string line = "launcher: ";
-  line += what;
+  line += Printable(what);
   line += ": ";
   line += reason;
   line += '\n';
   platform::WriteAll(STDERR_FILENO, line);
+}
+
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += c;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      out += escaped;
+    }
+  }
+  return out;
 }
 
 void ShowLauncherMessage(LauncherMessage message) {
@@ -45,3 +70,5 @@ void ShowLauncherMessage(LauncherMessage message) {
     DisplayString(m.text);
   }
 }
+
+}  // namespace launcher

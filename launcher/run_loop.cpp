@@ -6,7 +6,9 @@
 #include "platform/memory.h"
 #include "platform/program.h"
 
-using namespace launcher_layout;
+namespace launcher {
+
+using namespace layout;
 
 namespace {
 
@@ -15,66 +17,60 @@ constexpr int kFailure = 1;
 
 // A start that fails is named on standard error; the loop decides what
 // follows.
-bool Start(std::string_view dosName) {
-  WriteStartData();
+bool Start(const LauncherSession& session, std::string_view dosName) {
+  WriteStartData(session);
   int hostError = 0;
-  if (platform::LoadAndExecute(dosName, LauncherData(kExecParams), platform::ProgramSegment(),
-                               nullptr, &hostError)) {
+  if (platform::LoadAndExecute(dosName, LauncherData(session, kExecParams),
+                               platform::ProgramSegment(), nullptr, &hostError)) {
     return true;
   }
   ReportOnStderr(dosName, std::strerror(hostError));
   return false;
 }
 
-int Fail(LauncherMessage message) {
-  ShowLauncherMessage(message);
+int Fail(const Failure& failure, std::string_view file = {}) {
+  ShowLauncherMessage(failure.message);
+  if (failure.message == LauncherMessage::kDeviceFile) ReportOnStderr(file, failure.reason);
   return kFailure;
-}
-
-// Loads one device file; its segment goes to LaunchBlock at `field`.
-bool Load(std::string_view dosName, uint32_t field) {
-  DeviceFile file = LoadDeviceFile(dosName);
-  if (file.failure) {
-    ShowLauncherMessage(*file.failure);
-    if (*file.failure == LauncherMessage::kDeviceFile) ReportOnStderr(dosName, file.reason);
-    return false;
-  }
-  platform::PokeWord(LauncherData(field), file.segment);
-  return true;
 }
 
 }  // namespace
 
-int RunLoop() {
+int RunLoop(LauncherSession& session) {
   // Only a first start that fails is the launcher's failure; a later one
   // ends a session that did run.
-  if (!Start("KVMAIN.EXE")) return kFailure;
+  if (!Start(session, "KVMAIN.EXE")) return kFailure;
   for (;;) {
     // The flags are only the child's answer when the child ran; a start
     // that fails leaves them from an earlier run, and acting on them again
     // would repeat without end.
-    if (platform::PeekByte(LauncherData(kRunAgain)) == 0) return kSuccess;
-    if (platform::PeekByte(LauncherData(kRunOther)) != 0) {
+    if (platform::PeekByte(LauncherData(session, kRunAgain)) == 0) return kSuccess;
+    if (platform::PeekByte(LauncherData(session, kRunOther)) != 0) {
       std::string path, otherArgs;
-      if (OtherProgramRequest(&path, &otherArgs)) {
-        SetTailForOtherProgram(otherArgs);
-        Start(path);
+      if (OtherProgramRequest(session, &path, &otherArgs)) {
+        SetTailForOtherProgram(session, otherArgs);
+        Start(session, path);
       } else {
         ReportOnStderr("LaunchBlock", "the other program's name does not end inside it");
       }
-      SetDefaultTail();
+      SetDefaultTail(session);
     }
-    if (!Start("KVMAIN.EXE")) return kSuccess;
+    if (!Start(session, "KVMAIN.EXE")) return kSuccess;
   }
 }
 
-int RunLauncher() {
-  launcher = {};
-  bool haveData = SetUpDataSegment();
-  if (std::optional<LauncherMessage> failure = FindDeviceNames()) return Fail(*failure);
-  if (!haveData) return Fail(LauncherMessage::kMemory);
-  if (!Load(launcher.displayDriverName, kDisplayDriverSegment)) return kFailure;
-  if (!Load(launcher.pointerDriverName, kPointerDriverSegment)) return kFailure;
-  SetTailFromOwnCommandLine();
-  return RunLoop();
+int RunLauncher(LauncherSession& session) {
+  bool haveData = SetUpDataSegment(session);
+  if (std::optional<Failure> failure = FindDeviceNames(session)) return Fail(*failure);
+  if (!haveData) return Fail({.message = LauncherMessage::kMemory, .reason = {}});
+  session.display = LoadDeviceFile(session.displayDriverName);
+  if (session.display.failure) return Fail(*session.display.failure, session.displayDriverName);
+  platform::PokeWord(LauncherData(session, kDisplayDriverSegment), session.display.segment);
+  session.pointer = LoadDeviceFile(session.pointerDriverName);
+  if (session.pointer.failure) return Fail(*session.pointer.failure, session.pointerDriverName);
+  platform::PokeWord(LauncherData(session, kPointerDriverSegment), session.pointer.segment);
+  SetTailFromOwnCommandLine(session);
+  return RunLoop(session);
 }
+
+}  // namespace launcher

@@ -1,5 +1,6 @@
 #include "launcher/usage.h"
 
+namespace launcher {
 namespace {
 
 // The launcher's own arguments, one row each, as --help lists them.
@@ -22,3 +23,5 @@ constexpr platform::Usage kLauncherUsage = {
 const platform::Usage& LauncherUsage() {
   return kLauncherUsage;
 }
+
+}  // namespace launcher

@@ -2,4 +2,8 @@
 // What `launcher --help` says.
 #include "platform/command_line.h"
 
+namespace launcher {
+
 const platform::Usage& LauncherUsage();
+
+}  // namespace launcher

@@ -181,17 +181,24 @@ void FillProgramPrefix(uint16_t psp, uint16_t parent, std::string_view tail) {
   PokeByte(at + kPspTailText + static_cast<uint32_t>(tail.size()), '\r');
 }
 
+int FindExecutable(std::string_view dosName, std::string* hostPath) {
+  std::optional<ResolvedName> name = ResolveDosName(dosName, false);
+  if (!name || !name->exists) return ENOENT;
+  *hostPath = name->hostPath;
+  struct stat st;
+  if (::stat(name->hostPath.c_str(), &st) != 0) return errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode) || ::access(name->hostPath.c_str(), X_OK) != 0) return EACCES;
+  return 0;
+}
+
 bool LoadAndExecute(std::string_view dosName, uint32_t params, uint16_t parent, DosError* error,
                     int* hostError) {
   Failure fail{error, hostError};
   if (!RegionReady()) return fail(DosError::kInsufficientMemory, ENOMEM);
-  std::optional<ResolvedName> name = ResolveDosName(dosName, false);
-  if (!name || !name->exists) return fail(DosError::kFileNotFound, ENOENT);
-  struct stat st;
-  if (::stat(name->hostPath.c_str(), &st) != 0) return fail(DosError::kFileNotFound, errno);
-  if (S_ISDIR(st.st_mode)) return fail(DosError::kAccessDenied, EISDIR);
-  if (!S_ISREG(st.st_mode) || ::access(name->hostPath.c_str(), X_OK) != 0) {
-    return fail(DosError::kAccessDenied, EACCES);
+  std::string hostPath;
+  if (int host = FindExecutable(dosName, &hostPath)) {
+    return fail(host == ENOENT ? DosError::kFileNotFound : DosError::kAccessDenied, host);
   }
 
   uint16_t psp = 0;
@@ -207,7 +214,7 @@ bool LoadAndExecute(std::string_view dosName, uint32_t params, uint16_t parent, 
     PokeByte(Linear(psp) + kPspSecondFcb + i, second[i]);
   }
 
-  int spawnError = Spawn(name->hostPath, dosName, tail, psp);
+  int spawnError = Spawn(hostPath, dosName, tail, psp);
   FreeOwnedBy(psp);
   if (spawnError != 0) return fail(DosError::kBadFormat, spawnError);
   if (error) *error = DosError::kNone;

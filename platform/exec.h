@@ -6,6 +6,7 @@
 // The tail's words follow argv[0] as arguments, for host programs that do
 // not read the region.
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/memory.h"
@@ -36,6 +37,10 @@ bool AllocateProgramPrefix(uint16_t* psp, DosError* error);
 // Writes a program segment prefix at `psp` with the given command tail (cut
 // to 126 characters) and the two 16-byte file-control-block areas.
 void FillProgramPrefix(uint16_t psp, uint16_t parent, std::string_view tail);
+
+// Resolves dosName as a program to start: 0 with its host path when it is
+// an executable regular file, else the host's errno for why not.
+int FindExecutable(std::string_view dosName, std::string* hostPath);
 
 // Starts dosName (resolved as a DOS name in the current directory rules)
 // with the parameter block at params, waits for it to end and frees the

@@ -4,6 +4,8 @@
 
 #include "launcher/launcher.h"
 
+using launcher::ScanDeviceNames;
+
 namespace {
 
 // The buffer as the last 80 bytes of the given file end (zeros before a

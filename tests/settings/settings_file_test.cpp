@@ -587,7 +587,7 @@ TEST_F(SettingsFileTest, TheLauncherFindsTheNamesExactlyWhenTheyFit) {
     std::array<uint8_t, 80> end{};
     std::copy(file.end() - 80, file.end(), end.begin());
     std::string first, second;
-    bool found = ScanDeviceNames(end, &first, &second);
+    bool found = launcher::ScanDeviceNames(end, &first, &second);
     EXPECT_EQ(found, fits);
     EXPECT_EQ(fits, display + pointer <= 74);
     if (found) {
