@@ -16,6 +16,8 @@ namespace launcher {
 // standard output.
 void DisplayString(std::string_view text);
 void ShowLauncherMessage(LauncherMessage message);
+// The line as it stands and a line feed on standard output.
+void PrintLine(std::string_view line);
 // Text with every byte outside printable ASCII as \xHH,
 // so that a name from a file cannot send control bytes to the terminal.
 std::string Printable(std::string_view text);
@@ -26,6 +28,10 @@ void ReportOnStderr(std::string_view what, std::string_view reason);
 // From the data segment to the end of the run loop. The exit status: 1
 // after an error message or when the first start of KVMAIN.EXE fails, else 0.
 int RunLauncher(LauncherSession& session);
+// `launcher --check`: the same steps up to the first start, which it only
+// looks for; says on standard output what it found. 0 when a real start
+// would load both files and find KVMAIN.EXE, else 1.
+int CheckLauncher(LauncherSession& session);
 
 // Takes the data segment and zeroes it. False when there is no memory.
 bool SetUpDataSegment(LauncherSession& session);

@@ -1,4 +1,5 @@
 #include <csignal>
+#include <string_view>
 
 #include "launcher/launcher.h"
 #include "launcher/session.h"
@@ -15,5 +16,11 @@ int main(int argc, char** argv) {
     return *status;
   }
   launcher::LauncherSession session;
+  // Started by a launcher, the arguments are the words of the command tail,
+  // never an option.
+  if (!platform::HandedDown() && argc > 1 && std::string_view(argv[1]) == "--check") {
+    platform::SetCommandTail(platform::CommandTail().substr(sizeof " --check" - 1));
+    return launcher::CheckLauncher(session);
+  }
   return launcher::RunLauncher(session);
 }

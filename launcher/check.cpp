@@ -1,0 +1,98 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "launcher/launch_block.h"
+#include "launcher/launcher.h"
+#include "platform/exec.h"
+#include "platform/memory.h"
+#include "platform/program.h"
+
+namespace launcher {
+namespace {
+
+std::string Number(uint64_t n) {
+  return std::to_string(n);
+}
+
+// The largest block a start could still take, in paragraphs.
+uint16_t FreeParagraphs() {
+  uint16_t segment = 0, largest = 0;
+  if (platform::AllocateMemory(0xFFFF, 0xFFFF, &segment, nullptr, &largest)) {
+    platform::FreeMemory(segment);
+    return 0xFFFF;
+  }
+  return largest;
+}
+
+std::string Size(const DeviceFile& file) {
+  return Printable(file.dosName) + " -> " + Printable(file.hostPath) + ", " + Number(file.size) +
+         " bytes, " + Number(file.paragraphs) + " paragraphs";
+}
+
+// Loads the file as a start would; when an earlier step failed, only
+// looks at it. True when it is loaded.
+bool CheckDevice(const char* what, std::string_view dosName, bool load, DeviceFile& file) {
+  file = load ? LoadDeviceFile(dosName) : OpenDeviceFile(dosName);
+  CloseDeviceFile(file);
+  std::string line = std::string(what) + ": ";
+  if (!file.failure) {
+    PrintLine(line + Size(file) + (load ? "" : ", not loaded"));
+    return load;
+  }
+  if (file.failure->message == LauncherMessage::kMemory) {
+    PrintLine(line + Size(file) + ": more than the " + Number(FreeParagraphs()) +
+              " paragraphs of the largest free block");
+  } else if (file.hostPath.empty()) {
+    PrintLine(line + Printable(dosName) + ": " + file.failure->reason);
+  } else {
+    PrintLine(line + Printable(dosName) + " -> " + Printable(file.hostPath) + ": " +
+              file.failure->reason);
+  }
+  return false;
+}
+
+}  // namespace
+
+int CheckLauncher(LauncherSession& session) {
+  bool ready = SetUpDataSegment(session);
+  if (!ready) PrintLine("memory: no conventional memory for the launcher's data");
+  std::optional<Failure> names = FindDeviceNames(session);
+  if (names) {
+    ready = false;
+    std::string where = session.configPath.empty() ? "" : Printable(session.configPath) + ": ";
+    if (names->message == LauncherMessage::kOldConfig) {
+      PrintLine("KVCONFIG.FIL: " + where + "older format, " + names->reason);
+    } else {
+      PrintLine("KVCONFIG.FIL: " + where + names->reason);
+    }
+  } else {
+    PrintLine("KVCONFIG.FIL: " + Printable(session.configPath));
+    ready = CheckDevice("display driver", session.displayDriverName, ready, session.display);
+    ready = CheckDevice("pointer driver", session.pointerDriverName, ready, session.pointer);
+    if (platform::RegionReady()) {
+      uint16_t left = FreeParagraphs();
+      PrintLine("memory left: " + Number(left) + " paragraphs (" + Number(left * uint64_t{16}) +
+                " bytes)");
+    }
+  }
+  if (session.dataSegment != 0) {
+    SetTailFromOwnCommandLine(session);
+    PrintLine("command tail: \"" + Printable(session.tail) + "\"");
+  }
+  std::string hostPath;
+  int error = platform::FindExecutable("KVMAIN.EXE", &hostPath);
+  if (error == 0) {
+    PrintLine("KVMAIN.EXE: " + Printable(hostPath) + ", executable");
+  } else if (hostPath.empty()) {
+    PrintLine(std::string("KVMAIN.EXE: ") + std::strerror(error));
+  } else {
+    PrintLine("KVMAIN.EXE: " + Printable(hostPath) + ": " + std::strerror(error));
+  }
+  ready = ready && error == 0;
+  PrintLine(ready ? "ready: a start loads both files and runs KVMAIN.EXE"
+                  : "not ready: a start would end with an error");
+  return ready ? 0 : 1;
+}
+
+}  // namespace launcher
