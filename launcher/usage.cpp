@@ -6,6 +6,8 @@ namespace {
 // The launcher's own arguments, one row each, as --help lists them.
 constexpr platform::UsageRow kLauncherRows[] = {
     {.form = "WORDS...", .meaning = "passed on to KVMAIN.EXE as its command tail, after '$'"},
+    {.form = "--check [WORDS...]",
+     .meaning = "say what a start would load and run, start nothing; 0 when it would run"},
 };
 
 constexpr platform::Usage kLauncherUsage = {
