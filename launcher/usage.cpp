@@ -7,12 +7,12 @@ namespace {
 constexpr platform::UsageRow kLauncherRows[] = {
     {.form = "WORDS...", .meaning = "passed on to KVMAIN.EXE as its command tail, after '$'"},
     {.form = "--check [WORDS...]",
-     .meaning = "say what a start would load and run, start nothing; 0 when it would run"},
+     .meaning = "show what a start would load and run; start nothing"},
 };
 
 constexpr platform::Usage kLauncherUsage = {
     .program = "launcher",
-    .synopsis = "[WORDS...]",
+    .synopsis = "[--check] [WORDS...]",
     .summary =
         "Starts the drafting package in the current directory: loads the display and\n"
         "pointer device driver files named at the end of KVCONFIG.FIL and runs\n"

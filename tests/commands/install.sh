@@ -32,9 +32,12 @@ for name in config launcher kvmain-demo; do
   done
 done
 # Every KVMAIN_DEMO_ variable the stand-in reads has its entry.
+# The page is read once: a grep -q that stops early would end col by SIGPIPE,
+# which pipefail takes for a failed check.
+demo_page=$(LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$prefix/share/man/man1/kvmain-demo.1" 2>/dev/null |
+  col -b)
 for variable in $(grep -rhoE 'KVMAIN_DEMO_[A-Z_]+' "$KV_SOURCE/demo/kvmain" | sort -u); do
-  man -l "$prefix/share/man/man1/kvmain-demo.1" 2>/dev/null | col -b | grep -qF "$variable" ||
-    fail "kvmain-demo.1: $variable not described"
+  grep -qF "$variable" <<<"$demo_page" || fail "kvmain-demo.1: $variable not described"
 done
 # The demo package, whole, as the source tree has it.
 for f in "$KV_SOURCE"/demo/*; do
