@@ -6,34 +6,71 @@ setup_dir empty
 start_shell
 run_in_pane "$CONFIG_BIN"
 wait_for "MAIN MENU"
-step() { keys "$1"; [ -n "${2:-}" ] && key "$2"; sleep 0.1; }
+# Each step types its keys and waits for what they must bring up: the
+# screen they lead to or the value as the screen shows it now.
+step() {
+  local text=$1 press=$2
+  shift 2
+  keys "$press"
+  [ $# -gt 0 ] && key "$@"
+  wait_for "$text"
+}
 
 # Screen size Y 7.5.
-step 5 Enter; wait_for "SCREEN SIZE"
-step 1; step 7.5 Enter; step 3
-wait_for "MAIN MENU"
+step "SCREEN SIZE" 5 Enter
+step "Change Y value" 1
+step "Screen Y max: 7.5000 inches" 7.5 Enter
+step "MAIN MENU" 3
 # Settings submenu.
-step 6 Enter
-step 4                          # units
-step 1; step 6 Enter            # inches
-step 3; step 32 Enter           # fraction value 32
-step 8                          # drawing limits
-step 2; step 48 Enter; key Escape
-step 9
-step 5                          # grid
-step 1; step 0.5 Enter; step 2; key Escape
-step 2                          # directories
-step 1; step 'c:\draw' Enter; key Escape
-step 6                          # serial port of the pointer device
-step 1; step 3; step 2; step 1; step 2; step Y
-step 3                          # colours
-step 1; step 30 Enter; step 4
-step 8                          # display options
-step 7; step 50 Enter; step 8; step 3; key Escape; key Escape
-step 9
-wait_for "MAIN MENU"
+settings="DRAWING DEFAULTS AND OTHER SETTINGS"
+step "$settings" 6 Enter
+step "UNITS AND NUMBER DISPLAY" 4
+step "Change Units:" 1
+step "Units: inches" 6 Enter
+step "Fraction denominator 2, 4, 8, 16, 32 or 64" 3
+step "Fraction denominator:  32" 32 Enter
+step "DRAWING LIMITS" 8
+step "Change X value" 2
+step "Drawing limit in X: 48.0000 inches" 48 Enter
 key Escape
-sleep 0.3
+wait_for "UNITS AND NUMBER DISPLAY"
+step "$settings" 9
+step "GRID, SNAP AND TOLERANCE" 5
+step "Change grid size" 1
+step "Grid size: 0.5000 inches" 0.5 Enter
+step "Snap to grid: on" 2
+key Escape
+wait_for "$settings"
+step "DIRECTORIES" 2
+step "Esc keeps the path as it was." 1
+step 'First:  C:\DRAW\' 'c:\draw' Enter
+key Escape
+wait_for "$settings"
+# The serial line of the pointer device: 1200 baud, no parity, one stop bit,
+# 8 data bits, kept.
+step "SERIAL PORT PARAMETERS" 6
+step "Choose the speed at which the device sends and receives" 1
+step "Choose the parity check of each character" 3
+step "Choose the number of stop bits after each character" 2
+step "Choose the number of data bits of each character" 1
+step "Pointer device: 1200 baud, data bits 8, stop bits 1, parity none" 2
+step "$settings" Y
+step "COLOURS OF CURSOR, SYMBOLS AND LINES" 3
+step "Change cursor colour" 1
+step "Cursor colour:  < 30>" 30 Enter
+step "$settings" 4
+step "DISPLAY OPTIONS" 8
+step "Change number of arc sides" 7
+step "Arc sides:              50" 50 Enter
+step "VIEW TYPE" 8
+step "Flat        on" 3
+key Escape
+wait_for "DISPLAY OPTIONS"
+key Escape
+wait_for "$settings"
+step "MAIN MENU" 9
+key Escape
+wait_for "Save this configuration (Y/N)?"
 keys Y
 [ "$(exit_status)" = 0 ] || fail "exit status after saving"
 expect_terminal_restored

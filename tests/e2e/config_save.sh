@@ -9,7 +9,7 @@ start_shell
 run_in_pane "$CONFIG_BIN"
 wait_for "MAIN MENU"
 key Escape
-sleep 0.3
+wait_for "Save this configuration (Y/N)?"
 keys Y
 [ "$(exit_status)" = 0 ] || fail "exit status after saving"
 cmp "$SCRATCH/KVCONFIG.FIL" "$golden" || fail "saved file differs from the golden file"
@@ -17,8 +17,10 @@ expect_terminal_restored
 
 before=$(stat -c %y "$SCRATCH/KVCONFIG.FIL")
 run_in_pane "$CONFIG_BIN"
-sleep 0.5
-screen_text | grep -q "MAIN MENU" && fail "the summary is not shown first"
+# The summary of the saved defaults, waiting for a key before the menu.
+wait_for "Press any key to go on, or Esc to stop"
+screen_text | grep -qF "Printer: NO PRINTER" || fail "the summary does not name the printer"
+screen_text | grep -q "MAIN MENU" && fail "the main menu is shown with the summary"
 key Escape
 [ "$(exit_status)" = 0 ] || fail "exit status after Escape at the summary"
 cmp "$SCRATCH/KVCONFIG.FIL" "$golden" || fail "file changed"

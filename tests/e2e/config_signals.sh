@@ -20,6 +20,7 @@ reach_editor() {
   keys 1
   wait_for "new:"
   keys 4.2
+  wait_for "new: 4.2"
 }
 reach_viewer() {
   keys 7; key Enter

@@ -24,9 +24,9 @@ wait_for "Type the number of your choice"
 screen_text | grep -q "╔" || fail "no frame"
 # Escape, N, Y: leave without saving.
 key Escape
-sleep 0.3
+wait_for "Save this configuration (Y/N)?"
 keys N
-sleep 0.2
+wait_for "Leave without saving (Y/N)?"
 keys Y
 [ "$(exit_status)" = 0 ] || fail "exit status after leaving"
 [ ! -e "$SCRATCH/KVCONFIG.FIL" ] || fail "KVCONFIG.FIL written without saving"

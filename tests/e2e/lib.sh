@@ -43,8 +43,10 @@ start_shell() {
   tm set-option -g escape-time 0 >/dev/null
   tm set-option -g status off >/dev/null
   tm resize-window -t e2e -x 80 -y 25 >/dev/null 2>&1 || true
-  tm send-keys -t e2e "PS1='$ '; stty sane" Enter
-  sleep 0.2
+  # The mark is typed with '_' and printed with '-', so that only the
+  # shell's answer, never the echoed line, shows it.
+  tm send-keys -t e2e "PS1='$ '; stty sane; clear; echo shell_ready | tr _ -" Enter
+  wait_for "shell-ready"
 }
 
 # Runs a command in the pane's shell; its exit status is printed after it
@@ -57,21 +59,47 @@ run_in_pane() {
 }
 
 screen_text() { tm capture-pane -p -t e2e; }
+# The same with wrapped lines joined, for lines longer than 80 columns.
+joined_text() { tm capture-pane -p -J -t e2e; }
 
-# Waits until the pane shows the text (grep -F), at most $2 seconds (default 10).
+# Set by an Escape until a wait_for has seen the screen it leads to: the
+# program tells a lone Escape from the start of a key sequence by the pause
+# after it, so the next key may only go once that screen stands.
+ESCAPE_UNSEEN=0
+
+# Waits until the pane shows the text (grep -F), at most $2 seconds (default
+# 10); with $3 = joined, in the pane's text with wrapped lines joined.
 wait_for() {
-  local text=$1 limit=${2:-10} i=0
+  local text=$1 limit=${2:-10} capture=screen_text i=0
+  [ "${3:-}" = joined ] && capture=joined_text
   while [ $i -lt $((limit * 20)) ]; do
-    if screen_text | grep -qF -- "$text"; then return 0; fi
+    if "$capture" | grep -qF -- "$text"; then
+      ESCAPE_UNSEEN=0
+      return 0
+    fi
     sleep 0.05
     i=$((i + 1))
   done
   fail "timed out waiting for: $text"
 }
 
-# Sends keys one by one: literal text, or tmux key names with -k.
-keys() { tm send-keys -t e2e -l -- "$1"; sleep 0.15; }
-key() { tm send-keys -t e2e "$@"; sleep 0.15; }
+# Sends literal text (keys) or tmux key names (key). The program reads keys
+# in the order they come whenever they come, so nothing waits here; a step
+# waits for the text its keys must bring up.
+no_escape_unseen() {
+  [ "$ESCAPE_UNSEEN" = 0 ] || fail "a key followed Escape before its screen was waited for"
+}
+keys() {
+  no_escape_unseen
+  tm send-keys -t e2e -l -- "$1"
+}
+key() {
+  no_escape_unseen
+  tm send-keys -t e2e "$@"
+  local name
+  for name in "$@"; do [ "$name" = Escape ] && ESCAPE_UNSEEN=1; done
+  return 0
+}
 
 # The exit status of the last run, once it has ended.
 exit_status() {
@@ -89,14 +117,17 @@ exit_status() {
 }
 
 # The terminal is back in its normal state: no alternate screen, echo and
-# canonical mode on.
+# canonical mode on. stty names a mode "echo" when it is on and "-echo" when
+# off; the answer is marked and numbered as a run's exit status is.
+MODES_N=0
 expect_terminal_restored() {
   [ "$(tm display-message -p -t e2e '#{alternate_on}')" = 0 ] || fail "alternate screen still on"
-  tm send-keys -t e2e "clear; stty -a | tr ' ' '\n' | grep -E '^-?(echo|icanon)\$' | tr '\n' ' '; echo" Enter
-  wait_for "echo" 5
-  screen_text | grep -q -- "-icanon" && fail "canonical mode not restored"
-  screen_text | grep -qE -- "(^| )-echo( |$)" && fail "echo not restored"
-  return 0
+  MODES_N=$((MODES_N + 1))
+  tm send-keys -t e2e "clear; echo MODES_$MODES_N:\$(stty -a | tr ' ' '\n' | grep -E '^-?(echo|icanon)\$' | sort | tr '\n' ' ') | tr : =" Enter
+  wait_for "MODES_$MODES_N=" 5
+  local modes
+  modes=$(screen_text | grep -F "MODES_$MODES_N=")
+  [ "$modes" = "MODES_$MODES_N=echo icanon" ] || fail "echo and canonical mode not both on: $modes"
 }
 
 # PID of the program running in the pane (the shell's child).
@@ -119,7 +150,7 @@ pick_demo_devices_and_save() {
   wait_for "Two-button serial mouse"
   keys "2"; key Enter
   # A serial mouse asks for its port.
-  sleep 0.5
+  wait_for "Which serial port is the device connected to?"
   keys "1"
   wait_for "MAIN MENU"
   key Escape

@@ -10,17 +10,8 @@ export_env="KV_PREBUILT=$KV_BUILD KVMAIN_DEMO_PLAN=$SCRATCH/plan KVMAIN_DEMO_LOG
 echo end >"$SCRATCH/plan"
 demo_files=$(find "$KV_SOURCE/demo" -maxdepth 1 -type f ! -name '*.md' -printf '%f\n' | sort)
 
-# The pane's text with wrapped lines joined, for lines longer than 80.
-joined_text() { tm capture-pane -p -J -t e2e; }
-wait_joined() {
-  local i=0
-  while [ $i -lt 200 ]; do
-    joined_text | grep -qF -- "$1" && return 0
-    sleep 0.05
-    i=$((i + 1))
-  done
-  fail "timed out waiting for: $1"
-}
+# The script's lines are longer than the pane is wide.
+wait_joined() { wait_for "$1" 10 joined; }
 
 start_shell
 
@@ -44,7 +35,7 @@ key Enter
 wait_for "Two-button serial mouse"
 keys "2"
 key Enter
-sleep 0.5
+wait_for "Which serial port is the device connected to?"
 keys "1"
 wait_for "MAIN MENU"
 key Escape
@@ -85,7 +76,7 @@ done
 key Enter
 wait_for "MAIN MENU"
 key Escape
-sleep 0.3
+wait_for "Save this configuration (Y/N)?"
 keys "Y"
 wait_joined "start.sh: the configuration is saved in $second/KVCONFIG.FIL; the launcher starts now"
 [ "$(exit_status)" = 0 ] || fail "the second run did not end normally"
