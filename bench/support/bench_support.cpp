@@ -14,6 +14,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/fd_io.h"
+
 namespace bench {
 
 ScratchDir::ScratchDir() {
@@ -30,11 +32,7 @@ ScratchDir::~ScratchDir() {
 void WriteBytes(const fs::path& path, std::string_view bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) std::abort();
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n <= 0) std::abort();
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
+  if (!platform::WriteAll(fd, bytes)) std::abort();
   ::close(fd);
 }
 
@@ -96,7 +94,9 @@ PtyProgram::PtyProgram(const std::string& program, const std::vector<std::string
   if (pid_ < 0) std::abort();
 }
 
-PtyProgram::~PtyProgram() { Stop(); }
+PtyProgram::~PtyProgram() {
+  Stop();
+}
 
 bool PtyProgram::WaitFor(std::string_view text, Clock::time_point* at) {
   char buffer[65536];
@@ -116,7 +116,7 @@ bool PtyProgram::WaitFor(std::string_view text, Clock::time_point* at) {
 }
 
 void PtyProgram::Send(std::string_view bytes) {
-  if (write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  if (!platform::WriteAll(fd_, bytes)) std::abort();
 }
 
 long PtyProgram::StatusKb(const char* field) const {
