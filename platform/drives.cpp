@@ -238,7 +238,8 @@ std::optional<ResolvedName> ResolveDosName(std::string_view dosName, bool forCre
       if (!where.parts.empty()) where.parts.pop_back();
       continue;
     }
-    // A trailing dot means "no extension": "SCNINFO." is the file SCNINFO.
+    // Dots at the end of a component only say it has no extension, so
+    // "SCNINFO." opens the host file SCNINFO.
     while (!token.empty() && token.back() == '.') token.remove_suffix(1);
     if (token.empty()) return Failure(error, FileError::kFileName);
     std::string name(token);

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-// Interrupt 21h function 19h: 0 = A:, 1 = B:, 2 = C: ...
+// The drive (0 for A:, 1 for B:, ...) with the deepest mapped directory that
+// holds the working directory; 2 (C:) when none does.
 int GetCurrentDrive();
 
 // Host directory of drive 0..25, or nothing when the drive is not mapped.

@@ -1,10 +1,11 @@
 #pragma once
-// Interrupt 21h function 4B00h, load and execute: a program segment prefix
-// for the child in conventional memory, filled from the 14-byte parameter
-// block, and the DOS program name started as a host executable that shares
-// the memory region and finds its prefix through DOS_ARENA_FD and DOS_PSP.
-// The tail's words follow argv[0] as arguments, for host programs that do
-// not read the region.
+// Starting a child program over the shared region of memory.h.
+// LoadAndExecute reads the parameter block (the kExec* offsets), gives the
+// child a prefix through AllocateProgramPrefix and FillProgramPrefix, and
+// runs the host file that FindExecutable finds for the name. The child
+// inherits the region's descriptor, named in DOS_ARENA_FD, and learns its
+// prefix's segment from DOS_PSP (StartProgram reads both); the words of its
+// tail also come after argv[0], for a child that never looks at the region.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -1,18 +1,18 @@
 #pragma once
-// Saving a file whole: what a name finally points at, and how its new
-// contents get there without harming anything else.
+// Saving a file whole. FindSaveTarget walks the name's symbolic links to
+// the path that really gets written, so that the links themselves survive a
+// save, and refuses what is not a regular file or nothing at all: a
+// directory is kOperation, a device, FIFO or socket kUnknownDevice.
 //
-// A symbolic link is followed to the end of its chain and the link stays a
-// link; a chain that ends nowhere creates the file at its end. Only a
-// regular file is ever replaced: a directory is an Operation error, a
-// device, FIFO or socket an Unknown device error, and either stays as it
-// was. A regular file is replaced atomically (a temporary file beside it,
-// fsync, rename, fsync of the directory) keeping its owner, group, mode,
-// ACL and extended attributes. Where the replacement cannot keep them (no
-// right to chown, more than one hard link, a rename refused with EBUSY or
-// EXDEV, a directory that takes no new file) the file is written in place,
-// after its new length has been reserved, so that a full device leaves the
-// old contents whole.
+// SaveWholeFile then prefers a replacement by rename: the bytes go to a
+// hidden temporary file in the same directory, which takes over the old
+// file's owner, group, extended attributes (ACLs among them) and mode, is
+// synced, renamed over the old name, and the directory synced after it.
+// When that would lose something (the owner cannot be given, the file has a
+// second hard link, the rename is refused with EBUSY or EXDEV, or no new
+// file can be made beside it) it rewrites the old file in place instead,
+// reserving the new size first so that running out of space leaves the old
+// contents untouched.
 #include <sys/stat.h>
 
 #include <string>

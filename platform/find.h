@@ -13,12 +13,15 @@ inline constexpr int kFindSizeOffset = 26;
 inline constexpr int kFindNameOffset = 30;
 inline constexpr int kFindNameSize = 13;
 
-// Interrupt 21h functions 1Ah + 4Eh with search attribute 0: the first
-// regular, non-hidden file with a valid 8.3 name matching the pattern (8.3
-// wildcards, no regard to case), in ascending order of upper-case names.
-// The search state lives in the record's 21 reserved bytes.
+// Reads the folder that pattern names once and fills record with the first
+// of its matches; false when there is none. A match is a regular file whose
+// host name does not start with a dot, passes IsValidDosName and
+// MatchesDosPattern against the pattern's last part; matches come sorted by
+// their upper-case names, one for names that differ only in case. The bytes
+// before kFindAttrOffset carry the search on to FindNext.
 bool FindFirst(const char* pattern, uint8_t* record);
-// Functions 1Ah + 4Fh: the next match of the search kept in the record.
+// Fills record with the next match of the search it carries; false at the
+// end.
 bool FindNext(uint8_t* record);
 
 // The 8.3 wildcard rule on one name: `name` and `pattern` are single

@@ -1,10 +1,11 @@
 #pragma once
-// Conventional memory: one 1 MiB shared region holding the 8086 address
-// space (segment S, offset O at linear address 16 * S + O), with DOS memory
-// control blocks chaining the blocks below segment 0xA000. Programs of this
-// project share the region with the children they start, so every access
-// from a segment a program did not make itself goes through the bounded
-// helpers below.
+// The shared region that stands for the PC's first megabyte, indexed by
+// Linear(segment, offset). AllocateMemory, FreeMemory and FreeOwnedBy keep a
+// chain of DOS-style control blocks from kArenaStart up to kConventionalTop.
+// A child that LoadAndExecute starts maps the same region and may write
+// anything into it, so what a program did not lay out itself is read through
+// PeekByte, PeekWord, PeekString or RegionBytes, which never reach past the
+// region's end.
 #include <cstddef>
 #include <cstdint>
 #include <span>

@@ -8,11 +8,12 @@ namespace platform {
 inline constexpr int kDosMajorVersion = 5;
 inline constexpr int kDosMinorVersion = 0;
 
-// Builds the program's command tail from its arguments as a DOS command line
-// passes it (a blank, the arguments joined by single blanks, cut at 126
-// characters), or, when DOS_ARENA_FD and DOS_PSP name a region and program
-// segment prefix that a launcher made, adopts that region and takes the tail
-// from the program segment prefix.
+// Called first thing in main. A launcher that started this program leaves
+// the descriptor of its shared region in DOS_ARENA_FD and the segment of the
+// prefix it made for us in DOS_PSP (four hex digits); StartProgram then
+// takes that region over and the tail stays whatever the launcher wrote.
+// Otherwise it puts each argument behind one blank, cuts the result to
+// kMaxTailLength, and makes a region and prefix of its own to keep it in.
 void StartProgram(int argc, char** argv);
 
 // The command tail as it stands at offset 0x81 of the program segment

@@ -1,13 +1,13 @@
 #pragma once
-// The programs' one text file variable, with the value reading rules of the
-// system's text forms. Lines are written ending in CR LF (no end-of-file
-// byte); a line read may end in CR LF or LF alone, and a Ctrl+Z byte ends
-// the text.
+// TextFile: a file that a program writes line by line or reads value by
+// value through the rules of value_reading.h. WriteLn ends each line with
+// "\r\n" and Close adds nothing after the last one; ResetFromBytes cuts the
+// text at its first Ctrl+Z byte, and SkipLine, ReadString and ReadChar take a
+// "\n" with or without a "\r" in front as the end of a line.
 //
-// Errors are trapped or fatal. Trapped: an error only sets Status(), and
-// after the first error every read and line skip does nothing until the file
-// is closed (Close clears the status). Fatal: the first error ends the
-// program with the fatal file error report naming the DOS file name.
+// SetTrapErrors(true) turns every failure into a recorded Status(): from then
+// on the reads give zero values and SkipLine stays put, until Close clears it.
+// Without trapping, the first failure goes to FatalFileError with Name().
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -50,24 +50,20 @@ class TextFile {
   // error, so that a loop reading up to the end always ends.
   bool Eof();
 
-  // Reading rules (each a no-op returning 0/false/empty after an error):
-  // B: blanks, tabs, form feeds and line ends skipped; TRUE/FALSE any case, 1, 0.
+  // Each read takes one value at the current position with its ...At
+  // counterpart in value_reading.h and moves past it. A value that does not
+  // fit, or the end of the text, fails the file; once it has failed, every
+  // read returns false, 0 or an empty string without moving.
   bool ReadBool();
-  // I: skip as above; signed decimal or base#digits (2..36), bare #digits
-  // hexadecimal; -32767..32767.
   int16_t ReadInt();
-  // I for byte fields: as ReadInt, value 0..255.
   uint8_t ReadByte();
-  // R: skip as above; optionally signed decimal with optional fraction and
-  // exponent (E or D); single precision.
   float ReadReal();
-  // S: no skipping; characters up to the end of the line, at most maxLen;
-  // the rest of the line stays for SkipLine.
+  // The line's characters up to its end or maxLen of them, whichever comes
+  // first; whatever of the line is left waits for SkipLine.
   std::string ReadString(size_t maxLen);
-  // C: the one character at the current position (a line end reads as CR
-  // and stays for SkipLine).
+  // One character; at a line end a '\r', leaving the line end for SkipLine.
   char ReadChar();
-  // Skips the rest of the line up to and including its line end.
+  // Moves past the next "\n", or to the end of the text.
   void SkipLine();
   // ReadString(maxLen) then SkipLine.
   std::string ReadLine(size_t maxLen);

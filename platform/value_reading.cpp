@@ -24,7 +24,7 @@ bool IsGap(char c) {
   return c == ' ' || c == '\t' || c == '\f' || c == '\r' || c == '\n';
 }
 
-// Skips blanks, tabs, form feeds and line ends; false when the text ends.
+// Moves pos past every IsGap character; false when nothing else follows.
 bool SkipGaps(std::string_view text, size_t& pos) {
   while (pos < text.size() && IsGap(text[pos])) ++pos;
   return pos < text.size();

@@ -18,13 +18,28 @@ struct ReadResult {
   FileError error = FileError::kNone;
 };
 
+// ReadBoolAt, ReadIntAt, ReadByteAt and ReadRealAt first pass over blanks,
+// tabs, form feeds, "\r" and "\n" (running out of text there is kEndOfFile),
+// then take the longest run of characters their form may contain and
+// convert all of it; a run that does not convert is kDataFormat.
+
+// A run of 0, 1 and the letters of TRUE and FALSE, at most five long: "1" or
+// TRUE in any case is true, "0" or FALSE false.
 ReadResult<bool> ReadBoolAt(std::string_view text, size_t& pos);
+// A run of digits, letters, '+', '-' and '#': a sign, then decimal digits or
+// base#digits with a base from 2 to 36 (nothing before the '#' means 16);
+// the value within -32767..32767.
 ReadResult<int16_t> ReadIntAt(std::string_view text, size_t& pos);
+// As ReadIntAt, the value within 0..255.
 ReadResult<uint8_t> ReadByteAt(std::string_view text, size_t& pos);
+// A run of digits, letters, '+', '-' and '.': a sign, digits with a point
+// before, among or after them, then E or D (any case), a sign and exponent
+// digits; only the digits are required. Converted to a float.
 ReadResult<float> ReadRealAt(std::string_view text, size_t& pos);
-// No skipping; up to the line end (LF, or CR LF), at most maxLen characters.
+// From pos itself, nothing passed over: up to the line end ("\n", or "\r\n")
+// but at most maxLen characters.
 ReadResult<std::string> ReadStringAt(std::string_view text, size_t& pos, size_t maxLen);
-// The character at pos; at a line end a CR, leaving the line end in place.
+// The character at pos; at a line end a '\r', leaving the line end in place.
 ReadResult<char> ReadCharAt(std::string_view text, size_t& pos);
 // Past the next line end, or to the end of the text.
 void SkipLineAt(std::string_view text, size_t& pos);
