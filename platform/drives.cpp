@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -83,14 +84,20 @@ struct Location {
   }
 };
 
-// The deepest mapped drive that holds the process's current directory. When
-// none does, names without a drive still work in the current directory, as
-// the programs expect, under the default drive number of C:.
-Location CurrentLocation() {
+// The deepest mapped drive that holds the process's current directory.
+// When none does, the current directory acts as the root of drive C:, so
+// that ".." never climbs above it. Nothing when the current directory
+// cannot be named (removed, or deeper than a path can be), with the host
+// error in *err: names that start there then fail, rather than start at "/".
+std::optional<Location> CurrentLocation(int* err) {
   const DriveMap& map = Drives();
-  Location here;
   char cwd[PATH_MAX];
-  std::string current = ::getcwd(cwd, sizeof cwd) ? cwd : "/";
+  if (!::getcwd(cwd, sizeof cwd)) {
+    *err = errno == ERANGE ? ENAMETOOLONG : errno;
+    return std::nullopt;
+  }
+  const std::string current = cwd;
+  Location here;
   size_t best = 0;
   bool found = false;
   for (int d = 0; d < kDriveCount; ++d) {
@@ -106,8 +113,7 @@ Location CurrentLocation() {
     here.root = root;
   }
   if (!found) {
-    here.root.assign(1, '/');
-    here.parts = SplitHostPath(current);
+    here.root = current;
     return here;
   }
   here.parts = SplitHostPath(std::string_view(current).substr(here.root == "/" ? 0 : best));
@@ -137,38 +143,66 @@ struct Match {
   int err = 0;  // a host error other than "not there"
 };
 
-// One component in one directory: the exact spelling first, else the first
-// entry in byte order that differs from it only in ASCII case.
-Match MatchComponent(const std::string& dir, const std::string& name) {
-  Match match;
-  std::string base = dir.back() == '/' ? dir : dir + "/";
+enum class Kind { kMissing, kDirectory, kRegular, kOther };
+
+Kind KindOf(const std::string& path, int* err = nullptr) {
   struct stat st;
-  if (::stat((base + name).c_str(), &st) == 0) {
+  if (::stat(path.c_str(), &st) != 0) {
+    if (err) *err = errno == ENOENT ? 0 : errno;
+    return Kind::kMissing;
+  }
+  if (S_ISDIR(st.st_mode)) return Kind::kDirectory;
+  return S_ISREG(st.st_mode) ? Kind::kRegular : Kind::kOther;
+}
+
+// One component in one directory: the exact spelling first, else the first
+// entry in byte order that differs from it only in ASCII case. With
+// wantFile, a regular file wins over other entries of the same name, so
+// that the file opened is the one a file search lists (a regular mice.pns
+// beside a FIFO MICE.PNS).
+Match MatchComponent(const std::string& dir, const std::string& name, bool wantFile) {
+  Match match;
+  const std::string base = dir.back() == '/' ? dir : dir + "/";
+  int err = 0;
+  const Kind exact = KindOf(base + name, &err);
+  if (exact == Kind::kRegular || (exact != Kind::kMissing && !wantFile)) {
     match.hostName = name;
     match.found = true;
-    match.isDirectory = S_ISDIR(st.st_mode);
+    match.isDirectory = exact == Kind::kDirectory;
     return match;
   }
-  if (errno != ENOENT) {
+  if (err != 0) {
+    match.err = err;
+    return match;
+  }
+  std::vector<std::string> candidates;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (dirent* entry = ::readdir(d)) {
+      std::string_view candidate = entry->d_name;
+      if (candidate == "." || candidate == "..") continue;
+      if (SameIgnoringCase(candidate, name)) candidates.emplace_back(candidate);
+    }
+    ::closedir(d);
+  } else if (errno != ENOENT) {
     match.err = errno;
     return match;
   }
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) {
-    match.err = errno == ENOENT ? 0 : errno;
-    return match;
+  std::sort(candidates.begin(), candidates.end());
+  std::optional<std::pair<std::string, Kind>> first;
+  if (exact != Kind::kMissing) first.emplace(name, exact);
+  for (const std::string& candidate : candidates) {
+    Kind kind = KindOf(base + candidate);
+    if (wantFile && kind == Kind::kRegular) {
+      first.emplace(candidate, kind);
+      break;
+    }
+    if (!first) first.emplace(candidate, kind);
+    if (!wantFile) break;
   }
-  while (dirent* entry = ::readdir(d)) {
-    std::string_view candidate = entry->d_name;
-    if (candidate == "." || candidate == "..") continue;
-    if (!SameIgnoringCase(candidate, name)) continue;
-    if (match.found && candidate >= match.hostName) continue;
-    match.hostName = std::string(candidate);
+  if (first) {
+    match.hostName = first->first;
     match.found = true;
-  }
-  ::closedir(d);
-  if (match.found) {
-    match.isDirectory = ::stat((base + match.hostName).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    match.isDirectory = first->second == Kind::kDirectory;
   }
   return match;
 }
@@ -181,7 +215,9 @@ std::optional<ResolvedName> Failure(FileError* error, FileError why) {
 }  // namespace
 
 int GetCurrentDrive() {
-  return CurrentLocation().drive;
+  int err = 0;
+  std::optional<Location> here = CurrentLocation(&err);
+  return here ? here->drive : kDriveC;
 }
 
 std::optional<std::string> DriveRoot(int drive) {
@@ -198,23 +234,37 @@ std::optional<ResolvedName> ResolveDosName(std::string_view dosName, bool forCre
   if (error) *error = FileError::kNone;
   if (dosName.find('\0') != std::string_view::npos) return Failure(error, FileError::kFileName);
 
-  Location where = CurrentLocation();
+  int drive = -1;
   std::string_view rest = dosName;
   if (rest.size() >= 2 && rest[1] == ':' && AsciiUpper(rest[0]) >= 'A' &&
       AsciiUpper(rest[0]) <= 'Z') {
-    int drive = AsciiUpper(rest[0]) - 'A';
+    drive = AsciiUpper(rest[0]) - 'A';
     rest.remove_prefix(2);
-    if (drive != where.drive || where.root != DriveRoot(drive)) {
+  }
+  const bool fromRoot = !rest.empty() && IsSeparator(rest.front());
+  Location where;
+  if (drive >= 0 && fromRoot) {
+    // A drive and its root: the current directory is not needed.
+    std::optional<std::string> root = DriveRoot(drive);
+    if (!root) return Failure(error, FileError::kDeviceName);
+    where = Location{drive, *root, {}};
+  } else {
+    int err = 0;
+    std::optional<Location> here = CurrentLocation(&err);
+    if (!here) return Failure(error, ClassifyErrno(err, false));
+    where = *here;
+    if (drive >= 0 && drive != where.drive) {
+      // Another drive's current directory is its root.
       std::optional<std::string> root = DriveRoot(drive);
       if (!root) return Failure(error, FileError::kDeviceName);
       where = Location{drive, *root, {}};
     }
-  }
-  if (!rest.empty() && IsSeparator(rest.front())) {
-    std::optional<std::string> root = DriveRoot(where.drive);
-    if (!root) return Failure(error, FileError::kDeviceName);
-    where.root = *root;
-    where.parts.clear();
+    if (fromRoot) {
+      std::optional<std::string> root = DriveRoot(where.drive);
+      if (!root) return Failure(error, FileError::kDeviceName);
+      where.root = *root;
+      where.parts.clear();
+    }
   }
 
   // Empty components (doubled or trailing separators) and "." name nothing.
@@ -243,7 +293,7 @@ std::optional<ResolvedName> ResolveDosName(std::string_view dosName, bool forCre
     while (!token.empty() && token.back() == '.') token.remove_suffix(1);
     if (token.empty()) return Failure(error, FileError::kFileName);
     std::string name(token);
-    Match match = MatchComponent(where.Path(), name);
+    Match match = MatchComponent(where.Path(), name, last && !mustBeDirectory);
     if (match.err != 0) return Failure(error, ClassifyErrno(match.err, last));
     if (!match.found) {
       if (!last) return Failure(error, FileError::kFileName);

@@ -20,6 +20,13 @@ namespace {
 
 constexpr char kCtrlZ = 0x1A;
 constexpr size_t kFlushSize = 64 * 1024;
+constexpr size_t kReadChunk = 64 * 1024;
+// What a value read may look at beyond its start: its blanks, line ends and
+// characters. A value that runs on past it is a Line too long error.
+constexpr size_t kValueLookahead = 64 * 1024;
+// The longest line a file read piece by piece may have; a longer one is a
+// Line too long error rather than a skip through all of it.
+constexpr size_t kMaxSkippedLine = 1024 * 1024;
 
 int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
   int fd;
@@ -27,17 +34,6 @@ int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
     fd = ::open(path, flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
-}
-
-// Reads the whole of fd; the host error, or 0.
-int ReadAll(int fd, std::string* out) {
-  char chunk[64 * 1024];
-  for (;;) {
-    ssize_t n = ReadFull(fd, std::as_writable_bytes(std::span(chunk)));
-    if (n < 0) return errno;
-    out->append(chunk, static_cast<size_t>(n));
-    if (static_cast<size_t>(n) < sizeof chunk) return 0;
-  }
 }
 
 // A write that stops short without a host error counts as a full device
@@ -52,6 +48,34 @@ FileError CloseFd(int fd) {
   return FileError::kNone;
 }
 
+// Opens a file to read without ever waiting (a FIFO or a device would hold
+// the open, or the read, forever) and only when it is a regular file: what
+// is not one counts as not found, a directory as the Operation error that
+// reading it would give.
+int OpenToRead(const std::string& path, FileError* error) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) {
+    *error = ClassifyErrno(errno);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *error = S_ISDIR(st.st_mode) ? FileError::kOperation : FileError::kFileNotFound;
+    return -1;
+  }
+  int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) {
+    *error = ClassifyErrno(errno);
+    return -1;
+  }
+  // The name may have been changed between the two looks.
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    CloseFd(fd);
+    *error = FileError::kFileNotFound;
+    return -1;
+  }
+  return fd;
+}
+
 }  // namespace
 
 void TextFile::Assign(std::string_view dosName) {
@@ -60,6 +84,7 @@ void TextFile::Assign(std::string_view dosName) {
 }
 
 bool TextFile::Fail(FileError error) {
+  if (mode_ == Mode::kRead) EndText();
   if (mode_ == Mode::kWrite) {
     // The output is dropped; an atomic save has not touched the old file.
     if (fd_ >= 0) CloseFd(fd_);
@@ -72,31 +97,79 @@ bool TextFile::Fail(FileError error) {
   return false;
 }
 
-bool TextFile::Reset() {
+bool TextFile::Reset(uint64_t sizeLimit) {
   if (IsOpen()) Close();
   status_ = FileError::kNone;
   FileError error = FileError::kNone;
   std::optional<ResolvedName> name = ResolveDosName(dosName_, false, &error);
   if (!name) return Fail(error);
-  int fd = OpenRetrying(name->hostPath.c_str(), O_RDONLY);
-  if (fd < 0) return Fail(ClassifyErrno(errno));
-  std::string bytes;
-  int err = ReadAll(fd, &bytes);
-  CloseFd(fd);
-  if (err != 0) return Fail(ClassifyErrno(err));
+  int fd = OpenToRead(name->hostPath, &error);
+  if (fd < 0) return Fail(error);
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) > sizeLimit) {
+    CloseFd(fd);
+    return Fail(FileError::kLineTooLong);
+  }
   hostPath_ = name->hostPath;
-  ResetFromBytes(std::move(bytes));
+  data_.clear();
+  pos_ = 0;
+  readFd_ = fd;
+  textEnded_ = false;
+  mode_ = Mode::kRead;
+  // A file with a limit is read whole at once, up to one byte beyond the
+  // limit, so that a file that grew meanwhile is still refused.
+  if (sizeLimit != kNoSizeLimit && Fill(static_cast<size_t>(sizeLimit) + 1) &&
+      data_.size() > sizeLimit) {
+    Fail(FileError::kLineTooLong);
+  }
+  if (Failed()) {
+    mode_ = Mode::kClosed;
+    data_.clear();
+    return false;
+  }
   return true;
 }
 
 void TextFile::ResetFromBytes(std::string bytes) {
-  if (mode_ == Mode::kWrite) Close();
+  if (IsOpen()) Close();
   status_ = FileError::kNone;
   size_t end = bytes.find(kCtrlZ);
   if (end != std::string::npos) bytes.resize(end);
   data_ = std::move(bytes);
   pos_ = 0;
+  textEnded_ = true;
   mode_ = Mode::kRead;
+}
+
+bool TextFile::Fill(size_t want) {
+  while (data_.size() - pos_ < want && !textEnded_) {
+    // Only what is still to be read is kept.
+    if (pos_ > 0) {
+      data_.erase(0, pos_);
+      pos_ = 0;
+    }
+    const size_t held = data_.size();
+    data_.resize(held + kReadChunk);
+    ssize_t n =
+        ReadFull(readFd_, std::as_writable_bytes(std::span(data_.data() + held, kReadChunk)));
+    if (n < 0) {
+      int err = errno;
+      data_.resize(held);
+      return Fail(ClassifyErrno(err));
+    }
+    data_.resize(held + static_cast<size_t>(n));
+    size_t end = data_.find(kCtrlZ, held);
+    if (end != std::string::npos) data_.resize(end);
+    // A read that stops short has reached the end of the file.
+    if (static_cast<size_t>(n) < kReadChunk || end != std::string::npos) EndText();
+  }
+  return true;
+}
+
+void TextFile::EndText() {
+  if (readFd_ >= 0) CloseFd(readFd_);
+  readFd_ = -1;
+  textEnded_ = true;
 }
 
 bool TextFile::Rewrite(bool atomic) {
@@ -126,6 +199,7 @@ bool TextFile::Rewrite(bool atomic) {
 void TextFile::Close() {
   if (mode_ == Mode::kClosed) return;
   if (mode_ == Mode::kRead) {
+    EndText();
     data_.clear();
     data_.shrink_to_fit();
     pos_ = 0;
@@ -165,63 +239,54 @@ bool TextFile::Eof() {
     Fail(FileError::kFileNotOpen);
     return true;
   }
-  return pos_ >= data_.size();
+  return !Fill(1) || pos_ >= data_.size();
 }
 
-namespace {
-
-// One read of a value: a no-op after an error, else the rule's result.
+// One read of a value: a no-op after an error, else the rule's result on
+// the text held, which reaches at least lookahead bytes on.
 template <typename T, typename Rule>
-T ReadValue(TextFile& file, bool readable, Rule rule, const auto& fail) {
-  if (file.Failed()) return T{};
-  if (!readable) {
-    fail(FileError::kFileNotOpen);
+T TextFile::ReadWith(size_t lookahead, Rule rule) {
+  if (Failed()) return T{};
+  if (mode_ != Mode::kRead) {
+    Fail(FileError::kFileNotOpen);
     return T{};
   }
+  if (!Fill(lookahead)) return T{};
   ReadResult<T> r = rule();
+  // A value that ran to the end of what is held while the text goes on was
+  // longer than the reader can hold.
+  if (!textEnded_ && pos_ >= data_.size()) r.error = FileError::kLineTooLong;
   if (r.error != FileError::kNone) {
-    fail(r.error);
+    Fail(r.error);
     return T{};
   }
   return r.value;
 }
 
-}  // namespace
-
 bool TextFile::ReadBool() {
-  return ReadValue<bool>(
-      *this, mode_ == Mode::kRead, [&] { return ReadBoolAt(data_, pos_); },
-      [&](FileError e) { Fail(e); });
+  return ReadWith<bool>(kValueLookahead, [&] { return ReadBoolAt(data_, pos_); });
 }
 
 int16_t TextFile::ReadInt() {
-  return ReadValue<int16_t>(
-      *this, mode_ == Mode::kRead, [&] { return ReadIntAt(data_, pos_); },
-      [&](FileError e) { Fail(e); });
+  return ReadWith<int16_t>(kValueLookahead, [&] { return ReadIntAt(data_, pos_); });
 }
 
 uint8_t TextFile::ReadByte() {
-  return ReadValue<uint8_t>(
-      *this, mode_ == Mode::kRead, [&] { return ReadByteAt(data_, pos_); },
-      [&](FileError e) { Fail(e); });
+  return ReadWith<uint8_t>(kValueLookahead, [&] { return ReadByteAt(data_, pos_); });
 }
 
 float TextFile::ReadReal() {
-  return ReadValue<float>(
-      *this, mode_ == Mode::kRead, [&] { return ReadRealAt(data_, pos_); },
-      [&](FileError e) { Fail(e); });
+  return ReadWith<float>(kValueLookahead, [&] { return ReadRealAt(data_, pos_); });
 }
 
 std::string TextFile::ReadString(size_t maxLen) {
-  return ReadValue<std::string>(
-      *this, mode_ == Mode::kRead, [&] { return ReadStringAt(data_, pos_, maxLen); },
-      [&](FileError e) { Fail(e); });
+  // Its characters and the line end after them (CR LF).
+  size_t lookahead = std::min(maxLen, kValueLookahead) + 2;
+  return ReadWith<std::string>(lookahead, [&] { return ReadStringAt(data_, pos_, maxLen); });
 }
 
 char TextFile::ReadChar() {
-  return ReadValue<char>(
-      *this, mode_ == Mode::kRead, [&] { return ReadCharAt(data_, pos_); },
-      [&](FileError e) { Fail(e); });
+  return ReadWith<char>(2, [&] { return ReadCharAt(data_, pos_); });
 }
 
 void TextFile::SkipLine() {
@@ -230,7 +295,21 @@ void TextFile::SkipLine() {
     Fail(FileError::kFileNotOpen);
     return;
   }
-  SkipLineAt(data_, pos_);
+  size_t skipped = 0;
+  while (Fill(1)) {
+    size_t lineEnd = data_.find('\n', pos_);
+    if (lineEnd != std::string::npos) {
+      pos_ = lineEnd + 1;
+      return;
+    }
+    skipped += data_.size() - pos_;
+    pos_ = data_.size();
+    if (textEnded_) return;
+    if (skipped > kMaxSkippedLine) {
+      Fail(FileError::kLineTooLong);
+      return;
+    }
+  }
 }
 
 std::string TextFile::ReadLine(size_t maxLen) {
@@ -262,6 +341,7 @@ void TextFile::WriteLn(std::string_view text) {
 
 void TextFile::ResetState() {
   if (fd_ >= 0) CloseFd(fd_);
+  if (readFd_ >= 0) CloseFd(readFd_);
   *this = TextFile();
 }
 
@@ -280,21 +360,15 @@ bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std
     return false;
   };
   if (!name) return fail(why);
-  int fd = OpenRetrying(name->hostPath.c_str(), O_RDONLY);
-  if (fd < 0) return fail(ClassifyErrno(errno));
+  int fd = OpenToRead(name->hostPath, &why);
+  if (fd < 0) return fail(why);
   // The buffer is no larger than what the file holds, whatever the caller
   // allows for.
   struct stat st;
   size_t want = 0;
-  if (::fstat(fd, &st) == 0) {
-    if (S_ISDIR(st.st_mode)) {
-      CloseFd(fd);
-      return fail(ClassifyErrno(EISDIR));
-    }
-    uint64_t size = static_cast<uint64_t>(st.st_size);
-    if (S_ISREG(st.st_mode) && offset < size) {
-      want = static_cast<size_t>(std::min<uint64_t>(maxLen, size - offset));
-    }
+  if (::fstat(fd, &st) == 0 && offset < static_cast<uint64_t>(st.st_size)) {
+    want =
+        static_cast<size_t>(std::min<uint64_t>(maxLen, static_cast<uint64_t>(st.st_size) - offset));
   }
   size_t got = 0;
   char chunk[16 * 1024];

@@ -29,8 +29,13 @@ class TextFile {
   bool Failed() const { return status_ != FileError::kNone; }
   void ClearStatus() { status_ = FileError::kNone; }
 
-  // Opens the assigned file for reading; false (trapped) on failure.
-  bool Reset();
+  // Opens the assigned file for reading; false (trapped) on failure. Only a
+  // regular file opens, and the open never waits: anything else counts as
+  // not found. A file with a size limit is read whole, and one larger than
+  // the limit is a Line too long error; without one it is read piece by
+  // piece as the reads go, so that no more of it is held than they need.
+  static constexpr uint64_t kNoSizeLimit = UINT64_MAX;
+  bool Reset(uint64_t sizeLimit = kNoSizeLimit);
   // Reads from memory instead of a file (tests and fuzzing); always opens.
   void ResetFromBytes(std::string bytes);
   // Creates the assigned file for writing, replacing an earlier one (what
@@ -78,13 +83,21 @@ class TextFile {
  private:
   enum class Mode { kClosed, kRead, kWrite };
   bool Fail(FileError error);  // trapped: record; else fatal
+  // Reads on until at least `want` bytes from pos_ are held or the text has
+  // ended; false after a read error.
+  bool Fill(size_t want);
+  void EndText();  // no more bytes come from the file
+  template <typename T, typename Rule>
+  T ReadWith(size_t lookahead, Rule rule);
 
   std::string dosName_;
   bool trap_ = false;
   FileError status_ = FileError::kNone;
   Mode mode_ = Mode::kClosed;
-  std::string data_;  // whole text when reading
+  std::string data_;  // the text held when reading, from where the reads are
   size_t pos_ = 0;
+  int readFd_ = -1;
+  bool textEnded_ = true;  // data_ holds all that is left of the text
   int fd_ = -1;
   std::string hostPath_;
   SaveTarget target_;  // where a save lands

@@ -39,7 +39,7 @@ void LoadMessages(MessageCatalogue& messages, platform::TextFile& file) {
   file.Assign("MSGKVCON");
   file.SetTrapErrors(true);
   file.ClearStatus();
-  if (!file.Reset()) {
+  if (!file.Reset(kMessageFileLimit)) {
     WriteLine("Error reading message file ");
     WriteLine("Copy MSGKVCON to current drive and directory");
     messages.messagesMissing = true;

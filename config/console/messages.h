@@ -21,6 +21,11 @@ struct MessageCatalogue {
   void Reset();
 };
 
+// MSGKVCON is read whole, and a file of more than 1 MiB is no message file
+// (920 lines of 80 characters take some 75 KB): it reads as a Line too long
+// error, as a file that cannot be opened.
+inline constexpr uint64_t kMessageFileLimit = 1 << 20;
+
 // Fills the catalogue from MSGKVCON through file, errors trapped, and closes
 // it; messagesMissing is set when the file cannot be read.
 void LoadMessages(MessageCatalogue& messages, platform::TextFile& file);

@@ -232,7 +232,7 @@ int ChooseFromList(ConfigSession& s, ListKind kind, int count) {
 
 int ReadListNames(ConfigSession& s, int linesBeforeFirst, int linesPerRecord) {
   platform::TextFile& file = s.textFile;
-  if (!OpenTrapped(file, s.deviceSearch.workName.view())) return 0;
+  if (!OpenTrapped(file, s.deviceSearch.workName.view(), kListFileLimit)) return 0;
   // The record count begins the last line before the first record.
   for (int i = 1; i < linesBeforeFirst; ++i) file.SkipLine();
   int announced = file.ReadInt();
@@ -247,19 +247,19 @@ int ReadListNames(ConfigSession& s, int linesBeforeFirst, int linesPerRecord) {
   return count;
 }
 
-bool OpenTrapped(platform::TextFile& file, std::string_view name) {
+bool OpenTrapped(platform::TextFile& file, std::string_view name, uint64_t sizeLimit) {
   if (file.IsOpen()) file.Close();
   file.Assign(name);
   file.SetTrapErrors(true);
   file.ClearStatus();
-  return file.Reset();
+  return file.Reset(sizeLimit);
 }
 
 void SeekListLine(platform::TextFile& file, int linesToSkip) {
   if (file.IsOpen()) file.Close();
   file.SetTrapErrors(true);
   file.ClearStatus();
-  if (!file.Reset()) return;
+  if (!file.Reset(kListFileLimit)) return;
   for (int i = 0; i < linesToSkip; ++i) file.SkipLine();
 }
 

@@ -2,6 +2,7 @@
 // What the device selection screens share: the driver path prompt, the
 // search pattern and found names, the wait notice, the line-record list
 // files and the numbered, paged choice.
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -30,8 +31,14 @@ enum class ListKind { kDisplayDrivers, kPointerDevices, kPlotters, kPrinterDrive
 int ChooseFromList(ConfigSession& s, ListKind kind, int count);
 
 // Opens `name` for reading on file, errors trapped and the status cleared;
-// whatever file was open before is closed first.
-bool OpenTrapped(platform::TextFile& file, std::string_view name);
+// whatever file was open before is closed first. A file larger than
+// sizeLimit does not open (platform::TextFile::Reset).
+bool OpenTrapped(platform::TextFile& file, std::string_view name, uint64_t sizeLimit);
+// The list files (MICE.PNS, PLOTTERS.XYD) are read whole; one of more than
+// 1 MiB (100 records of a few short lines each take some 10 KB) reads as a
+// Line too long error, as a file that cannot be opened.
+inline constexpr uint64_t kListFileLimit = 1 << 20;
+
 // Opens workName as a line-record list file on the session's text file and
 // reads the record names into listNames; returns how many were read.
 int ReadListNames(ConfigSession& s, int linesBeforeFirst, int linesPerRecord);

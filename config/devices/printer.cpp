@@ -42,7 +42,7 @@ std::string PrinterNameOf(std::string_view dosName) {
 }
 
 bool OpenDriverFile(ConfigSession& s) {
-  return OpenTrapped(s.textFile, s.deviceSearch.workName.view());
+  return OpenTrapped(s.textFile, s.deviceSearch.workName.view(), kPrinterFileLimit);
 }
 
 }  // namespace

@@ -26,3 +26,7 @@ std::optional<PrinterMode> ChoosePrinterMode(ConfigSession& s, int entry);
 void LoadPrinterMode(ConfigSession& s, int linesToSkip);
 // One code sequence from file.
 void ReadCodeSequence(platform::TextFile& file, PrinterCode& code);
+// A printer driver file (*.HCO) is read whole; one of more than 1 MiB (its
+// modes of 16 code sequences take a few KB each) reads as a Line too long
+// error, as a file that cannot be opened.
+inline constexpr uint64_t kPrinterFileLimit = 1 << 20;

@@ -1,5 +1,6 @@
 #pragma once
 // KVCONFIG.FIL: the writer and the reader of the settings record.
+#include <cstdint>
 #include <functional>
 
 #include "config/settings/settings.h"
@@ -14,7 +15,10 @@ using ValueReadObserver =
     std::function<void(const FileLine& line, const FileValue& value, bool read)>;
 
 // Fills s from KVCONFIG.FIL through f (errors trapped), or sets the defaults
-// when the file cannot be opened; sets the four device flags.
+// when the file cannot be opened; sets the four device flags. The file is
+// read whole, and one of more than 256 KiB (a written one takes some 5 KB)
+// counts as one that cannot be opened (a Line too long error).
+inline constexpr uint64_t kSettingsFileLimit = 256 * 1024;
 void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserver& observe = {});
 
 // Whether the record was read from a file of the older format, which ends

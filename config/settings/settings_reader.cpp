@@ -9,7 +9,7 @@
 void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserver& observe) {
   f.Assign("KVCONFIG.FIL");
   f.SetTrapErrors(true);
-  if (!f.Reset()) {
+  if (!f.Reset(kSettingsFileLimit)) {
     f.ClearStatus();
     f.SetTrapErrors(false);
     ApplyDefaults(s);

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
@@ -136,6 +139,69 @@ TEST_F(DrivesTest, DriveCCanBeMappedElsewhere) {
   auto here = platform::ResolveDosName("HERE.TXT", false);
   ASSERT_TRUE(here);
   EXPECT_EQ(here->hostPath, (dir / "HERE.TXT").string());
+}
+
+// Outside every drive the current directory acts as the root of C:, so no
+// number of ".." reaches what lies above it.
+TEST_F(DrivesTest, OutsideEveryDriveDotDotStopsAtTheCurrentDirectory) {
+  MapDrive('C', "c");
+  Put("SECRET.TXT", "above");
+  Put("out/here/HERE.TXT", "x");
+  fs::current_path(dir / "out/here");
+  EXPECT_EQ(platform::GetCurrentDrive(), 2);
+  for (const char* name : {"..\\SECRET.TXT", "..\\..\\SECRET.TXT",
+                           "..\\..\\..\\..\\..\\etc\\passwd", "C:..\\..\\SECRET.TXT"}) {
+    FileError error = FileError::kNone;
+    EXPECT_FALSE(platform::ResolveDosName(name, false, &error)) << name;
+    EXPECT_NE(error, FileError::kNone) << name;
+  }
+  for (const char* name : {"..\\HERE.TXT", "..\\..\\.\\here.txt", "C:HERE.TXT"}) {
+    auto resolved = platform::ResolveDosName(name, false);
+    ASSERT_TRUE(resolved) << name;
+    EXPECT_EQ(resolved->hostPath, (dir / "out/here/HERE.TXT").string()) << name;
+  }
+}
+
+// A current directory that cannot be named (removed, or deeper than a path
+// may be) fails every name that starts there with a file error; nothing
+// falls back to "/". A drive's root still works.
+TEST_F(DrivesTest, ACurrentDirectoryThatCannotBeNamedFailsNamesThatStartThere) {
+  MapDrive('D', "d");
+  Put("d/ON.D", "x");
+  auto expectCurrentDirectoryFails = [&](const char* what) {
+    SCOPED_TRACE(what);
+    for (bool forCreate : {false, true}) {
+      for (const char* name : {"KVCONFIG.FIL", "\\KVCONFIG.FIL", "C:KVCONFIG.FIL", ".."}) {
+        FileError error = FileError::kNone;
+        auto resolved = platform::ResolveDosName(name, forCreate, &error);
+        EXPECT_FALSE(resolved) << name << " -> " << resolved->hostPath;
+        EXPECT_EQ(error, FileError::kFileName) << name;
+      }
+    }
+    auto other = platform::ResolveDosName("D:\\ON.D", false);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->hostPath, (dir / "d/ON.D").string());
+  };
+
+  MakeDir("gone");
+  fs::current_path(dir / "gone");
+  fs::remove(dir / "gone");
+  expectCurrentDirectoryFails("removed");
+
+  // Components of 200 characters, until the path is longer than PATH_MAX.
+  fs::current_path(dir);
+  const std::string component(200, 'x');
+  int depth = 0;
+  for (; depth * (component.size() + 1) < PATH_MAX + 200; ++depth) {
+    ASSERT_EQ(mkdir(component.c_str(), 0700), 0);
+    ASSERT_EQ(chdir(component.c_str()), 0);
+  }
+  expectCurrentDirectoryFails("deeper than PATH_MAX");
+  // remove_all cannot name the depths either: climb out one level at a time.
+  for (; depth > 0; --depth) {
+    ASSERT_EQ(chdir(".."), 0);
+    ASSERT_EQ(rmdir(component.c_str()), 0);
+  }
 }
 
 }  // namespace

@@ -343,4 +343,20 @@ TEST_F(SaveRulesTest, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
   EXPECT_EQ(Get(kConfig), kNew);
 }
 
+// A save from a current directory that was removed fails with its file
+// error; it never lands in "/" instead.
+TEST_F(SaveRulesTest, ASaveFromARemovedDirectoryFailsAndWritesNothingElsewhere) {
+  const bool inRootBefore = fs::exists(fs::path("/") / kConfig);
+  MakeDir("gone");
+  fs::current_path(dir / "gone");
+  fs::remove(dir / "gone");
+  EXPECT_EQ(Save(kNew), FileError::kFileName);
+  EXPECT_EQ(fs::exists(fs::path("/") / kConfig), inRootBefore);
+  platform::TextFile file;
+  file.SetTrapErrors(true);
+  file.Assign(kConfig);
+  EXPECT_FALSE(file.Reset());
+  EXPECT_EQ(file.Status(), FileError::kFileName);
+}
+
 }  // namespace
