@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <exception>
 #include <string_view>
 
 #include "platform/fd_io.h"
@@ -14,76 +15,187 @@
 namespace platform {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
+                                  SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 // Everything a handler touches is prepared before the handlers go in.
-char restoreBytes[512];
-size_t restoreLength = 0;
-termios savedModes;
-int savedInput = -1;
-int savedOutput = -1;
-volatile sig_atomic_t guarded = 0;
+struct Bytes {
+  char data[512];
+  size_t length = 0;
+  void Set(std::string_view bytes) {
+    length = bytes.size() < sizeof data ? bytes.size() : sizeof data;
+    std::memcpy(data, bytes.data(), length);
+  }
+  std::string_view View() const { return {data, length}; }
+};
+Bytes startBytes;
+Bytes restoreBytes;
+TerminalModes modes;
+int input = -1;
+int output = -1;
+volatile sig_atomic_t guarded = 0;  // the handlers are in
+volatile sig_atomic_t taken = 0;    // the terminal is in the program's modes
 int resizePipe[2] = {-1, -1};
+std::terminate_handler previousTerminate = nullptr;
+// A fault from a stack overflow still finds room to give the terminal back.
+alignas(16) char faultStack[64 * 1024];
 
+void SetModes(const termios& wanted) {
+  while (tcsetattr(input, TCSADRAIN, &wanted) < 0 && errno == EINTR) {
+  }
+}
+
+// Both are safe in a signal handler; every signal of ours is blocked while
+// either runs, SIGTTOU included, so that they work from the background too.
 void Restore() {
-  if (!guarded) return;
-  guarded = 0;
-  WriteAll(savedOutput, std::string_view(restoreBytes, restoreLength));
-  while (tcsetattr(savedInput, TCSADRAIN, &savedModes) < 0 && errno == EINTR) {
-  }
+  if (!taken) return;
+  taken = 0;
+  WriteAll(output, restoreBytes.View());
+  SetModes(modes.saved);
 }
 
-void OnEndingSignal(int sig) {
-  RemovePendingTemporaryFile();
-  Restore();
-  _exit(128 + sig);
+// In the background the terminal is the shell's: it is taken once the
+// program is brought to the foreground (the next CONT).
+bool Take() {
+  if (!guarded || tcgetpgrp(input) != getpgrp()) return false;
+  SetModes(modes.raw);
+  if (!taken) WriteAll(output, startBytes.View());
+  taken = 1;
+  return true;
 }
 
-void OnResize(int) {
-  int saved = errno;
-  if (resizePipe[1] >= 0) {
-    char b = 1;
-    [[maybe_unused]] ssize_t n = ::write(resizePipe[1], &b, 1);
-  }
-  errno = saved;
+void AskForRedraw() {
+  if (resizePipe[1] < 0) return;
+  char b = 1;
+  [[maybe_unused]] ssize_t n = ::write(resizePipe[1], &b, 1);
+}
+
+// After a stop the screen may hold anything: it is drawn whole, once the
+// terminal is the program's again.
+void TakeAndRedraw() {
+  if (Take()) AskForRedraw();
+}
+
+sigset_t OurSignals() {
+  sigset_t ours;
+  sigemptyset(&ours);
+  for (int sig : kEndingSignals) sigaddset(&ours, sig);
+  for (int sig : kStopSignals) sigaddset(&ours, sig);
+  sigaddset(&ours, SIGCONT);
+  return ours;
 }
 
 void SetHandler(int sig, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  // While one handler restores the terminal, no other ending signal cuts in.
-  for (int s : kEndingSignals) sigaddset(&action.sa_mask, s);
-  action.sa_flags = sig == SIGWINCH ? SA_RESTART : 0;
+  // While one handler takes or gives back the terminal, no other cuts in.
+  action.sa_mask = OurSignals();
+  action.sa_flags = sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0;
+  if (sig == SIGSEGV || sig == SIGBUS) action.sa_flags |= SA_ONSTACK;
   sigaction(sig, &action, nullptr);
+}
+
+// Delivers sig with its default action: the program ends or stops here.
+void DefaultAction(int sig) {
+  SetHandler(sig, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
+}
+
+[[noreturn]] void OnEndingSignal(int sig) {
+  RemovePendingTemporaryFile();
+  Restore();
+  DefaultAction(sig);
+  // Not reached: every one of these signals ends the program by default.
+  _exit(128 + sig);
+}
+
+void OnStopSignal(int sig) {
+  int saved = errno;
+  Restore();
+  DefaultAction(sig);
+  // Continued (or not stopped at all, as in an orphaned process group).
+  SetHandler(sig, OnStopSignal);
+  TakeAndRedraw();
+  errno = saved;
+}
+
+void OnContinue(int) {
+  int saved = errno;
+  TakeAndRedraw();
+  errno = saved;
+}
+
+void OnResize(int) {
+  int saved = errno;
+  AskForRedraw();
+  errno = saved;
+}
+
+// An uncaught exception: the terminal first, so that the report of the
+// previous handler is seen, which then aborts.
+[[noreturn]] void OnTerminate() {
+  RemovePendingTemporaryFile();
+  Restore();
+  if (previousTerminate) previousTerminate();
+  std::abort();
 }
 
 }  // namespace
 
-void GuardTerminal(int inputFd, int outputFd, const termios& modes, std::string_view bytes) {
+void GuardTerminal(int inputFd, int outputFd, const TerminalModes& wanted, std::string_view start,
+                   std::string_view restore) {
   if (resizePipe[0] < 0 && pipe2(resizePipe, O_NONBLOCK | O_CLOEXEC) < 0) {
     resizePipe[0] = resizePipe[1] = -1;
   }
-  restoreLength = bytes.size() < sizeof restoreBytes ? bytes.size() : sizeof restoreBytes;
-  std::memcpy(restoreBytes, bytes.data(), restoreLength);
-  savedModes = modes;
-  savedInput = inputFd;
-  savedOutput = outputFd;
+  stack_t stack{};
+  stack.ss_sp = faultStack;
+  stack.ss_size = sizeof faultStack;
+  sigaltstack(&stack, nullptr);
+  startBytes.Set(start);
+  restoreBytes.Set(restore);
+  modes = wanted;
+  input = inputFd;
+  output = outputFd;
+
+  sigset_t ours = OurSignals(), previous;
+  sigprocmask(SIG_BLOCK, &ours, &previous);
   guarded = 1;
   for (int sig : kEndingSignals) SetHandler(sig, OnEndingSignal);
+  for (int sig : kStopSignals) SetHandler(sig, OnStopSignal);
+  SetHandler(SIGCONT, OnContinue);
   SetHandler(SIGWINCH, OnResize);
+  std::terminate_handler before = std::set_terminate(OnTerminate);
+  if (before != OnTerminate) previousTerminate = before;
+  Take();
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
 void GiveBackTerminal() {
   // A signal in the middle would find the terminal half given back.
-  sigset_t ending, previous;
-  sigemptyset(&ending);
-  for (int sig : kEndingSignals) sigaddset(&ending, sig);
-  sigprocmask(SIG_BLOCK, &ending, &previous);
+  sigset_t ours = OurSignals(), previous;
+  sigprocmask(SIG_BLOCK, &ours, &previous);
   Restore();
+  guarded = 0;
   for (int sig : kEndingSignals) SetHandler(sig, SIG_DFL);
+  for (int sig : kStopSignals) SetHandler(sig, SIG_DFL);
+  SetHandler(SIGCONT, SIG_DFL);
   SetHandler(SIGWINCH, SIG_DFL);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
+}
+
+bool TerminalTaken() {
+  return taken;
+}
+
+void EndBySignal(int sig) {
+  sigset_t ours = OurSignals();
+  sigprocmask(SIG_BLOCK, &ours, nullptr);
+  OnEndingSignal(sig);
 }
 
 int ResizeFd() {

@@ -1,22 +1,45 @@
 #pragma once
-// Signals while the program has the terminal: INT, TERM, HUP and QUIT give
-// the terminal back and end the program with status 128 + signal; a window
-// size change is noted for the next wait for a key.
+// The signals while the program has the terminal.
+// - INT, TERM, HUP, QUIT, and the faults SEGV, BUS, FPE, ILL and ABRT (and an
+//   uncaught exception, which aborts): the terminal is given back, a pending
+//   save's temporary file removed, and the program ends by the same signal
+//   with its default action, so that the parent sees what happened.
+// - TSTP, TTIN, TTOU: the terminal is given back, then the program stops;
+//   CONT takes the terminal again and asks for the whole screen to be drawn
+//   anew (through the resize descriptor).
+// - WINCH: noted for the next wait for a key.
 #include <termios.h>
 
 #include <string_view>
 
 namespace platform {
 
-// Keeps what gives the terminal back (the bytes for output fd and the modes
-// for input fd) where a signal handler can use it, and installs the handlers.
-void GuardTerminal(int inputFd, int outputFd, const termios& modes, std::string_view restoreBytes);
+struct TerminalModes {
+  termios saved;  // the modes found, given back
+  termios raw;    // the modes the program works in
+};
 
-// Gives the terminal back once (safe in a signal handler; later calls do
-// nothing) and puts the default signal actions back.
+// Keeps what takes and gives back the terminal (the modes for input fd, the
+// bytes for output fd) where a signal handler can use it, installs the
+// handlers and takes the terminal.
+void GuardTerminal(int inputFd, int outputFd, const TerminalModes& modes,
+                   std::string_view startBytes, std::string_view restoreBytes);
+
+// Gives the terminal back once (later calls do nothing) and puts the
+// default signal actions back.
 void GiveBackTerminal();
 
-// A descriptor that becomes readable when the window size changed.
+// True while the terminal is in the program's modes: not before it was
+// taken, after it was given back or while the program is stopped or in the
+// background.
+bool TerminalTaken();
+
+// Ends the program as the ending signal sig would: the terminal given back,
+// a pending temporary file removed, the signal's default action.
+[[noreturn]] void EndBySignal(int sig);
+
+// A descriptor that becomes readable when the window size changed or the
+// program was continued after a stop: the screen is to be drawn again.
 int ResizeFd();
 // Empties the resize descriptor; true when a change had been signalled.
 bool TakeResize();

@@ -112,7 +112,6 @@ class TerminalBackend final : public ConsoleBackend {
     // Without an alternate screen the last frame would stay around the
     // shell's prompt.
     restore += caps.rmcup.empty() ? caps.clear : caps.rmcup;
-    GuardTerminal(STDIN_FILENO, STDOUT_FILENO, saved, restore);
 
     termios raw = saved;
     // Every key, Ctrl+C, Ctrl+S and Ctrl+Z included, reaches the decoder as
@@ -121,12 +120,12 @@ class TerminalBackend final : public ConsoleBackend {
     raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
-    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
 
     std::string start = caps.smcup;
     if (!caps.rmam.empty()) start += caps.rmam;
     start += caps.cnorm;
-    WriteAll(STDOUT_FILENO, start);
+    // Taken here, and again after every stop.
+    GuardTerminal(STDIN_FILENO, STDOUT_FILENO, {.saved = saved, .raw = raw}, start, restore);
     painter_.emplace(std::move(caps));
     fits_ = false;
     active_ = true;
@@ -134,6 +133,12 @@ class TerminalBackend final : public ConsoleBackend {
 
   // Shows the buffer, or the size notice while the window is too small.
   void Update(const ScreenBuffer& screen) {
+    // Stopped or in the background: drawn whole once continued in the
+    // foreground.
+    if (!TerminalTaken()) {
+      resized_ = true;
+      return;
+    }
     winsize size{};
     bool known = ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0;
     bool fits = !known || (size.ws_row >= kRows && size.ws_col >= kCols);
@@ -170,9 +175,10 @@ class TerminalBackend final : public ConsoleBackend {
     if (fits_) keys_.insert(keys_.end(), out.begin(), out.end());
   }
 
+  // The terminal is gone: the end a hangup signal would have brought.
   [[noreturn]] void Hangup() {
     Restore();
-    std::_Exit(128 + SIGHUP);
+    EndBySignal(SIGHUP);
   }
 
   std::optional<TerminalPainter> painter_;

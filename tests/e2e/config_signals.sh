@@ -1,13 +1,30 @@
 # INT, TERM, HUP and QUIT on each kind of screen (the main menu, a driver
-# list, a field editor with a value half typed, a notes viewer) on the demo
-# package: the program ends with status 128 + signal, the terminal is back
-# in its normal state and KVCONFIG.FIL is as it was (byte for byte, or still
-# absent).
+# list, a field editor with a value half typed, a notes viewer) and the
+# fault signals on the field editor, on the demo package: the program ends
+# by the signal (the shell names it and gives status 128 + signal), the
+# terminal is back in its normal state and KVCONFIG.FIL is as it was (byte
+# for byte, or still absent).
 source "$(dirname "$0")/lib.sh"
 golden="$KV_SOURCE/tests/fixtures/settings/KVCONFIG.FIL"
 
+# What the shell says of a command that a signal ended (nothing for INT).
+said_for() {
+  case $1 in
+    TERM) echo Terminated ;;
+    HUP) echo Hangup ;;
+    QUIT) echo Quit ;;
+    SEGV) echo "Segmentation fault" ;;
+    BUS) echo "Bus error" ;;
+    FPE) echo "Floating point exception" ;;
+    ILL) echo "Illegal instruction" ;;
+    ABRT) echo Aborted ;;
+  esac
+}
+
 setup_dir demo
 start_shell
+# The faults come from outside; their cores are not wanted.
+tm send-keys -t e2e "ulimit -c 0" Enter
 
 reach_menu() { :; }
 reach_list() {
@@ -27,43 +44,56 @@ reach_viewer() {
   wait_for "NOTES ON THIS RELEASE"
 }
 
-number=0
+cases=()
 for sig in INT TERM HUP QUIT; do
-  for screen in menu list editor viewer; do
-    # Every other run starts over an existing configuration, which shows the
-    # summary first.
-    number=$((number + 1))
-    if [ $((number % 2)) = 0 ]; then
-      cp "$golden" "$SCRATCH/KVCONFIG.FIL"
-      touch -d '2001-02-03 04:05:06' "$SCRATCH/KVCONFIG.FIL"
-    else
-      rm -f "$SCRATCH/KVCONFIG.FIL"
-    fi
-    before=$(stat -c %Y "$SCRATCH/KVCONFIG.FIL" 2>/dev/null || echo none)
+  for screen in menu list editor viewer; do cases+=("$sig $screen"); done
+done
+for sig in SEGV BUS FPE ILL ABRT; do cases+=("$sig editor"); done
 
-    run_in_pane "$CONFIG_BIN"
-    if [ -e "$SCRATCH/KVCONFIG.FIL" ]; then
-      wait_for "Press any key"
-      keys " "
-    fi
-    wait_for "MAIN MENU"
-    "reach_$screen"
-    pid=$(program_pid)
-    [ -n "$pid" ] || fail "$sig on the $screen: no program running"
-    kill -"$sig" "$pid"
-    want=$((128 + $(kill -l "$sig")))
-    [ "$(exit_status)" = "$want" ] || fail "$sig on the $screen: exit status, not $want"
-    expect_terminal_restored
+number=0
+for case in "${cases[@]}"; do
+  read -r sig screen <<<"$case"
+  # Every other run starts over an existing configuration, which shows the
+  # summary first.
+  number=$((number + 1))
+  if [ $((number % 2)) = 0 ]; then
+    cp "$golden" "$SCRATCH/KVCONFIG.FIL"
+    touch -d '2001-02-03 04:05:06' "$SCRATCH/KVCONFIG.FIL"
+  else
+    rm -f "$SCRATCH/KVCONFIG.FIL"
+  fi
+  before=$(stat -c %Y "$SCRATCH/KVCONFIG.FIL" 2>/dev/null || echo none)
 
-    if [ "$before" = none ]; then
-      [ ! -e "$SCRATCH/KVCONFIG.FIL" ] || fail "$sig on the $screen: KVCONFIG.FIL created"
-    else
-      cmp -s "$SCRATCH/KVCONFIG.FIL" "$golden" || fail "$sig on the $screen: KVCONFIG.FIL changed"
-      [ "$(stat -c %Y "$SCRATCH/KVCONFIG.FIL")" = "$before" ] ||
-        fail "$sig on the $screen: KVCONFIG.FIL rewritten"
-    fi
-    leftovers=$(find "$SCRATCH" -maxdepth 1 -name '.*' ! -name . | head -1)
-    [ -z "$leftovers" ] || fail "$sig on the $screen: left $leftovers"
-  done
+  run_in_pane "$CONFIG_BIN"
+  if [ -e "$SCRATCH/KVCONFIG.FIL" ]; then
+    wait_for "Press any key"
+    keys " "
+  fi
+  wait_for "MAIN MENU"
+  "reach_$screen"
+  pid=$(program_pid)
+  [ -n "$pid" ] || fail "$sig on the $screen: no program running"
+  kill -"$sig" "$pid"
+  # A child that dies by SIGINT ends the shell's command line as Ctrl+C
+  # does, so the status is read by a command of its own once it has ended.
+  if [ "$sig" = INT ]; then
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+    tm send-keys -t e2e "echo EXIT_$RUN_N:\$? | tr : =" Enter
+  else
+    wait_for "$(said_for "$sig")"
+  fi
+  want=$((128 + $(kill -l "$sig")))
+  [ "$(exit_status)" = "$want" ] || fail "$sig on the $screen: exit status, not $want"
+  expect_terminal_restored
+
+  if [ "$before" = none ]; then
+    [ ! -e "$SCRATCH/KVCONFIG.FIL" ] || fail "$sig on the $screen: KVCONFIG.FIL created"
+  else
+    cmp -s "$SCRATCH/KVCONFIG.FIL" "$golden" || fail "$sig on the $screen: KVCONFIG.FIL changed"
+    [ "$(stat -c %Y "$SCRATCH/KVCONFIG.FIL")" = "$before" ] ||
+      fail "$sig on the $screen: KVCONFIG.FIL rewritten"
+  fi
+  leftovers=$(find "$SCRATCH" -maxdepth 1 -name '.*' ! -name . | head -1)
+  [ -z "$leftovers" ] || fail "$sig on the $screen: left $leftovers"
 done
 echo "config_signals: ok"

@@ -160,16 +160,17 @@ TEST_F(SaveFaultTest, KilledAtAnyMomentTheFileIsTheWholeOldOrTheWholeNewOne) {
   EXPECT_GT(gotNew, 0);
 }
 
-// The ending signals reach a save while the program has the terminal: the
-// handler gives the terminal back and ends the program, and the file is
-// whole and no temporary file is left, for the program did get to end.
+// The ending signals, faults among them, reach a save while the program has
+// the terminal: the handler gives the terminal back and ends the program by
+// the signal, and the file is whole and no temporary file is left, for the
+// program did get to end.
 TEST_F(SaveFaultTest, AnEndingSignalDuringASaveLeavesAWholeFileAndNoTemporaryFile) {
   constexpr int kRoundsPerSignal = 100;
   const auto span =
       std::chrono::duration_cast<std::chrono::microseconds>(TimeOfOneSave(session) * 3 / 2);
   std::mt19937 random(7);
   std::uniform_int_distribution<long> delay(0, std::max<long>(span.count(), 50));
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT}) {
     int midSave = 0;
     for (int round = 0; round < kRoundsPerSignal; ++round) {
       PutOldFile();
@@ -178,7 +179,9 @@ TEST_F(SaveFaultTest, AnEndingSignalDuringASaveLeavesAWholeFileAndNoTemporaryFil
       pid_t pid = fork();
       if (pid == 0) {
         int none = open("/dev/null", O_RDWR);
-        platform::GuardTerminal(none, none, termios{}, "");
+        rlimit noCore{0, 0};
+        setrlimit(RLIMIT_CORE, &noCore);
+        platform::GuardTerminal(none, none, {}, "", "");
         char b = 1;
         if (write(ready[1], &b, 1) != 1) _exit(3);
         WriteSettingsFile(settings, textFile);
@@ -196,7 +199,7 @@ TEST_F(SaveFaultTest, AnEndingSignalDuringASaveLeavesAWholeFileAndNoTemporaryFil
       kill(pid, sig);
       int status = 0;
       ASSERT_EQ(waitpid(pid, &status, 0), pid);
-      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + sig)
+      ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig)
           << strsignal(sig) << " round " << round << ": status " << status;
       std::string now = ReadFile(kConfig);
       ASSERT_TRUE(now == oldBytes || now == newBytes)

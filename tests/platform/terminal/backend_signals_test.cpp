@@ -1,0 +1,154 @@
+// Signals and fatal ends while the terminal backend holds a real
+// pseudo-terminal: every end gives the terminal back, a stop gives it back
+// until the program is continued, which draws the whole screen again.
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "tests/platform/terminal/pty_child.h"
+
+namespace platform {
+namespace {
+
+// State letter of a process in /proc ('T' when stopped).
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  size_t end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '?';
+}
+
+bool Raw(const termios& modes) {
+  return !(modes.c_lflag & (ICANON | ECHO | ISIG));
+}
+
+TEST(BackendSignals, CtrlCEndsWithStatus130AndEndingSignalsEndByTheSignal) {
+  struct Case {
+    const char* what;
+    int signal;  // 0: Ctrl+C typed
+    int code;    // ExitCode: the status, or minus the signal
+  };
+  for (const Case& c :
+       {Case{"Ctrl+C", 0, 130}, Case{"INT", SIGINT, -SIGINT}, Case{"TERM", SIGTERM, -SIGTERM},
+        Case{"HUP", SIGHUP, -SIGHUP}, Case{"QUIT", SIGQUIT, -SIGQUIT}}) {
+    Pty pty(25, 80);
+    ASSERT_TRUE(pty.PumpUntilShown(2, 5, U"HELLO")) << c.what;
+    if (c.signal == 0) {
+      pty.Type("ab\x03");
+    } else {
+      kill(pty.pid, c.signal);
+    }
+    EXPECT_EQ(ExitCode(pty.Finish()), c.code) << c.what;
+    EXPECT_TRUE(pty.ModesRestored()) << c.what;
+    EXPECT_FALSE(Shows(pty.vt, 2, 5, U"HELLO")) << c.what;
+  }
+}
+
+// The faults are the program's own, made on purpose; the sanitizers would
+// report some of them as errors of their own first.
+__attribute__((no_sanitize("undefined", "address"))) void WriteToAProtectedPage() {
+  void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  *static_cast<volatile int*>(page) = 1;
+}
+
+__attribute__((no_sanitize("undefined", "address"))) void ReadBeyondAMappedFile() {
+  int fd = memfd_create("empty", 0);
+  void* page = mmap(nullptr, 4096, PROT_READ, MAP_SHARED, fd, 0);
+  [[maybe_unused]] int value = *static_cast<volatile int*>(page);
+}
+
+__attribute__((no_sanitize("undefined"))) void DivideByZero() {
+  volatile int zero = 0;
+  volatile int seven = 7;
+  [[maybe_unused]] volatile int value = seven / zero;
+}
+
+volatile int stopDepth = -1;  // never reached: the stack runs out first
+
+__attribute__((no_sanitize("undefined", "address"))) int OverflowTheStack(int depth) {
+  volatile char frame[4096];
+  frame[0] = static_cast<char>(depth);
+  if (depth == stopDepth) return frame[0];
+  return OverflowTheStack(depth + 1) + frame[0];
+}
+
+TEST(BackendSignals, EveryFatalEndGivesTheTerminalBackAndEndsByItsSignal) {
+  struct Case {
+    const char* what;
+    void (*fault)();
+    int signal;
+    const char32_t* report;  // what the program says on its way out, if anything
+  };
+  const Case cases[] = {
+      {"a write to a protected page", WriteToAProtectedPage, SIGSEGV, nullptr},
+      {"a stack overflow", [] { OverflowTheStack(0); }, SIGSEGV, nullptr},
+      {"a read beyond a mapped file", ReadBeyondAMappedFile, SIGBUS, nullptr},
+      {"a division by zero", DivideByZero, SIGFPE, nullptr},
+      {"an illegal instruction", [] { __builtin_trap(); }, SIGILL, nullptr},
+      {"abort", [] { std::abort(); }, SIGABRT, nullptr},
+      // The runtime's report comes after the terminal is given back, so it
+      // is seen on the normal screen.
+      {"an uncaught exception", [] { throw std::runtime_error("wrong turn"); }, SIGABRT,
+       U"wrong turn"},
+      {"memory exhausted", [] { throw std::bad_alloc(); }, SIGABRT, U"std::bad_alloc"},
+  };
+  for (const Case& c : cases) {
+    // The fault comes with the terminal held, after the first key; nothing
+    // catches an exception, as in the programs' main.
+    Pty pty(25, 80, [&c]() noexcept {
+      auto backend = MakeTerminalBackend();
+      ScreenBuffer screen;
+      HelloAndOneKey(*backend, screen);
+      c.fault();
+    });
+    ASSERT_TRUE(pty.PumpUntilShown(2, 5, U"HELLO")) << c.what;
+    pty.Type("x");
+    EXPECT_EQ(ExitCode(pty.Finish()), -c.signal) << c.what;
+    EXPECT_TRUE(pty.ModesRestored()) << c.what;
+    EXPECT_FALSE(Shows(pty.vt, 2, 5, U"HELLO")) << c.what;
+    if (c.report) {
+      EXPECT_TRUE(ShowsAnywhere(pty.vt, 25, 80, c.report)) << c.what;
+    }
+  }
+}
+
+TEST(BackendSignals, AStopGivesTheTerminalBackAndContinuingDrawsTheWholeScreen) {
+  for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+    SCOPED_TRACE(strsignal(sig));
+    Pty pty(25, 80, [] { AsForegroundJob(HelloThenOneKey); });
+    ASSERT_TRUE(pty.PumpUntilShown(2, 5, U"HELLO"));
+    pid_t job = tcgetpgrp(pty.master);
+    ASSERT_GT(job, 0);
+    ASSERT_NE(job, pty.pid);
+    EXPECT_TRUE(Raw(pty.Modes()));
+
+    kill(job, sig);
+    ASSERT_TRUE(pty.PumpUntil([&] { return ProcessState(job) == 'T'; }));
+    pty.PumpUntil([&] { return !Shows(pty.vt, 2, 5, U"HELLO"); });
+    EXPECT_TRUE(pty.ModesRestored());
+    EXPECT_FALSE(Shows(pty.vt, 2, 5, U"HELLO"));
+
+    // The alternate screen starts empty again, so HELLO is back only if
+    // the whole screen is drawn anew.
+    kill(job, SIGCONT);
+    ASSERT_TRUE(pty.PumpUntil([&] {
+      VTermPos cursor = pty.vt.Cursor();
+      return Shows(pty.vt, 2, 5, U"HELLO") && cursor.row == 2 && cursor.col == 10;
+    }));
+    EXPECT_TRUE(Raw(pty.Modes()));
+    pty.Type("k");
+    EXPECT_EQ(ExitCode(pty.Finish()), 'k');
+    EXPECT_TRUE(pty.ModesRestored());
+  }
+}
+
+}  // namespace
+}  // namespace platform
