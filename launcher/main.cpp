@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
   // A closed standard output must not end the launcher by a signal: a
   // failed message write is dropped, and the exit status says how it went.
   std::signal(SIGPIPE, SIG_IGN);
-  platform::StartProgram(argc, argv);
+  platform::StartProgram(argc, argv, platform::OwnRegion::kMake);
   if (auto status = platform::AnswerHelpOrVersion(argc, argv, launcher::LauncherUsage())) {
     return *status;
   }

@@ -120,11 +120,14 @@ int Spawn(const std::string& hostPath, std::string_view dosName, std::string_vie
   posix_spawn_file_actions_adddup2(&actions, RegionFd(), RegionFd());
   posix_spawnattr_t attr;
   posix_spawnattr_init(&attr);
+  // The child starts with the default actions of the signals this program
+  // ignores (Ctrl+C and Ctrl+\ while it waits, SIGPIPE, SIGXFSZ).
   sigset_t defaults, none;
   sigemptyset(&defaults);
   sigaddset(&defaults, SIGINT);
   sigaddset(&defaults, SIGQUIT);
   sigaddset(&defaults, SIGPIPE);
+  sigaddset(&defaults, SIGXFSZ);
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attr, &defaults);
   posix_spawnattr_setsigmask(&attr, &none);

@@ -1,10 +1,16 @@
 #include "platform/program.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <string_view>
 
 #include "platform/exec.h"
+#include "platform/fd_io.h"
 #include "platform/memory.h"
 
 namespace platform {
@@ -18,6 +24,22 @@ struct ProgramStart {
   std::string tail;  // kept for when there is no prefix to hold it
 };
 ProgramStart program;
+
+// Opens each closed standard descriptor on /dev/null; false when /dev/null
+// cannot be opened.
+bool FillClosedStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    int opened = ::open("/dev/null", O_RDWR);
+    if (opened < 0) return false;
+    // The lower numbers are open by now, so the open took this one.
+    if (opened != fd) {
+      ::dup2(opened, fd);
+      ::close(opened);
+    }
+  }
+  return true;
+}
 
 bool ParseNumber(const char* text, int base, size_t digits, unsigned long* value) {
   if (!text) return false;
@@ -70,10 +92,19 @@ void WriteTail(std::string_view tail) {
 
 }  // namespace
 
-void StartProgram(int argc, char** argv) {
+void StartProgram(int argc, char** argv, OwnRegion own) {
+  if (!FillClosedStandardDescriptors()) {
+    // Every file opened from now on could take the place of standard output.
+    constexpr std::string_view kMessage =
+        "Standard input, output or error is closed, and /dev/null cannot be opened\n";
+    WriteAll(STDERR_FILENO, kMessage);
+    std::_Exit(1);
+  }
+  std::signal(SIGXFSZ, SIG_IGN);
   program = {};
   if (AdoptFromParent()) return;
   program.tail = TailFromArguments(argc, argv);
+  if (own == OwnRegion::kNone) return;
   uint16_t psp = 0;
   if (CreateRegion() && AllocateProgramPrefix(&psp, nullptr)) {
     FillProgramPrefix(psp, 0, program.tail);

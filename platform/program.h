@@ -8,13 +8,23 @@ namespace platform {
 inline constexpr int kDosMajorVersion = 5;
 inline constexpr int kDosMinorVersion = 0;
 
-// Called first thing in main. A launcher that started this program leaves
-// the descriptor of its shared region in DOS_ARENA_FD and the segment of the
-// prefix it made for us in DOS_PSP (four hex digits); StartProgram then
-// takes that region over and the tail stays whatever the launcher wrote.
-// Otherwise it puts each argument behind one blank, cuts the result to
-// kMaxTailLength, and makes a region and prefix of its own to keep it in.
-void StartProgram(int argc, char** argv);
+// Whether a program that no launcher started makes a region of its own: the
+// launcher does, to start its children in; CONFIG and the main program use
+// one only when a launcher hands it down.
+enum class OwnRegion { kMake, kNone };
+
+// Called first thing in main. Standard input, output and error that are
+// closed are opened on /dev/null first, so that no file or region opened
+// later takes one of their numbers (a message, or a child's output, would
+// land in it). SIGXFSZ is ignored, so that a write beyond the file size
+// limit fails as that file's error instead of ending the program.
+// A launcher that started this program leaves the descriptor of its shared
+// region in DOS_ARENA_FD and the segment of the prefix it made for us in
+// DOS_PSP (four hex digits); StartProgram then takes that region over and
+// the tail stays whatever the launcher wrote. Otherwise it puts each
+// argument behind one blank, cuts the result to kMaxTailLength and, with
+// OwnRegion::kMake, makes a region and prefix of its own to keep it in.
+void StartProgram(int argc, char** argv, OwnRegion own);
 
 // The command tail as it stands at offset 0x81 of the program segment
 // prefix, with the length of the byte at 0x80 (at most 127).

@@ -5,7 +5,7 @@
 #include "platform/terminal/console_backend.h"
 
 int main(int argc, char** argv) {
-  platform::StartProgram(argc, argv);
+  platform::StartProgram(argc, argv, platform::OwnRegion::kNone);
   if (auto status = platform::AnswerHelpOrVersion(argc, argv, ConfigUsage())) return *status;
   ConfigSession session;
   platform::EndProgram(RunConfig(session));

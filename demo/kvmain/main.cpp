@@ -46,7 +46,7 @@ void SignalRunning() {
 
 int main(int argc, char** argv) {
   SignalRunning();
-  platform::StartProgram(argc, argv);
+  platform::StartProgram(argc, argv, platform::OwnRegion::kNone);
   if (auto status = platform::AnswerHelpOrVersion(argc, argv, KvmainDemoUsage())) return *status;
   HandOver handOver;
   if (!ReadHandOver(&handOver)) {

@@ -10,8 +10,10 @@
 // (raw bytes into LaunchBlock), fill=OFF:COUNT:HEXBYTE (COUNT bytes from
 // OFF on, both hexadecimal and relative to LaunchBlock, so also over the
 // rest of the launcher's data), remove=HOSTPATH (takes a file away, so
-// that the next start of it fails).
+// that the next start of it fails), say=COUNT (COUNT bytes, hexadecimal, to
+// standard output and to standard error, as a chatty program writes).
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -100,6 +102,12 @@ void Apply(uint32_t block, const std::string& line) {
       std::memcpy(memory + block + 0x53 + args.size(), path.c_str(), path.size() + 1);
     }
     if (key == "remove") std::remove(value.c_str());
+    if (key == "say") {
+      std::string text(std::stoul(value, nullptr, 16), '#');
+      for (int fd : {1, 2}) {
+        if (write(fd, text.data(), text.size()) < 0) continue;
+      }
+    }
     if (key == "fill") {
       size_t first = value.find(':'), second = value.rfind(':');
       uint32_t at = block + static_cast<uint32_t>(std::stoul(value.substr(0, first), nullptr, 16));
@@ -134,7 +142,7 @@ int main(int, char** argv) {
   memory[block + 1] = static_cast<uint8_t>((run + 1) >> 8);
 
   std::ostringstream log;
-  log << "run=" << run << " argv0=" << argv[0] << " psp=" << pspText
+  log << "run=" << run << " argv0=" << argv[0] << " arena=" << fdText << " psp=" << pspText
       << " count=" << unsigned{memory[psp + 0x80]}
       << " tail=" << Escaped(memory + psp + 0x81, memory[psp + 0x80] + 1u)
       << " fcb1=" << Hex(memory + psp + 0x5C, 16) << " fcb2=" << Hex(memory + psp + 0x6C, 16)

@@ -1,11 +1,14 @@
 // The launcher as a user runs it: hand-written KVCONFIG.FIL files in a
 // scratch directory, the test child in KVMAIN.EXE's place.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "tests/launcher/scratch.h"
@@ -64,7 +67,8 @@ class LauncherRun : public ScratchTest {
   // Runs the launcher with the test child as KVMAIN.EXE and the plan lines;
   // the child's log lines come back as fields.
   ProgramRun Launch(const std::vector<std::string>& args = {},
-                    const std::vector<std::string>& plan = {}) {
+                    const std::vector<std::string>& plan = {},
+                    const std::function<void()>& inChild = {}) {
     if (!std::filesystem::exists(scratch / "KVMAIN.EXE") && withChild) {
       Link("KVMAIN.EXE", KV_LAUNCH_CHILD);
     }
@@ -73,7 +77,8 @@ class LauncherRun : public ScratchTest {
     WriteFile("plan", planText);
     ProgramRun run = Run(KV_LAUNCHER, args,
                          {{"LAUNCH_CHILD_PLAN", (scratch / "plan").string()},
-                          {"LAUNCH_CHILD_LOG", (scratch / "log").string()}});
+                          {"LAUNCH_CHILD_LOG", (scratch / "log").string()}},
+                         inChild);
     runs.clear();
     for (const std::string& line : Lines(ReadFile("log"))) runs.push_back(Fields(line));
     return run;
@@ -193,6 +198,42 @@ TEST_F(LauncherRun, AClosedStandardOutputEndsWithTheStatusNotASignal) {
   ASSERT_EQ(waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
   EXPECT_EQ(WEXITSTATUS(status), 1);
+}
+
+// Started with standard descriptors closed, the launcher has them on
+// /dev/null: a child that writes to its standard output and error writes
+// there, never into the shared region over the control blocks and
+// LaunchBlock, and the next start finds all as the first did.
+TEST_F(LauncherRun, ClosedStandardDescriptorsKeepAChildsOutputOutOfMemory) {
+  StandardDevices();
+  const std::vector<int> cases[] = {{0}, {1}, {2}, {0, 1, 2}};
+  for (const std::vector<int>& closed : cases) {
+    SCOPED_TRACE(testing::PrintToString(closed));
+    std::filesystem::remove(scratch / "log");
+    ProgramRun run = Launch({"X"}, {"again=1 say=20000", "again=0 say=20000"}, [&closed] {
+      for (int fd : closed) close(fd);
+    });
+    EXPECT_EQ(run.status, 0);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_GT(std::stoi(runs[0]["arena"]), STDERR_FILENO);
+    for (const char* field : {"tail", "fcb2", "display", "pointer"}) {
+      EXPECT_EQ(runs[1][field], runs[0][field]) << field;
+    }
+  }
+}
+
+// Under a file size limit below the region's 1 MiB the launcher cannot make
+// its region: it reports its memory error instead of dying by SIGXFSZ.
+TEST_F(LauncherRun, AFileSizeLimitBelowTheRegionIsTheMemoryError) {
+  StandardDevices();
+  ProgramRun run = Launch({}, {}, [] {
+    std::signal(SIGXFSZ, SIG_DFL);
+    const rlimit limit{512 * 1024, 512 * 1024};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  });
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, kMemoryError);
+  EXPECT_TRUE(runs.empty()) << "KVMAIN.EXE was started";
 }
 
 TEST_F(LauncherRun, HandsOverBothDeviceFilesLoadedWhole) {

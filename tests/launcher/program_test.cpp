@@ -1,24 +1,52 @@
 #include "platform/program.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 #include "platform/exec.h"
+#include "platform/fd_io.h"
 #include "platform/memory.h"
 
 using namespace platform;
 
 namespace {
 
-void Start(std::vector<std::string> args) {
+void Start(std::vector<std::string> args, OwnRegion own = OwnRegion::kMake) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  StartProgram(static_cast<int>(args.size()), argv.data());
+  StartProgram(static_cast<int>(args.size()), argv.data(), own);
+}
+
+// Runs body in a child process, so that what it does to descriptors,
+// limits and signals stays there; body's result is the child's exit
+// status, 0 when every check held.
+void ExpectInChild(const std::function<int()>& body) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    alarm(30);
+    _exit(body());
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "check that failed";
+}
+
+bool IsDevNull(int fd) {
+  struct stat st, null;
+  return fstat(fd, &st) == 0 && stat("/dev/null", &null) == 0 && S_ISCHR(st.st_mode) &&
+         st.st_rdev == null.st_rdev;
 }
 
 class ProgramTest : public ::testing::Test {
@@ -55,24 +83,40 @@ TEST_F(ProgramTest, TailFromArgumentsAsADosCommandLine) {
   }
 }
 
-TEST_F(ProgramTest, AdoptsTheRegionAndTailThatAParentHandsDown) {
-  ASSERT_TRUE(CreateRegion());
-  uint16_t psp = 0;
-  ASSERT_TRUE(AllocateProgramPrefix(&psp, nullptr));
-  FillProgramPrefix(psp, 0x0101, " $FROM PARENT");
-  PokeByte(Linear(psp) + kPspSecondFcb, 0x34);
-  int fd = dup(RegionFd());
-  char text[8];
-  std::snprintf(text, sizeof text, "%04X", psp);
-  setenv("DOS_ARENA_FD", std::to_string(fd).c_str(), 1);
-  setenv("DOS_PSP", text, 1);
+// CONFIG and the main program make no region of their own: the tail is
+// kept aside.
+TEST_F(ProgramTest, WithoutARegionOfItsOwnTheTailIsKeptAside) {
+  Start({"config", "BIG"}, OwnRegion::kNone);
+  EXPECT_FALSE(RegionReady());
+  EXPECT_EQ(ProgramSegment(), 0);
+  EXPECT_FALSE(HandedDown());
+  EXPECT_EQ(CommandTail(), " BIG");
+  SetCommandTail(" SMALL");
+  EXPECT_EQ(CommandTail(), " SMALL");
+}
 
-  Start({"KVMAIN.EXE"});
-  EXPECT_TRUE(HandedDown());
-  EXPECT_EQ(ProgramSegment(), psp);
-  EXPECT_EQ(CommandTail(), " $FROM PARENT");
-  EXPECT_EQ(PeekByte(Linear(psp) + kPspSecondFcb), 0x34);
-  EXPECT_EQ(PeekWord(Linear(psp) + kPspParent), 0x0101);
+TEST_F(ProgramTest, AdoptsTheRegionAndTailThatAParentHandsDown) {
+  for (OwnRegion own : {OwnRegion::kMake, OwnRegion::kNone}) {
+    SCOPED_TRACE(own == OwnRegion::kMake ? "a launcher" : "CONFIG");
+    ASSERT_TRUE(CreateRegion());
+    uint16_t psp = 0;
+    ASSERT_TRUE(AllocateProgramPrefix(&psp, nullptr));
+    FillProgramPrefix(psp, 0x0101, " $FROM PARENT");
+    PokeByte(Linear(psp) + kPspSecondFcb, 0x34);
+    int fd = dup(RegionFd());
+    char text[8];
+    std::snprintf(text, sizeof text, "%04X", psp);
+    setenv("DOS_ARENA_FD", std::to_string(fd).c_str(), 1);
+    setenv("DOS_PSP", text, 1);
+
+    Start({"KVMAIN.EXE"}, own);
+    EXPECT_TRUE(HandedDown());
+    EXPECT_EQ(ProgramSegment(), psp);
+    EXPECT_EQ(CommandTail(), " $FROM PARENT");
+    EXPECT_EQ(PeekByte(Linear(psp) + kPspSecondFcb), 0x34);
+    EXPECT_EQ(PeekWord(Linear(psp) + kPspParent), 0x0101);
+    ReleaseRegion();
+  }
 }
 
 TEST_F(ProgramTest, UnusableHandOverFallsBackToOwnRegion) {
@@ -102,6 +146,49 @@ TEST_F(ProgramTest, SetCommandTailReplacesTheTailInThePrefix) {
   SetCommandTail("  SMALL");
   EXPECT_EQ(CommandTail(), "  SMALL");
   EXPECT_EQ(PeekByte(Linear(ProgramSegment()) + 0x88), '\r');
+}
+
+// Started with standard descriptors closed, the program has them on
+// /dev/null before anything else opens, so neither the region nor a file
+// takes their numbers.
+TEST_F(ProgramTest, ClosedStandardDescriptorsAreOpenedOnDevNullFirst) {
+  const std::vector<int> cases[] = {{0}, {1}, {2}, {0, 2}, {1, 2}, {0, 1, 2}};
+  for (const std::vector<int>& closed : cases) {
+    for (OwnRegion own : {OwnRegion::kMake, OwnRegion::kNone}) {
+      SCOPED_TRACE(testing::PrintToString(closed) + (own == OwnRegion::kMake ? " launcher" : ""));
+      ExpectInChild([&] {
+        for (int fd : closed) close(fd);
+        Start({"launcher"}, own);
+        for (int fd : closed) {
+          if (!IsDevNull(fd)) return 10 + fd;
+        }
+        if (own == OwnRegion::kMake && RegionFd() <= STDERR_FILENO) return 20;
+        if (open("/proc/self/exe", O_RDONLY) <= STDERR_FILENO) return 30;
+        return 0;
+      });
+    }
+  }
+}
+
+// A file size limit below the region's 1 MiB: the region cannot be made (a
+// launcher then reports its memory error), and no program is killed, nor by
+// a write that goes past the limit: that write fails with EFBIG.
+TEST_F(ProgramTest, AFileSizeLimitBelowTheRegionKillsNoProgram) {
+  for (OwnRegion own : {OwnRegion::kMake, OwnRegion::kNone}) {
+    SCOPED_TRACE(own == OwnRegion::kMake ? "a launcher" : "CONFIG");
+    ExpectInChild([&] {
+      std::signal(SIGXFSZ, SIG_DFL);
+      const rlimit limit{512 * 1024, 512 * 1024};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 9;
+      Start({"launcher", "A"}, own);
+      if (RegionReady() || ProgramSegment() != 0) return 10;
+      if (CommandTail() != " A") return 11;
+      std::FILE* file = std::tmpfile();
+      if (!file) return 12;
+      if (WriteAll(fileno(file), std::string(600 * 1024, 'x')) || errno != EFBIG) return 13;
+      return 0;
+    });
+  }
 }
 
 }  // namespace

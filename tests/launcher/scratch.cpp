@@ -47,7 +47,8 @@ void ScratchTest::Link(const std::string& name, const std::string& target) {
 }
 
 ProgramRun ScratchTest::Run(const std::string& program, const std::vector<std::string>& args,
-                            const std::vector<std::pair<std::string, std::string>>& env) {
+                            const std::vector<std::pair<std::string, std::string>>& env,
+                            const std::function<void()>& inChild) {
   std::vector<std::string> envText;
   for (char** e = environ; *e; ++e) envText.emplace_back(*e);
   for (const auto& [name, value] : env) envText.push_back(name + "=" + value);
@@ -73,6 +74,7 @@ ProgramRun ScratchTest::Run(const std::string& program, const std::vector<std::s
     // A launcher that never ends fails the test instead of hanging it;
     // the alarm stays armed across execve.
     alarm(30);
+    if (inChild) inChild();
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }

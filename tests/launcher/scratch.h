@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,9 +25,11 @@ class ScratchTest : public ::testing::Test {
   // KVMAIN.EXE (or another name) as a link to a built program.
   void Link(const std::string& name, const std::string& target);
   // Runs program with argv[1..] = args in the scratch directory, with the
-  // variables of env added to the test's environment.
+  // variables of env added to the test's environment; inChild runs in the
+  // child just before the program starts (limits, closed descriptors).
   ProgramRun Run(const std::string& program, const std::vector<std::string>& args,
-                 const std::vector<std::pair<std::string, std::string>>& env = {});
+                 const std::vector<std::pair<std::string, std::string>>& env = {},
+                 const std::function<void()>& inChild = {});
 
   std::filesystem::path scratch;
 

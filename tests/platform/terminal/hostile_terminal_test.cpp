@@ -106,7 +106,7 @@ class ProgramOnPty {
       platform::SetConsoleBackend(nullptr);
       char name[] = "config";
       char* argv[] = {name, nullptr};
-      platform::StartProgram(1, argv);
+      platform::StartProgram(1, argv, platform::OwnRegion::kNone);
       ConfigSession session;
       platform::EndProgram(RunConfig(session));
     }
