@@ -345,11 +345,6 @@ void TextFile::ResetState() {
   *this = TextFile();
 }
 
-TextFile& ProgramFile() {
-  static TextFile file;
-  return file;
-}
-
 bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std::string* out,
                    FileError* error) {
   out->clear();

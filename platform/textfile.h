@@ -106,8 +106,19 @@ class TextFile {
   std::string outBuffer_;
 };
 
-// The program's one text file variable.
-TextFile& ProgramFile();
+// Keeps a file's trap setting over a scope: whatever a screen sets while
+// it reads, the setting the file had is back when the scope is left.
+class KeepTrapSetting {
+ public:
+  explicit KeepTrapSetting(TextFile& file) : file_(file), trapped_(file.TrapErrors()) {}
+  ~KeepTrapSetting() { file_.SetTrapErrors(trapped_); }
+  KeepTrapSetting(const KeepTrapSetting&) = delete;
+  KeepTrapSetting& operator=(const KeepTrapSetting&) = delete;
+
+ private:
+  TextFile& file_;
+  bool trapped_;
+};
 
 // Reads up to maxLen bytes from offset of a file, as a direct-access file is
 // read; nothing (and *error set) when it cannot be opened. Never fatal.

@@ -10,5 +10,3 @@ struct MainState {
   bool quitRequested = false;
   void Reset() { *this = MainState{}; }
 };
-
-extern MainState mainState;

@@ -36,13 +36,12 @@ void View(ConfigSession& s, std::string_view name, std::string_view nameOnDriveA
 bool ShowTextFile(ConfigSession& s, std::string_view name) {
   platform::TextFile& file = s.textFile;
   if (file.IsOpen()) file.Close();
-  const bool trapped = file.TrapErrors();
+  platform::KeepTrapSetting keep(file);
   file.Assign(name);
   file.SetTrapErrors(true);
   file.ClearStatus();
   if (!file.Reset()) {
     file.ClearStatus();
-    file.SetTrapErrors(trapped);
     return false;
   }
 
@@ -72,7 +71,6 @@ bool ShowTextFile(ConfigSession& s, std::string_view name) {
 
   file.Close();
   file.ClearStatus();
-  file.SetTrapErrors(trapped);
   return true;
 }
 

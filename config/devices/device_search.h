@@ -21,5 +21,3 @@ struct DeviceSearch {
   CountedString<30> lineName;
   void Reset() { *this = DeviceSearch{}; }
 };
-
-extern DeviceSearch deviceSearch;

@@ -64,17 +64,14 @@ void AskPlotterPort(ConfigSession& s) {
 
 void PickPlotter(ConfigSession& s) {
   platform::TextFile& file = s.textFile;
-  const bool trapped = file.TrapErrors();
+  platform::KeepTrapSetting keep(file);
   DrawFramedScreen(s);
   ShowWaitNotice(s, 23);
   s.deviceSearch.findRecord.fill(0);
 
   int entry = ChooseFromListFile(s, kListName, kPathScreen, ListKind::kPlotters, kLinesBeforeFirst,
                                  kLinesPerEntry);
-  if (entry == 0) {
-    file.SetTrapErrors(trapped);
-    return;
-  }
+  if (entry == 0) return;
 
   ClearLine(s.console, 22);
   ShowWaitNotice(s, 22);
@@ -83,5 +80,4 @@ void PickPlotter(ConfigSession& s) {
 
   s.settings.plotterChosen = true;
   file.Close();
-  file.SetTrapErrors(trapped);
 }

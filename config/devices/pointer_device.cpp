@@ -168,17 +168,14 @@ void AskTypeQuestions(ConfigSession& s) {
 
 void PickPointerDevice(ConfigSession& s) {
   platform::TextFile& file = s.textFile;
-  const bool trapped = file.TrapErrors();
+  platform::KeepTrapSetting keep(file);
   DrawFramedScreen(s);
   ShowWaitNotice(s, 22);
   s.deviceSearch.findRecord.fill(0);
 
   int entry = ChooseFromListFile(s, kListName, kPathScreen, ListKind::kPointerDevices,
                                  kLinesBeforeFirst, kLinesPerEntry);
-  if (entry == 0) {
-    file.SetTrapErrors(trapped);
-    return;
-  }
+  if (entry == 0) return;
 
   ClearLine(s.console, 22);
   ShowWaitNotice(s, 22);
@@ -189,5 +186,4 @@ void PickPointerDevice(ConfigSession& s) {
 
   s.settings.pointerChosen = true;
   file.Close();
-  file.SetTrapErrors(trapped);
 }

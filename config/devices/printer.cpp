@@ -141,7 +141,7 @@ void LoadPrinterMode(ConfigSession& s, int linesToSkip) {
 
 void PickPrinter(ConfigSession& s) {
   platform::TextFile& file = s.textFile;
-  const bool trapped = file.TrapErrors();
+  platform::KeepTrapSetting keep(file);
   // Between the two lists until a mode is chosen or the driver list is left.
   std::optional<PrinterMode> mode;
   while (!mode) {
@@ -151,6 +151,5 @@ void PickPrinter(ConfigSession& s) {
   }
   if (!s.console.escapePressed) LoadPrinterMode(s, mode ? mode->linesToSkip : 0);
   file.Close();
-  file.SetTrapErrors(trapped);
   s.settings.printerChosen = true;
 }

@@ -34,7 +34,7 @@ const std::string kNew = "the new configuration, longer than the earlier one\r\n
 
 // A trapped atomic save of text; the file's status afterwards.
 FileError Save(std::string_view text, const char* dosName = kConfig) {
-  platform::TextFile& file = platform::ProgramFile();
+  platform::TextFile file;
   file.Assign(dosName);
   file.SetTrapErrors(true);
   file.ClearStatus();

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "platform/drives.h"
-#include "platform/textfile.h"
 
 namespace fs = std::filesystem;
 
@@ -25,11 +24,9 @@ void ScratchDirTest::SetUp() {
   dir = fs::canonical(tmpl);
   fs::current_path(dir);
   ClearDriveMappings();
-  platform::ProgramFile().ResetState();
 }
 
 void ScratchDirTest::TearDown() {
-  platform::ProgramFile().ResetState();
   fs::current_path(previous_);
   ClearDriveMappings();
   std::error_code ec;

@@ -20,12 +20,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::FileError;
-using platform::ProgramFile;
 
 class TextFileTest : public ScratchDirTest {
  protected:
   static void Save(std::string_view dosName, bool atomic, int lines) {
-    platform::TextFile& file = ProgramFile();
+    platform::TextFile file;
     file.Assign(dosName);
     file.Rewrite(atomic);
     for (int i = 0; i < lines; ++i) file.WriteLn("line " + std::to_string(i));
@@ -39,7 +38,7 @@ class TextFileTest : public ScratchDirTest {
 
 TEST_F(TextFileTest, WritesLinesEndingInCrLfWithNoEndOfFileByte) {
   for (bool atomic : {false, true}) {
-    platform::TextFile& file = ProgramFile();
+    platform::TextFile file;
     file.Assign("OUT.TXT");
     ASSERT_TRUE(file.Rewrite(atomic));
     file.Write("FALSE");
@@ -94,7 +93,7 @@ TEST_F(TextFileTest, AtomicReplaceThroughALinkReplacesTheLinkedFile) {
 
 TEST_F(TextFileTest, ReadsBackWhatWasWritten) {
   Put("IN.TXT", "TRUE   { c }\r\n  -12    16#10\n8.750000    6.750000\r\nVGA.SCN\r\n");
-  platform::TextFile& file = ProgramFile();
+  platform::TextFile file;
   file.Assign("in.txt");
   ASSERT_TRUE(file.Reset());
   EXPECT_TRUE(file.ReadBool());
@@ -119,7 +118,7 @@ TEST_F(TextFileTest, TrappedOpenFailuresOnlySetTheStatus) {
       {"PLAIN.TXT\\X", FileError::kFileName},    {"Q:MISSING.TXT", FileError::kDeviceName},
       {"ADIR", FileError::kOperation},
   };
-  platform::TextFile& file = ProgramFile();
+  platform::TextFile file;
   file.SetTrapErrors(true);
   for (const auto& [name, error] : cases) {
     file.Assign(name);
@@ -136,22 +135,25 @@ TEST_F(TextFileTest, UntrappedErrorsEndTheProgramNamingTheDosFile) {
   Put("BAD.FIL", "12x\r\n");
   EXPECT_EXIT(
       {
-        ProgramFile().Assign("NOFILE.TXT");
-        ProgramFile().Reset();
+        platform::TextFile file;
+        file.Assign("NOFILE.TXT");
+        file.Reset();
       },
       ::testing::ExitedWithCode(1), "^File not found error in file NOFILE.TXT\n$");
   EXPECT_EXIT(
       {
-        ProgramFile().Assign("bad.fil");
-        ProgramFile().Reset();
-        ProgramFile().ReadInt();
+        platform::TextFile file;
+        file.Assign("bad.fil");
+        file.Reset();
+        file.ReadInt();
       },
       ::testing::ExitedWithCode(1), "^Data format error in file bad.fil\n$");
   // A name never brings control characters to the restored terminal.
   EXPECT_EXIT(
       {
-        ProgramFile().Assign("NO\x1b[2JSUCH\x7f.TXT");
-        ProgramFile().Reset();
+        platform::TextFile file;
+        file.Assign("NO\x1b[2JSUCH\x7f.TXT");
+        file.Reset();
       },
       ::testing::ExitedWithCode(1), "^File not found error in file NO\\?\\[2JSUCH\\?\\.TXT\n$");
 }
@@ -217,7 +219,7 @@ TEST_F(TextFileTest, TrappedWriteFailureKeepsTheStatusAfterClose) {
   EXPECT_EXIT(
       {
         LimitFileSize(100);
-        platform::TextFile& file = ProgramFile();
+        platform::TextFile file;
         file.SetTrapErrors(true);
         file.Assign("KVCONFIG.FIL");
         file.Rewrite(true);
@@ -257,6 +259,24 @@ TEST_F(TextFileTest, DirectAccessReads) {
     EXPECT_EQ(platform::ReadFileBytes(c.name, c.offset, c.maxLen, &out, &error), c.ok) << c.name;
     EXPECT_EQ(out, c.bytes) << c.name << " at " << c.offset;
     EXPECT_EQ(error, c.error) << c.name;
+  }
+}
+
+// A scope that traps the file, or stops trapping it, and is left early or at
+// its end, gives the file back with the setting it had.
+TEST(KeepTrapSetting, TheSettingTheFileHadIsBackWhenTheScopeIsLeft) {
+  for (bool before : {false, true}) {
+    for (bool early : {false, true}) {
+      platform::TextFile file;
+      file.SetTrapErrors(before);
+      [&] {
+        platform::KeepTrapSetting keep(file);
+        file.SetTrapErrors(!before);
+        if (early) return;
+        file.SetTrapErrors(true);
+      }();
+      EXPECT_EQ(file.TrapErrors(), before) << before << early;
+    }
   }
 }
 
