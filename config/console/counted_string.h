@@ -1,6 +1,7 @@
 #pragma once
-// string(N): a counted string of 0..N characters; a longer value keeps its
-// first N characters.
+// CountedString<N> holds at most N characters, as the fields of Settings and
+// DeviceSearch do: assigning a longer text keeps its first N, and Append
+// says whether it had to cut.
 #include <cstddef>
 #include <string>
 #include <string_view>

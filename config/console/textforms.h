@@ -7,14 +7,16 @@
 
 #include "config/console/console.h"
 
-// B: "TRUE" or "FALSE".
+// FormatBool gives "TRUE" or "FALSE".
 std::string FormatBool(bool b);
-// I / I(w): right-aligned in w characters (14 by default); a longer number
-// is written in full.
+// FormatInt pads the number with blanks on the left to width characters (14
+// unless told); a number that needs more is written in full, never cut.
 std::string FormatInt(long n, int width = 14);
-// R(w:d): fixed point with d decimals, at most 7 significant digits, right-aligned in w.
+// FormatReal writes decimals digits behind the point, rounded so that at most
+// 7 digits are significant (any later ones are 0), padded on the left to width.
 std::string FormatReal(float x, int width, int decimals);
-// S(w): right-aligned in w characters, a longer string cut to its first w.
+// FormatString pads on the left to width; a longer text keeps its first
+// width characters (the command codes of KVCONFIG.FIL are written so).
 std::string FormatString(std::string_view s, int width);
 
 // Standard output at the hardware cursor, like a teletype.

@@ -1,6 +1,7 @@
 #pragma once
-// SerialParams: the serial line parameter code in the layout of the BIOS
-// serial-port initialisation byte (only the low byte is interpreted).
+// pointerSerialParams and plotterSerialParams pack speed, parity, stop bits
+// and word length into their low byte, bit for bit as a PC port is set up
+// with them; ShowSerialParams spells that byte out and ignores the high one.
 #include <cstdint>
 
 #include "config/console/console_session.h"
