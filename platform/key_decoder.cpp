@@ -1,7 +1,5 @@
 #include "platform/key_decoder.h"
 
-#include <iterator>
-
 #include "platform/codepage.h"
 #include "platform/keys.h"
 
@@ -30,7 +28,6 @@ constexpr KeyCodes kPgUp{key::kPgUp, key::kPgUp, 0, 0};
 constexpr KeyCodes kPgDn{key::kPgDn, key::kPgDn, 246, 0};
 constexpr KeyCodes kIns{key::kIns, key::kIns, 0, 0};
 constexpr KeyCodes kDel{key::kDel, key::kDel, 0, 0};
-constexpr KeyCodes kNone{0, 0, 0, 0};
 
 struct FinalKey {
   char final;
@@ -51,43 +48,39 @@ constexpr KeyCodes ShiftedFunction(int n) {
   return {key::kShiftF1 + n, 0, 0, 0};
 }
 
-// ESC [ n ~ (VT220; 1 and 4 are Find and Select, 7 and 8 the rxvt forms).
-constexpr KeyCodes kTildeKeys[] = {
-    kNone,
-    kHome,
-    kIns,
-    kDel,
-    kEnd,
-    kPgUp,
-    kPgDn,
-    kHome,
-    kEnd,
-    kNone,
-    kNone,
-    Function(0),
-    Function(1),
-    Function(2),
-    Function(3),
-    Function(4),
-    kNone,
-    Function(5),
-    Function(6),
-    Function(7),
-    Function(8),
-    Function(9),
-    kNone,
-    kNone,
-    kNone,
-    ShiftedFunction(2),
-    ShiftedFunction(3),
-    kNone,
-    ShiftedFunction(4),
-    ShiftedFunction(5),
-    kNone,
-    ShiftedFunction(6),
-    ShiftedFunction(7),
-    ShiftedFunction(8),
-    ShiftedFunction(9),
+// ESC [ n ~ by its number n; a number not listed is no key we know.
+struct TildeKey {
+  int number;
+  KeyCodes codes;
+};
+
+constexpr TildeKey kTildeKeys[] = {
+    {.number = 1, .codes = kHome},                // Find on a VT220, Home elsewhere
+    {.number = 2, .codes = kIns},                 // Insert
+    {.number = 3, .codes = kDel},                 // Delete
+    {.number = 4, .codes = kEnd},                 // Select on a VT220, End elsewhere
+    {.number = 5, .codes = kPgUp},                // Prior
+    {.number = 6, .codes = kPgDn},                // Next
+    {.number = 7, .codes = kHome},                // Home (rxvt)
+    {.number = 8, .codes = kEnd},                 // End (rxvt)
+    {.number = 11, .codes = Function(0)},         // F1 (rxvt and older xterms)
+    {.number = 12, .codes = Function(1)},         // F2
+    {.number = 13, .codes = Function(2)},         // F3
+    {.number = 14, .codes = Function(3)},         // F4
+    {.number = 15, .codes = Function(4)},         // F5
+    {.number = 17, .codes = Function(5)},         // F6
+    {.number = 18, .codes = Function(6)},         // F7
+    {.number = 19, .codes = Function(7)},         // F8
+    {.number = 20, .codes = Function(8)},         // F9
+    {.number = 21, .codes = Function(9)},         // F10
+    {.number = 25, .codes = ShiftedFunction(2)},  // F13: Shift+F3 on the Linux console
+    {.number = 26, .codes = ShiftedFunction(3)},  // F14: Shift+F4
+    {.number = 28, .codes = ShiftedFunction(4)},  // F15: Shift+F5
+    {.number = 29, .codes = ShiftedFunction(5)},  // F16: Shift+F6
+    {.number = 31, .codes = ShiftedFunction(6)},  // F17: Shift+F7
+    {.number = 32, .codes = ShiftedFunction(7)},  // F18: Shift+F8
+    {.number = 33, .codes = ShiftedFunction(8)},  // F19: Shift+F9
+    {.number = 34, .codes = ShiftedFunction(9)},  // F20: Shift+F10
 };
 
 // The numeric keypad in application mode (ESC O X): what the key is labelled.
@@ -173,8 +166,8 @@ void KeyDecoder::FinishCsi(uint8_t final, std::vector<int>& keys) {
   }
   int modifier = count == 1 ? numbers[1] : 1;
   if (final == '~') {
-    if (numbers[0] < static_cast<int>(std::size(kTildeKeys))) {
-      Deliver(WithModifiers(kTildeKeys[numbers[0]], modifier), keys);
+    for (const TildeKey& k : kTildeKeys) {
+      if (k.number == numbers[0]) Deliver(WithModifiers(k.codes, modifier), keys);
     }
     return;
   }

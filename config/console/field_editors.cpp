@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "config/console/console.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
 
@@ -50,7 +51,7 @@ void AskIntInRange(ConsoleSession& s, int label, int16_t& n, int16_t lo, int16_t
   do {
     ShowMsgAt(s, 365, 23, 10);
     ShowMsg(s, label);
-    ShowMsg(s, 366);
+    ShowMsg(s, kValueSeparator);
     ShowInt(s.console, shown);
     ShowMsg(s, 367);
     ShowInt(s.console, lo);
@@ -74,9 +75,9 @@ void EditLength(ConsoleSession& s, bool metric, float& x, int label, float lo, f
   ShowFieldLine(s, label);
   WriteOut(metric ? kSuffixMillimetres : kSuffixInches);
   s.console.curCol = static_cast<int16_t>(s.console.curCol + 9);
-  ShowMsg(s, 366);
+  ShowMsg(s, kValueSeparator);
   ShowReal(s.console, shown);
-  ShowMsg(s, 364);
+  ShowMsg(s, kNewValuePrompt);
   ReadReal(s.console, shown);
   float inches = shown / factor;
   if (!s.console.escapePressed && (inches < lo || inches > hi)) {
@@ -92,9 +93,9 @@ void EditLength(ConsoleSession& s, bool metric, float& x, int label, float lo, f
 
 void EditIntField(ConsoleSession& s, int16_t& n, int label, int16_t lo, int16_t hi) {
   ShowFieldLine(s, label);
-  ShowMsg(s, 366);
+  ShowMsg(s, kValueSeparator);
   ShowInt(s.console, n);
-  ShowMsg(s, 364);
+  ShowMsg(s, kNewValuePrompt);
   int16_t t = 0;
   ReadInteger(s.console, t);
   // Tested after Escape too: Escape gives 0, and a range without 0 shows
@@ -109,9 +110,9 @@ void EditByteField(ConsoleSession& s, uint8_t& b, int label) {
   int16_t t = b;
   do {
     ShowFieldLine(s, label);
-    ShowMsg(s, 366);
+    ShowMsg(s, kValueSeparator);
     ShowInt(s.console, t);
-    ShowMsg(s, 364);
+    ShowMsg(s, kNewValuePrompt);
     ReadInteger(s.console, t);
   } while ((t < 0 || t > 255) && !s.console.escapePressed);
   if (!s.console.escapePressed && !s.console.emptyEntry) b = static_cast<uint8_t>(t);

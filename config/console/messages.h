@@ -12,6 +12,8 @@
 struct ConsoleSession;
 
 struct MessageCatalogue {
+  // The lines of MSGKVCON that hold messages; scripts/make-messages.sh takes
+  // its count from here.
   static constexpr int kMaxMessages = 920;
   static constexpr size_t kBufferSize = 16000;
   std::unique_ptr<char[]> buffer;                  // the stored texts, back to back

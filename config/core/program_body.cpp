@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/console/console.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/core/exit_screen.h"
 #include "config/core/main_state.h"
@@ -72,7 +73,7 @@ int RunConfig(ConfigSession& s) {
 
   if (s.settings.displayChosen && s.settings.pointerChosen) {
     ConfigSummaryScreen(s);
-    ShowMsgAt(s, 395, 22, 13);
+    ShowMsgAt(s, kGoOnPrompt, 22, 13);
     if (ReadKey() == platform::key::kEscape) {
       ClearScreen(s.console);
       return 0;

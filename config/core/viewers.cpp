@@ -1,6 +1,7 @@
 #include "config/core/viewers.h"
 
 #include "config/console/console.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
 #include "platform/keys.h"
@@ -16,7 +17,7 @@ constexpr size_t kLineLength = 80;
 bool AskForDriveA(ConfigSession& s, bool echoKey) {
   ClearLine(s.console, 21);
   ShowMsgAt(s, 397, 21, 10);
-  ShowMsgAt(s, 395, 23, 17);
+  ShowMsgAt(s, kGoOnPrompt, 23, 17);
   if (echoKey) {
     int ch = 0;
     GetKeyUpper(s.console, ch);
@@ -63,7 +64,7 @@ bool ShowTextFile(ConfigSession& s, std::string_view name) {
       atEnd = file.Eof() || file.Failed();
     }
     WriteOutLn();
-    ShowMsgAt(s, 395, 23, 10);
+    ShowMsgAt(s, kGoOnPrompt, 23, 10);
     int ch = 0;
     GetKeyUpper(s.console, ch);
     WriteOutLn();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "config/console/console.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
 #include "config/devices/device_search.h"
@@ -34,78 +35,80 @@ struct ListInstance {
   bool nextPageOnlyWhenFull;
 };
 
-// Indexed by ListKind.
+// Indexed by ListKind, one row per kind in its order.
 constexpr std::array<ListInstance, 5> kInstances{{
-    // display drivers
-    {13,
-     8,
-     13,
-     {{{27, 5}, {27, 5}}},
-     2,
-     true,
-     DeviceSearch::kMaxDescriptions,
-     25,
-     4,
-     17,
-     26,
-     77,
-     false},
-    // pointer devices
-    {26,
-     8,
-     13,
-     {{{36, 5}, {37, 40}}},
-     2,
-     false,
-     DeviceSearch::kMaxListNames,
-     34,
-     4,
-     20,
-     35,
-     38,
-     false},
-    // plotters
-    {26,
-     8,
-     13,
-     {{{75, 5}, {76, 40}}},
-     2,
-     false,
-     DeviceSearch::kMaxListNames,
-     73,
-     4,
-     24,
-     74,
-     77,
-     false},
-    // printer drivers
-    {32,
-     6,
-     16,
-     {{{0, 3}, {0, 40}}},
-     3,
-     false,
-     DeviceSearch::kMaxListNames,
-     437,
-     4,
-     20,
-     0,
-     438,
-     false},
-    // printer modes
-    {28,
-     8,
-     14,
-     {{{0, 3}, {0, 40}}},
-     3,
-     false,
-     DeviceSearch::kMaxListNames,
-     439,
-     4,
-     20,
-     440,
-     441,
-     true},
+    // kDisplayDrivers: 13 descriptions a page in one column, each behind blanks.
+    {.pageSize = 13,
+     .firstRow = 8,
+     .rowsPerColumn = 13,
+     .columns = {{{.leadIn = kBlankLeadIn, .col = 5}, {.leadIn = kBlankLeadIn, .col = 5}}},
+     .numberWidth = 2,
+     .namesAreDescriptions = true,
+     .capacity = DeviceSearch::kMaxDescriptions,
+     .titleMsg = 25,
+     .titleRow = 4,
+     .titleCol = 17,
+     .instructionMsg = 26,
+     .promptMsg = 77,
+     .nextPageOnlyWhenFull = false},
+    // kPointerDevices: 26 names a page in two columns, each column its lead-in.
+    {.pageSize = 26,
+     .firstRow = 8,
+     .rowsPerColumn = 13,
+     .columns = {{{.leadIn = 36, .col = 5}, {.leadIn = 37, .col = 40}}},
+     .numberWidth = 2,
+     .namesAreDescriptions = false,
+     .capacity = DeviceSearch::kMaxListNames,
+     .titleMsg = 34,
+     .titleRow = 4,
+     .titleCol = 20,
+     .instructionMsg = 35,
+     .promptMsg = 38,
+     .nextPageOnlyWhenFull = false},
+    // kPlotters: as the pointer devices, with the plotter texts.
+    {.pageSize = 26,
+     .firstRow = 8,
+     .rowsPerColumn = 13,
+     .columns = {{{.leadIn = 75, .col = 5}, {.leadIn = 76, .col = 40}}},
+     .numberWidth = 2,
+     .namesAreDescriptions = false,
+     .capacity = DeviceSearch::kMaxListNames,
+     .titleMsg = 73,
+     .titleRow = 4,
+     .titleCol = 24,
+     .instructionMsg = 74,
+     .promptMsg = 77,
+     .nextPageOnlyWhenFull = false},
+    // kPrinterDrivers: 32 names a page in two columns from row 6, no
+    // instruction line and no lead-in.
+    {.pageSize = 32,
+     .firstRow = 6,
+     .rowsPerColumn = 16,
+     .columns = {{{.leadIn = 0, .col = 3}, {.leadIn = 0, .col = 40}}},
+     .numberWidth = 3,
+     .namesAreDescriptions = false,
+     .capacity = DeviceSearch::kMaxListNames,
+     .titleMsg = 437,
+     .titleRow = 4,
+     .titleCol = 20,
+     .instructionMsg = 0,
+     .promptMsg = 438,
+     .nextPageOnlyWhenFull = false},
+    // kPrinterModes: 28 modes a page in two columns; Enter on a page that is
+    // not full shows the same page again.
+    {.pageSize = 28,
+     .firstRow = 8,
+     .rowsPerColumn = 14,
+     .columns = {{{.leadIn = 0, .col = 3}, {.leadIn = 0, .col = 40}}},
+     .numberWidth = 3,
+     .namesAreDescriptions = false,
+     .capacity = DeviceSearch::kMaxListNames,
+     .titleMsg = 439,
+     .titleRow = 4,
+     .titleCol = 20,
+     .instructionMsg = 440,
+     .promptMsg = 441,
+     .nextPageOnlyWhenFull = true},
 }};
 
 void DrawListPage(ConfigSession& s, const ListInstance& list, int top, int shown) {
@@ -200,7 +203,7 @@ void TakeFoundName(DeviceSearch& search) {
 }
 
 void ShowWaitNotice(ConsoleSession& s, int row) {
-  ShowMsgAt(s, 27, row, 25);
+  ShowMsgAt(s, kBlankLeadIn, row, 25);
   ShowMsgAttr(s, 385, 142);
 }
 

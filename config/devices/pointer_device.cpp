@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "config/console/console.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
 #include "config/devices/device_screens.h"
@@ -111,7 +112,7 @@ void AskScale(ConfigSession& s) {
   for (;;) {
     ShowMsgAt(s, 392, 15, 5);
     ShowInt(s.console, static_cast<int16_t>(std::trunc(scale)));
-    ShowMsg(s, 364);
+    ShowMsg(s, kNewValuePrompt);
     ReadInteger(s.console, n);
     if (s.console.emptyEntry) return;
     if (n >= 1 && n <= 16) break;

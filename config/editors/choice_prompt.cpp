@@ -1,11 +1,8 @@
 #include "config/editors/choice_prompt.h"
 
 #include "config/console/console.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
-
-namespace {
-constexpr int kChoicePrompt = 19;
-}
 
 int16_t AskChoice(ConsoleSession& s, int row, int col, int lo, int hi) {
   int16_t digit = 0;

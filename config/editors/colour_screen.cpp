@@ -7,6 +7,7 @@
 
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
 #include "config/editors/choice_prompt.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kBackItem = 95;
 constexpr int kColourZeroMsg = 381;
 constexpr int kBlinkingWhite = 143;
 constexpr uint8_t kFullBlock = 219;

@@ -4,6 +4,7 @@
 
 #include "config/console/console.h"
 #include "config/console/counted_string.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/editors/choice_prompt.h"
 #include "config/editors/editor_screens.h"
@@ -51,7 +52,7 @@ void DrawDirectoryScreen(ConfigSession& s) {
       PutTextIfAny(s.console, path.view());
     }
   }
-  ShowMsgAt(s, 95, 12, 3);
+  ShowMsgAt(s, kBackItem, 12, 3);
 }
 
 bool EndsDirectory(const std::string& text) {
@@ -64,12 +65,12 @@ bool EndsDirectory(const std::string& text) {
 void ShowEntryPrompt(ConfigSession& s, const DirectoryPath& path) {
   ShowMsgAt(s, 146, 22, 5);
   PutTextIfAny(s.console, path.view());
-  const size_t entryStart = s.console.curCol + MessageText(s.messages, 364).size();
+  const size_t entryStart = s.console.curCol + MessageText(s.messages, kNewValuePrompt).size();
   if (entryStart + kLeastEntryRoom > kLastTextColumn) {
     s.console.curRow = 23;
     s.console.curCol = 4;
   }
-  ShowMsg(s, 364);
+  ShowMsg(s, kNewValuePrompt);
   PlaceCursor(s.console);
 }
 

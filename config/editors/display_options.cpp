@@ -4,6 +4,7 @@
 
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
 #include "config/editors/choice_prompt.h"
@@ -12,10 +13,8 @@
 
 namespace {
 
-constexpr int kBackItem = 95;
 constexpr int kOnMsg = 260;
 constexpr int kOffMsg = 261;
-constexpr int kCloseMsg = 465;
 
 struct SwitchItem {
   bool Settings::*field;
@@ -50,7 +49,7 @@ void DrawDisplayOptions(ConfigSession& s) {
   }
   ShowMsgAt(s, 409, 16, 20);
   ShowInt(s.console, s.settings.arcSides);
-  ShowMsg(s, kCloseMsg);
+  ShowMsg(s, kValueEnd);
   ShowMsgAt(s, 413, 17, 20);
   ShowMsgAt(s, kBackItem, 18, 18);
 }

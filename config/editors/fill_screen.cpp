@@ -6,6 +6,7 @@
 
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
 #include "config/editors/choice_prompt.h"
@@ -17,9 +18,7 @@ namespace {
 
 namespace key = platform::key;
 
-constexpr int kBackItem = 95;
 constexpr int kValueAttr = 13;
-constexpr int kCloseMsg = 465;
 constexpr int kColourMsg = 477;
 constexpr int kCurrentCloseMsg = 462;
 
@@ -50,11 +49,11 @@ void ShowLetter(ConfigSession& s, char c) {
 void DrawTypeLine(ConfigSession& s, int labelMsg, int row, char type, uint8_t colour) {
   ShowMsgAt(s, labelMsg, row, 20);
   ShowLetter(s, type);
-  ShowMsg(s, kCloseMsg);
+  ShowMsg(s, kValueEnd);
   if (type != 'O') {
     ShowMsg(s, kColourMsg);
     ShowValue(s, colour);
-    ShowMsg(s, kCloseMsg);
+    ShowMsg(s, kValueEnd);
   }
 }
 
@@ -64,7 +63,7 @@ void DrawFillScreen(ConfigSession& s) {
 
   ShowMsgAt(s, 446, 10, 20);
   ShowValue(s, s.settings.paletteOption);
-  ShowMsg(s, kCloseMsg);
+  ShowMsg(s, kValueEnd);
   ShowMsg(s, 476);
 
   DrawTypeLine(s, 447, 11, s.settings.fillType, s.settings.fillColor);
@@ -72,10 +71,10 @@ void DrawFillScreen(ConfigSession& s) {
 
   ShowMsgAt(s, 449, 13, 20);
   ShowValue(s, s.settings.ditherBlack);
-  ShowMsg(s, kCloseMsg);
-  ShowMsg(s, 366);
+  ShowMsg(s, kValueEnd);
+  ShowMsg(s, kValueSeparator);
   ShowValue(s, s.settings.ditherWhite);
-  ShowMsg(s, kCloseMsg);
+  ShowMsg(s, kValueEnd);
 
   ShowMsgAt(s, 475, 14, 20);
   if (s.settings.lightSource) {
@@ -83,7 +82,7 @@ void DrawFillScreen(ConfigSession& s) {
   } else {
     ShowMsgAttr(s, 133, 4);
   }
-  ShowMsg(s, kCloseMsg);
+  ShowMsg(s, kValueEnd);
 
   ShowMsgAt(s, kBackItem, 15, 18);
 }

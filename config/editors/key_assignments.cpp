@@ -5,6 +5,7 @@
 
 #include "config/console/console.h"
 #include "config/console/counted_string.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
 #include "config/editors/choice_prompt.h"
@@ -16,8 +17,6 @@ namespace {
 
 namespace key = platform::key;
 
-constexpr int kBackItem = 95;
-
 struct CodeListLayout {
   int titleMsg, titleRow, titleCol;
   int firstRow, perColumn;  // entry i stands at firstRow + (i-1) % perColumn
@@ -28,8 +27,30 @@ struct CodeListLayout {
   int echoCol;
 };
 
-constexpr CodeListLayout kFunctionKeyLayout{336, 4, 13, 7, 10, {10, 10}, 18, 6, 338, 339, 59};
-constexpr CodeListLayout kPointerButtonLayout{340, 4, 10, 8, 8, {10, 40}, 18, 8, 342, 343, 53};
+// The function keys: ten codes in one column from row 7.
+constexpr CodeListLayout kFunctionKeyLayout{.titleMsg = 336,
+                                            .titleRow = 4,
+                                            .titleCol = 13,
+                                            .firstRow = 7,
+                                            .perColumn = 10,
+                                            .columns = {10, 10},
+                                            .backRow = 18,
+                                            .backCol = 6,
+                                            .choiceMsg = 338,
+                                            .editMsg = 339,
+                                            .echoCol = 59};
+// The pointer buttons: eight codes a column from row 8, two columns.
+constexpr CodeListLayout kPointerButtonLayout{.titleMsg = 340,
+                                              .titleRow = 4,
+                                              .titleCol = 10,
+                                              .firstRow = 8,
+                                              .perColumn = 8,
+                                              .columns = {10, 40},
+                                              .backRow = 18,
+                                              .backCol = 8,
+                                              .choiceMsg = 342,
+                                              .editMsg = 343,
+                                              .echoCol = 53};
 
 void DrawCodeList(ConfigSession& s, std::span<const CountedString<2>> table,
                   const CodeListLayout& layout) {

@@ -3,6 +3,7 @@
 
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
 #include "config/editors/choice_prompt.h"
@@ -12,8 +13,6 @@
 
 namespace {
 
-constexpr int kBackItem = 95;
-constexpr int kChoicePrompt = 19;
 constexpr int kYLabel = 295;
 constexpr int kXLabel = 296;
 

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "config/console/console.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
 #include "config/editors/choice_prompt.h"
@@ -11,9 +12,6 @@
 #include "config/settings/settings.h"
 
 namespace {
-
-constexpr int kBackItem = 95;
-constexpr int kChoicePrompt = 19;
 
 enum Device { kPointerDevice = 1, kPlotter = 2 };
 

@@ -6,6 +6,7 @@
 
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
 #include "config/editors/editor_screens.h"
@@ -36,8 +37,6 @@ constexpr int16_t kFractionValues[] = {2, 4, 8, 16, 32, 64};
 
 constexpr int kOnAttr = 2;
 constexpr int kOffAttr = 4;
-constexpr int kValueSeparator = 366;
-constexpr int kValueEnd = 465;
 constexpr int kLeaveItem = 9;
 
 void ShowSwitch(ConfigSession& s, int row, int label, bool on, int onMessage, int offMessage) {
@@ -81,11 +80,11 @@ void DrawUnitsScreen(ConfigSession& s) {
   ShowSwitch(s, 12, 178, s.settings.absoluteCoordinates, 179, 180);
   ShowSwitch(s, 13, 181, s.settings.deltaCoordinates, 179, 180);
   ShowMsgAt(s, 183, 14, 15);
-  ShowMsgAt(s, 95, 15, 13);
+  ShowMsgAt(s, kBackItem, 15, 13);
 }
 
 void EditUnitsType(ConfigSession& s) {
-  ShowMsgAt(s, 27, 20, 4);
+  ShowMsgAt(s, kBlankLeadIn, 20, 4);
   ShowMsgAttr(s, 277, 14);
   AskIntInRange(s, 117, s.settings.unitsType, 1, kLastUnitsType);
   const UnitsType& type = kUnitsTypes[s.settings.unitsType - 1];

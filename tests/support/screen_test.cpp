@@ -92,7 +92,7 @@ void ScreenTest::StartNextCase() {
 
 void ScreenTest::WriteMessageFile() {
   std::string file;
-  for (int n = 1; n <= 920; ++n) {
+  for (int n = 1; n <= MessageCatalogue::kMaxMessages; ++n) {
     char label[8];
     std::snprintf(label, sizeof label, "%04d,", n);
     file += label;

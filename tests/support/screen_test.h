@@ -13,8 +13,8 @@
 #include <type_traits>
 
 #include "config/core/config_session.h"
-#include "platform/terminal/console_backend.h"
 #include "platform/screen.h"
+#include "platform/terminal/console_backend.h"
 
 // Thrown by the scripted keyboard when a screen asks for more keys than the
 // test scripted, so that a test never hangs.
@@ -112,7 +112,7 @@ class ScreenTest : public ::testing::Test {
  private:
   void WriteMessageFile();
   std::filesystem::path previousDir_;
-  std::string overrides_[921];
+  std::string overrides_[MessageCatalogue::kMaxMessages + 1];
 };
 
 // Scripted keys as a failure message shows them: <Enter>, <Esc>, <n>.

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "config/console/messages.h"
 #include "config/core/program_body.h"
 #include "platform/codepage.h"
 #include "platform/program.h"
@@ -66,7 +67,7 @@ void MakePackage(const fs::path& dir) {
     if (c == ';') c = ':';
   }
   std::string messages;
-  for (int n = 1; n <= 920; ++n) {
+  for (int n = 1; n <= MessageCatalogue::kMaxMessages; ++n) {
     char label[8];
     std::snprintf(label, sizeof label, "%04d,", n);
     messages += label + ("m" + std::to_string(n)) + hostileMessage + ";\r\n";
