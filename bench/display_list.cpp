@@ -16,6 +16,8 @@
 #include "platform/drives.h"
 #include "platform/terminal/console_backend.h"
 
+using namespace config;
+
 namespace {
 
 constexpr char kMainPrompt[] = "Type the number of your choice and press Enter: ";

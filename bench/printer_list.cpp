@@ -19,6 +19,8 @@
 #include "platform/terminal/console_backend.h"
 #include "platform/textfile.h"
 
+using namespace config;
+
 namespace {
 
 constexpr char kMainPrompt[] = "Type the number of your choice and press Enter: ";

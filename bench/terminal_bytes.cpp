@@ -17,6 +17,8 @@
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_painter.h"
 
+using namespace config;
+
 namespace {
 
 using platform::ScreenBuffer;

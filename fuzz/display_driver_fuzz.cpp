@@ -9,6 +9,8 @@
 #include "config/settings/settings.h"
 #include "fuzz/support/fuzz_support.h"
 
+using namespace config;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string_view> pieces = fuzz::SplitPieces(data, size, 6);
   std::string_view keys = pieces[0];

@@ -5,6 +5,8 @@
 #include "platform/screen.h"
 #include "platform/textfile.h"
 
+using namespace config;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ResetProgramState();
   fuzz::WriteScratchFile("MSGKVCON", std::string_view(reinterpret_cast<const char*>(data), size));

@@ -6,6 +6,8 @@
 #include "fuzz/support/fuzz_support.h"
 #include "platform/textfile.h"
 
+using namespace config;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string_view> pieces = fuzz::SplitPieces(data, size, 2);
   fuzz::ResetProgramState(pieces.size() > 1 ? pieces[1] : std::string_view("1\r"));

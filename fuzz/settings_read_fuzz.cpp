@@ -3,6 +3,8 @@
 #include "fuzz/support/fuzz_support.h"
 #include "platform/textfile.h"
 
+using namespace config;
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ResetProgramState();
   fuzz::WriteScratchFile("KVCONFIG.FIL",

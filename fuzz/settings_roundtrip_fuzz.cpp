@@ -8,6 +8,8 @@
 #include "fuzz/support/fuzz_support.h"
 #include "launcher/launcher.h"
 
+using namespace config;
+
 namespace {
 
 std::string ReadAndWrite(ConfigSession& session) {

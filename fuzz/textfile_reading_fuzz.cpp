@@ -10,6 +10,8 @@
 #include "platform/textfile.h"
 #include "platform/value_reading.h"
 
+using namespace config;
+
 namespace {
 
 using platform::FileError;

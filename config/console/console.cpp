@@ -10,6 +10,8 @@
 #include "platform/screen.h"
 #include "platform/terminal/console_backend.h"
 
+namespace config {
+
 namespace {
 
 using platform::Screen;
@@ -298,3 +300,5 @@ void ReadReal(ConsoleState& console, float& x) {
     console.emptyEntry = false;
   }
 }
+
+}  // namespace config

@@ -7,6 +7,8 @@
 
 #include "config/console/counted_string.h"
 
+namespace config {
+
 struct ConsoleState {
   int16_t curRow = 0;
   int16_t curCol = 0;
@@ -43,3 +45,5 @@ void ReadDigit(ConsoleState& console, int16_t& d);
 void ReadText(ConsoleState& console, size_t maxLen, std::string& s);
 void ReadInteger(ConsoleState& console, int16_t& n);
 void ReadReal(ConsoleState& console, float& x);
+
+}  // namespace config

@@ -4,7 +4,11 @@
 #include "config/console/console.h"
 #include "config/console/messages.h"
 
+namespace config {
+
 struct ConsoleSession {
   ConsoleState console;
   MessageCatalogue messages;
 };
+
+}  // namespace config

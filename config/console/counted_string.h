@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace config {
+
 template <size_t N>
 class CountedString {
  public:
@@ -36,3 +38,5 @@ class CountedString {
  private:
   std::string text_;
 };
+
+}  // namespace config

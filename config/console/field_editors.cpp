@@ -9,6 +9,8 @@
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
 
+namespace config {
+
 namespace {
 
 constexpr float kMillimetresPerInch = 25.4f;
@@ -117,3 +119,5 @@ void EditByteField(ConsoleSession& s, uint8_t& b, int label) {
   } while ((t < 0 || t > 255) && !s.console.escapePressed);
   if (!s.console.escapePressed && !s.console.emptyEntry) b = static_cast<uint8_t>(t);
 }
+
+}  // namespace config

@@ -2,6 +2,8 @@
 // Numbers of the messages that several screens show. A message that one
 // screen alone shows keeps its number in that screen's layout.
 
+namespace config {
+
 // The last line of an editor's menu: Escape goes back to the menu before.
 inline constexpr int kBackItem = 95;
 // Asks for the number of a menu line (AskChoice, the length and port screens).
@@ -18,3 +20,5 @@ inline constexpr int kGoOnPrompt = 395;
 // Blanks before the wait notice, the display driver numbers and the units
 // type prompt.
 inline constexpr int kBlankLeadIn = 27;
+
+}  // namespace config

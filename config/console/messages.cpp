@@ -7,6 +7,8 @@
 #include "config/console/textforms.h"
 #include "platform/textfile.h"
 
+namespace config {
+
 void MessageCatalogue::Reset() {
   buffer.reset();
   used = 0;
@@ -111,3 +113,5 @@ void DrawFramedScreen(ConsoleSession& s) {
 void ShowMsgsAt(ConsoleSession& s, std::span<const PlacedMsg> lines) {
   for (const PlacedMsg& line : lines) ShowMsgAt(s, line.message, line.row, line.col);
 }
+
+}  // namespace config

@@ -9,6 +9,8 @@
 
 #include "platform/textfile.h"
 
+namespace config {
+
 struct ConsoleSession;
 
 struct MessageCatalogue {
@@ -47,3 +49,5 @@ struct PlacedMsg {
 };
 // ShowMsgAt for each, in order.
 void ShowMsgsAt(ConsoleSession& s, std::span<const PlacedMsg> lines);
+
+}  // namespace config

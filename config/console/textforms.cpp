@@ -6,6 +6,8 @@
 #include "config/console/console.h"
 #include "platform/terminal/console_backend.h"
 
+namespace config {
+
 namespace {
 
 std::string PadLeft(std::string s, int width) {
@@ -118,3 +120,5 @@ void ShowInt(ConsoleState& console, int16_t n) {
 void ShowReal(ConsoleState& console, float x) {
   PutNonBlank(console, FormatReal(x, 12, 4));
 }
+
+}  // namespace config

@@ -7,6 +7,8 @@
 
 #include "config/console/console.h"
 
+namespace config {
+
 // FormatBool gives "TRUE" or "FALSE".
 std::string FormatBool(bool b);
 // FormatInt pads the number with blanks on the left to width characters (14
@@ -30,3 +32,5 @@ void WriteOutLn();
 // Numbers into the cells at the console position, blanks left out.
 void ShowInt(ConsoleState& console, int16_t n);
 void ShowReal(ConsoleState& console, float x);
+
+}  // namespace config

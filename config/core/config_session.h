@@ -7,6 +7,8 @@
 #include "config/settings/settings.h"
 #include "platform/textfile.h"
 
+namespace config {
+
 // The console state and the message catalogue come from ConsoleSession, so
 // that the console layer's functions take the session as it is.
 struct ConfigSession : ConsoleSession {
@@ -18,3 +20,5 @@ struct ConfigSession : ConsoleSession {
   // in turn.
   platform::TextFile textFile;
 };
+
+}  // namespace config

@@ -9,6 +9,8 @@
 #include "config/settings/settings.h"
 #include "config/settings/settings_file.h"
 
+namespace config {
+
 namespace {
 
 struct MissingDevice {
@@ -64,3 +66,5 @@ void ExitScreen(ConfigSession& s) {
     if (GetYesNo(s.console) == 'Y') s.mainState.quitRequested = true;
   }
 }
+
+}  // namespace config

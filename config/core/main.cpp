@@ -6,7 +6,8 @@
 
 int main(int argc, char** argv) {
   platform::StartProgram(argc, argv, platform::OwnRegion::kNone);
-  if (auto status = platform::AnswerHelpOrVersion(argc, argv, ConfigUsage())) return *status;
-  ConfigSession session;
-  platform::EndProgram(RunConfig(session));
+  if (auto status = platform::AnswerHelpOrVersion(argc, argv, config::ConfigUsage()))
+    return *status;
+  config::ConfigSession session;
+  platform::EndProgram(config::RunConfig(session));
 }

@@ -4,9 +4,13 @@
 
 #include "config/console/counted_string.h"
 
+namespace config {
+
 struct MainState {
   CountedString<20> startWord;
   int16_t menuChoice = 0;
   bool quitRequested = false;
   void Reset() { *this = MainState{}; }
 };
+
+}  // namespace config

@@ -19,6 +19,8 @@
 #include "config/settings/settings_file.h"
 #include "platform/keys.h"
 
+namespace config {
+
 namespace {
 
 constexpr PlacedMsg kMainMenu[] = {
@@ -94,3 +96,5 @@ int RunConfig(ConfigSession& s) {
     }
   }
 }
+
+}  // namespace config

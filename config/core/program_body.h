@@ -5,8 +5,12 @@
 
 #include "config/core/config_session.h"
 
+namespace config {
+
 int RunConfig(ConfigSession& s);
 void MainMenu(ConfigSession& s);
 // The first word of a command tail: leading blanks and '$' skipped, up to
 // the next blank, cut to 20 characters.
 std::string_view FirstWord(std::string_view tail);
+
+}  // namespace config

@@ -8,6 +8,8 @@
 #include "config/editors/choice_prompt.h"
 #include "config/editors/editor_screens.h"
 
+namespace config {
+
 namespace {
 
 constexpr PlacedMsg kMenuLines[] = {
@@ -40,3 +42,5 @@ void SettingsMenu(ConfigSession& s) {
     }
   } while (!done);
 }
+
+}  // namespace config

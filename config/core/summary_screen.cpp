@@ -10,6 +10,8 @@
 #include "config/editors/serial_params.h"
 #include "config/settings/settings.h"
 
+namespace config {
+
 namespace {
 
 // Port addresses of pointer type 50 by the index held in its serial
@@ -111,3 +113,5 @@ void ConfigSummaryScreen(ConfigSession& session) {
   if (units <= static_cast<int>(kUnitsMessages.size()))
     ShowMsgAttr(out, kUnitsMessages[units - 1], 4);
 }
+
+}  // namespace config

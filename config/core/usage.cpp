@@ -1,5 +1,7 @@
 #include "config/core/usage.h"
 
+namespace config {
+
 namespace {
 
 // config's own arguments, one row each, as --help lists them.
@@ -24,3 +26,5 @@ constexpr platform::Usage kConfigUsage = {
 const platform::Usage& ConfigUsage() {
   return kConfigUsage;
 }
+
+}  // namespace config

@@ -2,4 +2,8 @@
 // What `config --help` says.
 #include "platform/command_line.h"
 
+namespace config {
+
 const platform::Usage& ConfigUsage();
+
+}  // namespace config

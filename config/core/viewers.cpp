@@ -7,6 +7,8 @@
 #include "platform/keys.h"
 #include "platform/textfile.h"
 
+namespace config {
+
 namespace {
 
 constexpr int kLinesPerPage = 21;
@@ -82,3 +84,5 @@ void ViewReadMe(ConfigSession& s) {
 void ViewScnInfo(ConfigSession& s) {
   View(s, "SCNINFO.", "A:SCNINFO.", true);
 }
+
+}  // namespace config

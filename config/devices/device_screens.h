@@ -2,7 +2,11 @@
 // The device selection screens of the main menu.
 #include "config/core/config_session.h"
 
+namespace config {
+
 void PickDisplayDriver(ConfigSession& s);
 void PickPointerDevice(ConfigSession& s);
 void PickPlotter(ConfigSession& s);
 void PickPrinter(ConfigSession& s);
+
+}  // namespace config

@@ -6,6 +6,8 @@
 #include "config/console/counted_string.h"
 #include "platform/find.h"
 
+namespace config {
+
 struct DeviceSearch {
   static constexpr int kMaxDriverFiles = 100;
   static constexpr int kMaxDescriptions = 60;
@@ -21,3 +23,5 @@ struct DeviceSearch {
   CountedString<30> lineName;
   void Reset() { *this = DeviceSearch{}; }
 };
+
+}  // namespace config

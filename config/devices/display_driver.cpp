@@ -11,6 +11,8 @@
 #include "config/settings/settings.h"
 #include "platform/textfile.h"
 
+namespace config {
+
 namespace {
 
 constexpr std::string_view kDriverPattern = "*.SCN";
@@ -165,3 +167,5 @@ void PickDisplayDriver(ConfigSession& s) {
       s.settings.displayDriver = std::string(name.substr(slash + 1));
   }
 }
+
+}  // namespace config

@@ -11,6 +11,8 @@
 #include "config/devices/device_search.h"
 #include "platform/textfile.h"
 
+namespace config {
+
 namespace {
 
 // Refusal of a path that leaves no room for a file name behind it.
@@ -283,3 +285,5 @@ int ChooseFromListFile(ConfigSession& s, std::string_view listName,
   if (entry == 0) s.textFile.Close();
   return entry;
 }
+
+}  // namespace config

@@ -13,6 +13,8 @@
 #include "config/devices/device_search.h"
 #include "platform/textfile.h"
 
+namespace config {
+
 // Reads a path (upper case, at most 60 characters) and gives it a trailing "\".
 void ReadDriverPath(ConsoleSession& s, CountedString<60>& path);
 // workName into searchPattern, zero-terminated.
@@ -53,3 +55,5 @@ void SeekListLine(platform::TextFile& file, int linesToSkip);
 int ChooseFromListFile(ConfigSession& s, std::string_view listName,
                        std::span<const PlacedMsg> pathScreen, ListKind kind, int linesBeforeFirst,
                        int linesPerRecord);
+
+}  // namespace config

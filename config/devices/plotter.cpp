@@ -8,6 +8,8 @@
 #include "config/settings/settings.h"
 #include "platform/textfile.h"
 
+namespace config {
+
 namespace {
 
 constexpr std::string_view kListName = "PLOTTERS.XYD";
@@ -81,3 +83,5 @@ void PickPlotter(ConfigSession& s) {
   s.settings.plotterChosen = true;
   file.Close();
 }
+
+}  // namespace config

@@ -12,6 +12,8 @@
 #include "config/settings/settings.h"
 #include "platform/textfile.h"
 
+namespace config {
+
 namespace {
 
 constexpr std::string_view kListName = "MICE.PNS";
@@ -188,3 +190,5 @@ void PickPointerDevice(ConfigSession& s) {
   s.settings.pointerChosen = true;
   file.Close();
 }
+
+}  // namespace config

@@ -14,6 +14,8 @@
 #include "config/settings/settings_layout.h"
 #include "platform/textfile.h"
 
+namespace config {
+
 namespace {
 
 constexpr std::string_view kDriverPattern = "*.HCO";
@@ -153,3 +155,5 @@ void PickPrinter(ConfigSession& s) {
   file.Close();
   s.settings.printerChosen = true;
 }
+
+}  // namespace config

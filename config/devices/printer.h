@@ -8,6 +8,8 @@
 #include "config/settings/settings.h"
 #include "platform/textfile.h"
 
+namespace config {
+
 // The mode chosen in a driver file.
 struct PrinterMode {
   int16_t modeCount = 0;  // as the driver file announces it; 0 = one mode, no list
@@ -30,3 +32,5 @@ void ReadCodeSequence(platform::TextFile& file, PrinterCode& code);
 // modes of 16 code sequences take a few KB each) reads as a Line too long
 // error, as a file that cannot be opened.
 inline constexpr uint64_t kPrinterFileLimit = 1 << 20;
+
+}  // namespace config

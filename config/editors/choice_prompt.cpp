@@ -4,6 +4,8 @@
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
 
+namespace config {
+
 int16_t AskChoice(ConsoleSession& s, int row, int col, int lo, int hi) {
   int16_t digit = 0;
   do {
@@ -12,3 +14,5 @@ int16_t AskChoice(ConsoleSession& s, int row, int col, int lo, int hi) {
   } while (!s.console.escapePressed && (digit < lo || digit > hi));
   return s.console.escapePressed ? 0 : digit;
 }
+
+}  // namespace config

@@ -4,6 +4,10 @@
 
 #include "config/console/console_session.h"
 
+namespace config {
+
 // Shows the choice prompt at (row, col) and reads digits until one of lo..hi
 // comes or Escape is pressed; Escape gives 0 with escapePressed set.
 int16_t AskChoice(ConsoleSession& s, int row, int col, int lo, int hi);
+
+}  // namespace config

@@ -14,6 +14,8 @@
 #include "config/editors/editor_screens.h"
 #include "config/settings/settings.h"
 
+namespace config {
+
 namespace {
 
 constexpr int kColourZeroMsg = 381;
@@ -85,3 +87,5 @@ void ColourScreen(ConfigSession& s) {
     if (leaving) return;
   }
 }
+
+}  // namespace config

@@ -10,6 +10,8 @@
 #include "config/editors/editor_screens.h"
 #include "config/settings/settings.h"
 
+namespace config {
+
 namespace {
 
 using DirectoryPath = CountedString<60>;
@@ -106,3 +108,5 @@ void DirectoryScreen(ConfigSession& s) {
     EditPath(s, s.settings.*kItems[item - 1].path);
   }
 }
+
+}  // namespace config

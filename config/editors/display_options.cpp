@@ -11,6 +11,8 @@
 #include "config/editors/editor_screens.h"
 #include "config/settings/settings.h"
 
+namespace config {
+
 namespace {
 
 constexpr int kOnMsg = 260;
@@ -89,3 +91,5 @@ void ViewTypeScreen(ConfigSession& s) {
     s.settings.viewType = kViewTypeCodes[choice - 1];
   }
 }
+
+}  // namespace config

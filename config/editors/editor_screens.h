@@ -2,6 +2,8 @@
 // The settings editor screens.
 #include "config/core/config_session.h"
 
+namespace config {
+
 void KeyAssignmentMenu(ConfigSession& s);
 void PointerButtonScreen(ConfigSession& s);
 void FunctionKeyScreen(ConfigSession& s);
@@ -15,3 +17,5 @@ void SerialPortScreen(ConfigSession& s);
 void FillScreen(ConfigSession& s);
 void DisplayOptionsScreen(ConfigSession& s);
 void ViewTypeScreen(ConfigSession& s);
+
+}  // namespace config

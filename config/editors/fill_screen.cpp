@@ -14,6 +14,8 @@
 #include "config/settings/settings.h"
 #include "platform/keys.h"
 
+namespace config {
+
 namespace {
 
 namespace key = platform::key;
@@ -161,3 +163,5 @@ void FillScreen(ConfigSession& s) {
     ClearLine(s.console, 23);
   }
 }
+
+}  // namespace config

@@ -13,6 +13,8 @@
 #include "config/settings/settings.h"
 #include "platform/keys.h"
 
+namespace config {
+
 namespace {
 
 namespace key = platform::key;
@@ -147,3 +149,5 @@ void PointerButtonScreen(ConfigSession& s) {
 void FunctionKeyScreen(ConfigSession& s) {
   EditCommandCodes(s, s.settings.functionKeys, kFunctionKeyLayout);
 }
+
+}  // namespace config

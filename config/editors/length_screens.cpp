@@ -11,6 +11,8 @@
 #include "config/editors/show_length.h"
 #include "config/settings/settings.h"
 
+namespace config {
+
 namespace {
 
 constexpr int kYLabel = 295;
@@ -121,3 +123,5 @@ void ScreenSizeScreen(ConfigSession& s) {
     if (leave) return;
   }
 }
+
+}  // namespace config

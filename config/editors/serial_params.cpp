@@ -7,6 +7,8 @@
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
 
+namespace config {
+
 namespace {
 
 // By the baud rate index of bits 7 to 5; the BIOS's 110 and 150 show as 300.
@@ -32,3 +34,5 @@ void ShowSerialParams(ConsoleSession& s, int16_t code) {
   ShowMsg(s, 471);
   ShowMsg(s, kParityMessages[(bits >> 3) & 3u]);
 }
+
+}  // namespace config

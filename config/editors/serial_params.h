@@ -6,6 +6,10 @@
 
 #include "config/console/console_session.h"
 
+namespace config {
+
 // One-line description of a code at the hardware cursor and curCol, right
 // after a message written with ShowMsgAt.
 void ShowSerialParams(ConsoleSession& s, int16_t code);
+
+}  // namespace config

@@ -11,6 +11,8 @@
 #include "config/editors/serial_params.h"
 #include "config/settings/settings.h"
 
+namespace config {
+
 namespace {
 
 enum Device { kPointerDevice = 1, kPlotter = 2 };
@@ -109,3 +111,5 @@ void SerialPortScreen(ConfigSession& s) {
         code;
   }
 }
+
+}  // namespace config

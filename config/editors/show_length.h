@@ -4,4 +4,8 @@
 
 #include "config/console/console_session.h"
 
+namespace config {
+
 void ShowLength(ConsoleSession& s, bool metric, float x);
+
+}  // namespace config

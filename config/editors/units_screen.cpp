@@ -12,6 +12,8 @@
 #include "config/editors/editor_screens.h"
 #include "config/settings/settings.h"
 
+namespace config {
+
 namespace {
 
 struct UnitsType {
@@ -158,3 +160,5 @@ void UnitsScreen(ConfigSession& s) {
     ClearLine(s.console, 23);
   }
 }
+
+}  // namespace config

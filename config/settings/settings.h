@@ -6,6 +6,8 @@
 
 #include "config/console/counted_string.h"
 
+namespace config {
+
 struct PrinterCode {
   int16_t codeLength = 0;
   std::array<uint8_t, 10> codeBytes{};  // codeBytes[0] is byte 1
@@ -121,3 +123,5 @@ struct Settings {
   void Reset() { *this = Settings{}; }
   bool operator==(const Settings&) const = default;
 };
+
+}  // namespace config

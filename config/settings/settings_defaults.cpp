@@ -2,6 +2,8 @@
 
 #include "config/settings/settings.h"
 
+namespace config {
+
 void ApplyDefaults(Settings& s) {
   s.metric = false;
   s.directoryPath1.Clear();
@@ -74,3 +76,5 @@ void ApplyFillDefaults(Settings& s) {
   s.lightSource = true;
   s.paletteOption = 2;
 }
+
+}  // namespace config

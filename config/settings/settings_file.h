@@ -7,6 +7,8 @@
 #include "config/settings/settings_layout.h"
 #include "platform/textfile.h"
 
+namespace config {
+
 // Writes s to KVCONFIG.FIL through f, with the corrections of
 // ApplySaveCorrections in the file; s itself is left as it is.
 void WriteSettingsFile(const Settings& s, platform::TextFile& f);
@@ -33,3 +35,5 @@ void ApplySaveCorrections(Settings& s);
 // Whether the launcher will find both device file names of s: its two "$"
 // lines with their line ends must fit in the last 80 bytes of the file.
 bool LauncherLinesFit(const Settings& s);
+
+}  // namespace config

@@ -6,6 +6,8 @@
 
 #include "config/console/textforms.h"
 
+namespace config {
+
 namespace {
 
 using S = Settings;
@@ -315,3 +317,5 @@ void WalkSettingsFile(Settings& s, const std::function<bool(const FileLine&)>& v
     if (!walker.Walk(static_cast<Section>(i))) return;
   }
 }
+
+}  // namespace config

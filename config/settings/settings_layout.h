@@ -13,6 +13,8 @@
 
 #include "config/settings/settings.h"
 
+namespace config {
+
 // One value of the record. Its type decides its text form: bool TRUE or
 // FALSE, int16_t and uint8_t a whole number right-aligned in `width`, float
 // a fixed-point number with `decimals` right-aligned in `width`, char one
@@ -71,3 +73,5 @@ inline constexpr std::array<PrinterNumbers, 4> kPrinterNumberOrder{{
 // The two lines that the launcher reads at the end of the file, with their
 // line ends, must lie within the file's last 80 bytes.
 inline constexpr size_t kLauncherTailBytes = 80;
+
+}  // namespace config

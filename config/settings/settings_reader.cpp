@@ -6,6 +6,8 @@
 #include "config/settings/settings_values.h"
 #include "platform/textfile.h"
 
+namespace config {
+
 void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserver& observe) {
   f.Assign("KVCONFIG.FIL");
   f.SetTrapErrors(true);
@@ -52,3 +54,5 @@ void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserve
 bool IsOlderFormat(const Settings& s) {
   return s.printerName.view().starts_with('$');
 }
+
+}  // namespace config

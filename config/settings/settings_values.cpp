@@ -4,6 +4,8 @@
 
 #include "config/console/textforms.h"
 
+namespace config {
+
 namespace {
 
 template <typename T, typename V>
@@ -81,3 +83,5 @@ std::string LineText(const FileLine& line) {
   }
   return text;
 }
+
+}  // namespace config

@@ -6,6 +6,8 @@
 #include "config/settings/settings_layout.h"
 #include "platform/textfile.h"
 
+namespace config {
+
 // The value's text by its form, without the blanks and comment after it.
 std::string ValueText(const FileValue& v);
 
@@ -21,3 +23,5 @@ void AppendNumber(std::string& line, std::string_view number);
 
 // The line as the writer writes it (without its line end).
 std::string LineText(const FileLine& line);
+
+}  // namespace config

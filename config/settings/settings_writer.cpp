@@ -5,6 +5,8 @@
 #include "config/settings/settings_values.h"
 #include "platform/textfile.h"
 
+namespace config {
+
 void ApplySaveCorrections(Settings& s) {
   if (s.arcSides < 3) s.arcSides = 3;
   if (s.viewType == 0) s.viewType = 1;
@@ -32,3 +34,5 @@ void WriteSettingsFile(const Settings& record, platform::TextFile& f) {
   });
   f.Close();
 }
+
+}  // namespace config

@@ -15,6 +15,8 @@
 #include "platform/screen.h"
 #include "platform/textfile.h"
 
+using namespace config;
+
 namespace fs = std::filesystem;
 
 namespace fuzz {

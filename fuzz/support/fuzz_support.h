@@ -51,7 +51,7 @@ void WriteScratchFile(const std::string& name, std::string_view bytes);
 std::string ReadScratchFile(const std::string& name);
 
 // The configuration program's session that every run works on.
-ConfigSession& Session();
+config::ConfigSession& Session();
 
 // The session and the platform's state back to their start, the fuzz
 // keyboard in place with the given keys, and the catalogue holding message
@@ -63,7 +63,7 @@ void ResetProgramState(std::string_view keys = {});
 template <typename F>
 bool RunScreen(F&& screen) {
   try {
-    if constexpr (std::is_invocable_v<F, ConfigSession&>) {
+    if constexpr (std::is_invocable_v<F, config::ConfigSession&>) {
       screen(Session());
     } else {
       screen();

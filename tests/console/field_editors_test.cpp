@@ -11,6 +11,8 @@
 #include "platform/keys.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 namespace key = platform::key;
@@ -217,3 +219,5 @@ TEST_F(FieldEditorsTest, AskIntInRangeNeverHoldsAValueOutOfRange) {
 }
 
 }  // namespace
+
+}  // namespace config

@@ -6,6 +6,8 @@
 #include "platform/screen.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 namespace key = platform::key;
@@ -149,3 +151,5 @@ TEST_F(InputTest, CommandTail) {
 }
 
 }  // namespace
+
+}  // namespace config

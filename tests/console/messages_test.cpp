@@ -6,6 +6,8 @@
 #include "config/console/console.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 class MessagesTest : public ScreenTest {
@@ -103,3 +105,5 @@ TEST_F(MessagesTest, FileNameIsMatchedWithoutRegardToCase) {
 }
 
 }  // namespace
+
+}  // namespace config

@@ -7,6 +7,8 @@
 #include "platform/screen.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 using platform::Screen;
@@ -178,3 +180,5 @@ TEST_F(OutputTest, ShowIntAndShowRealLeaveOutBlanks) {
 }
 
 }  // namespace
+
+}  // namespace config

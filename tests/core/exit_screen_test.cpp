@@ -11,6 +11,8 @@
 #include "platform/keys.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 std::string Golden() {
@@ -146,3 +148,5 @@ TEST_F(ExitScreenTest, SavedLongNamesStandWhole) {
 }
 
 }  // namespace
+
+}  // namespace config

@@ -13,6 +13,8 @@
 #include "platform/screen.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 namespace key = platform::key;
@@ -130,3 +132,5 @@ TEST_F(ProgramBodyTest, DispatchedScreenReturnsToAFullyRedrawnMenu) {
 }
 
 }  // namespace
+
+}  // namespace config

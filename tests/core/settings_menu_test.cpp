@@ -10,6 +10,8 @@
 #include "platform/keys.h"
 #include "tests/editors/screen_text.h"
 
+namespace config {
+
 namespace {
 
 namespace key = platform::key;
@@ -74,3 +76,5 @@ TEST_F(SettingsMenuTest, UnitsAndGridChoices) {
 }
 
 }  // namespace
+
+}  // namespace config

@@ -11,6 +11,8 @@
 #include "config/settings/settings_defaults.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 class SummaryScreenTest : public ScreenTest {
@@ -229,3 +231,5 @@ TEST_F(SummaryScreenTest, UnitsNames) {
 }
 
 }  // namespace
+
+}  // namespace config

@@ -13,6 +13,8 @@
 #include "platform/textfile.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -214,3 +216,5 @@ TEST_F(ViewersTest, ScnInfoIsTheFileWithoutExtension) {
 }
 
 }  // namespace
+
+}  // namespace config

@@ -16,6 +16,8 @@
 #include "platform/program.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -345,3 +347,5 @@ TEST_F(DisplayDriverTest, WithAStartWordOnlyTheFileNameIsKept) {
 }
 
 }  // namespace
+
+}  // namespace config

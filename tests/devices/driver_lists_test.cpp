@@ -13,6 +13,8 @@
 #include "platform/textfile.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 class DriverListsTest : public ScreenTest {
@@ -323,3 +325,5 @@ TEST_F(DriverListsTest, SeekListLineReachesARecordAfterTheNamesWereRead) {
 }
 
 }  // namespace
+
+}  // namespace config

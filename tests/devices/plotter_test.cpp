@@ -13,6 +13,8 @@
 #include "platform/textfile.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 struct Plotter {
@@ -255,3 +257,5 @@ TEST_F(PlotterTest, TheDemoListHasNoPlotterAndTwentySevenOthersAtLeast) {
 }
 
 }  // namespace
+
+}  // namespace config

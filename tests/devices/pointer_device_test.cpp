@@ -14,6 +14,8 @@
 #include "platform/textfile.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 struct Device {
@@ -344,3 +346,5 @@ TEST_F(PointerDeviceTest, TheDemoListCoversEveryDeviceKind) {
 }
 
 }  // namespace
+
+}  // namespace config

@@ -19,6 +19,8 @@
 #include "platform/textfile.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 // The 45 lines of a mode whose values all derive from `seed`: code k is
@@ -323,3 +325,5 @@ TEST_F(PrinterTest, TheDemoDriversOfferNoneTwoAndThirtyModes) {
 }
 
 }  // namespace
+
+}  // namespace config

@@ -12,6 +12,8 @@
 #include "platform/screen.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 class ColourScreenTest : public ScreenTest {
@@ -121,3 +123,5 @@ TEST_F(ColourScreenTest, SampleFollowsTheNewColour) {
 }
 
 }  // namespace
+
+}  // namespace config

@@ -12,6 +12,8 @@
 #include "platform/keys.h"
 #include "tests/editors/screen_text.h"
 
+namespace config {
+
 namespace {
 
 namespace key = platform::key;
@@ -151,3 +153,5 @@ TEST_F(DirectoryScreenTest, EntryStaysInsideTheFrame) {
 }
 
 }  // namespace
+
+}  // namespace config

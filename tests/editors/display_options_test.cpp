@@ -9,6 +9,8 @@
 #include "platform/screen.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 class DisplayOptionsTest : public ScreenTest {
@@ -151,3 +153,5 @@ TEST_F(DisplayOptionsTest, ViewTypeMark) {
 }
 
 }  // namespace
+
+}  // namespace config

@@ -10,6 +10,8 @@
 #include "platform/screen.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 namespace key = platform::key;
@@ -147,3 +149,5 @@ TEST_F(FillScreenTest, TypePrompts) {
 }
 
 }  // namespace
+
+}  // namespace config

@@ -12,6 +12,8 @@
 #include "platform/screen.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 namespace key = platform::key;
@@ -208,3 +210,5 @@ TEST_F(KeyAssignmentsTest, MenuLayout) {
 }
 
 }  // namespace
+
+}  // namespace config

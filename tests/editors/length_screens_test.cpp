@@ -13,6 +13,8 @@
 #include "platform/terminal/console_backend.h"
 #include "tests/editors/screen_text.h"
 
+namespace config {
+
 namespace {
 
 namespace key = platform::key;
@@ -304,3 +306,5 @@ TEST_F(LengthScreensTest, ScreenSizeRows) {
 }
 
 }  // namespace
+
+}  // namespace config

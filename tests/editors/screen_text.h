@@ -6,6 +6,8 @@
 
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 class EditorScreenTest : public ScreenTest {
  protected:
   ::testing::AssertionResult TextIs(int r, int c, std::string_view text) const {
@@ -16,3 +18,5 @@ class EditorScreenTest : public ScreenTest {
            << Dump();
   }
 };
+
+}  // namespace config

@@ -10,6 +10,8 @@
 #include "platform/screen.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 class SerialPortScreenTest : public ScreenTest {
@@ -144,3 +146,5 @@ TEST_F(SerialPortScreenTest, Confirmation) {
 }
 
 }  // namespace
+
+}  // namespace config

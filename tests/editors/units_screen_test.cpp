@@ -10,6 +10,8 @@
 #include "platform/keys.h"
 #include "tests/editors/screen_text.h"
 
+namespace config {
+
 namespace {
 
 namespace key = platform::key;
@@ -228,3 +230,5 @@ TEST_F(UnitsScreenTest, ItemEightOpensTheDrawingLimits) {
 }
 
 }  // namespace
+
+}  // namespace config

@@ -23,6 +23,8 @@
 #include "platform/terminal/signals.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -300,3 +302,5 @@ TEST_F(SaveFaultTest, AWritableFileInAReadOnlyDirectoryIsSavedInPlace) {
 }
 
 }  // namespace
+
+}  // namespace config

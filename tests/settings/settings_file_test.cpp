@@ -22,6 +22,8 @@
 #include "platform/textfile.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 std::string ReadBytes(const std::string& path) {
@@ -646,3 +648,5 @@ TEST_F(SettingsSaveFailureTest, AReadOnlyDirectoryKeepsTheEarlierFile) {
 }
 
 }  // namespace
+
+}  // namespace config

@@ -12,6 +12,8 @@
 #include "platform/screen.h"
 #include "platform/textfile.h"
 
+namespace config {
+
 namespace fs = std::filesystem;
 
 void ScriptedKeyboard::Type(std::string_view text) {
@@ -191,3 +193,5 @@ std::string KeysShown(std::string_view typed) {
 std::string FixturePath(std::string_view relative) {
   return std::string(KV_SOURCE_DIR) + "/tests/fixtures/" + std::string(relative);
 }
+
+}  // namespace config

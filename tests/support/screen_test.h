@@ -16,6 +16,8 @@
 #include "platform/screen.h"
 #include "platform/terminal/console_backend.h"
 
+namespace config {
+
 // Thrown by the scripted keyboard when a screen asks for more keys than the
 // test scripted, so that a test never hangs.
 struct KeysExhausted {};
@@ -120,3 +122,5 @@ std::string KeysShown(std::string_view typed);
 
 // Path of a file under tests/fixtures.
 std::string FixturePath(std::string_view relative);
+
+}  // namespace config

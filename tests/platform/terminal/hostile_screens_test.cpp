@@ -23,6 +23,8 @@
 #include "tests/platform/terminal/watched_terminal.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 // The message file ends a text at ';'.
@@ -173,3 +175,5 @@ TEST_F(HostileScreenTest, OutsideTextReachesTheTerminalOnlyAsGlyphs) {
 }
 
 }  // namespace
+
+}  // namespace config

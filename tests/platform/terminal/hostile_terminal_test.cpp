@@ -33,6 +33,8 @@
 #include "tests/platform/terminal/watched_terminal.h"
 #include "tests/support/screen_test.h"
 
+namespace config {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -248,3 +250,5 @@ TEST(HostileTerminal, TheProgramLeavesTheTerminalAsItFoundIt) {
 }
 
 }  // namespace
+
+}  // namespace config
