@@ -26,8 +26,8 @@ struct MessageCatalogue {
 };
 
 // MSGKVCON is read whole, and a file of more than 1 MiB is no message file
-// (920 lines of 80 characters take some 75 KB): it reads as a Line too long
-// error, as a file that cannot be opened.
+// (kMaxMessages lines of 80 characters take some 75 KB): it reads as a Line
+// too long error, as a file that cannot be opened.
 inline constexpr uint64_t kMessageFileLimit = 1 << 20;
 
 // Fills the catalogue from MSGKVCON through file, errors trapped, and closes

@@ -261,10 +261,8 @@ bool OpenTrapped(platform::TextFile& file, std::string_view name, uint64_t sizeL
 }
 
 void SeekListLine(platform::TextFile& file, int linesToSkip) {
-  if (file.IsOpen()) file.Close();
-  file.SetTrapErrors(true);
-  file.ClearStatus();
-  if (!file.Reset(kListFileLimit)) return;
+  const std::string name = file.Name();  // Assign replaces what Name() refers to
+  if (!OpenTrapped(file, name, kListFileLimit)) return;
   for (int i = 0; i < linesToSkip; ++i) file.SkipLine();
 }
 
