@@ -48,9 +48,10 @@ void TakeSignal(int) {
   signalsTaken = signalsTaken + 1;
 }
 
-// True once thread `tid` sleeps in the kernel (state S in /proc) with the
-// pipe emptied, that is blocked in its read; false once it has finished.
-bool BlockedReading(pid_t tid, int fd, const std::atomic<bool>& finished) {
+// True once thread `tid` sleeps in the kernel (state S in /proc) while the
+// pipe whose reading end is `fd` holds `held` bytes: blocked in its read of
+// an empty pipe or its write to a full one. False once it has finished.
+bool BlockedOnPipe(pid_t tid, int fd, int held, const std::atomic<bool>& finished) {
   while (!finished) {
     std::ifstream stat("/proc/self/task/" + std::to_string(tid) + "/stat");
     std::string line;
@@ -58,13 +59,32 @@ bool BlockedReading(pid_t tid, int fd, const std::atomic<bool>& finished) {
     size_t end = line.rfind(')');
     int waiting = -1;
     if (end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S' &&
-        ioctl(fd, FIONREAD, &waiting) == 0 && waiting == 0) {
+        ioctl(fd, FIONREAD, &waiting) == 0 && waiting == held) {
       return true;
     }
     std::this_thread::yield();
   }
   return false;
 }
+
+// Installed without SA_RESTART, so that a blocked call fails with EINTR or
+// returns what it moved so far.
+struct InterruptingSignal {
+  struct sigaction previous {};
+  InterruptingSignal() {
+    struct sigaction take {};
+    take.sa_handler = TakeSignal;
+    sigaction(SIGUSR1, &take, &previous);
+    signalsTaken = 0;
+  }
+  ~InterruptingSignal() { sigaction(SIGUSR1, &previous, nullptr); }
+  // Signals the thread and returns once its handler has run.
+  static void Interrupt(std::thread& thread) {
+    sig_atomic_t before = signalsTaken;
+    pthread_kill(thread.native_handle(), SIGUSR1);
+    while (signalsTaken == before) std::this_thread::yield();
+  }
+};
 
 TEST(FdIo, WriteAllWaitsOutAFullNonBlockingPipe) {
   Pipe p;
@@ -145,12 +165,7 @@ TEST(FdIo, AtAPositionTheDescriptorsOwnStaysPut) {
 }
 
 TEST(FdIo, ASignalDuringABlockedReadIsNotAnError) {
-  // Installed without SA_RESTART, so that the blocked read fails with EINTR.
-  struct sigaction take {};
-  struct sigaction previous {};
-  take.sa_handler = TakeSignal;
-  sigaction(SIGUSR1, &take, &previous);
-  signalsTaken = 0;
+  InterruptingSignal signal;
   Pipe p;
   std::atomic<pid_t> tid{0};
   std::atomic<bool> finished{false};
@@ -163,20 +178,48 @@ TEST(FdIo, ASignalDuringABlockedReadIsNotAnError) {
   });
   while (tid == 0) std::this_thread::yield();
   for (char c : std::string("abc")) {
-    if (!BlockedReading(tid, p.fds[0], finished)) break;
-    sig_atomic_t before = signalsTaken;
-    pthread_kill(reader.native_handle(), SIGUSR1);
+    if (!BlockedOnPipe(tid, p.fds[0], 0, finished)) break;
     // The byte only once the handler has run, so that the read has been
     // interrupted rather than satisfied.
-    while (signalsTaken == before) std::this_thread::yield();
+    InterruptingSignal::Interrupt(reader);
     EXPECT_TRUE(platform::WriteAll(p.fds[1], std::string(1, c)));
   }
   p.CloseWrite();
   reader.join();
-  sigaction(SIGUSR1, &previous, nullptr);
   EXPECT_EQ(signalsTaken, 3);
   EXPECT_EQ(n, 3);
   EXPECT_EQ(got, "abc");
+}
+
+TEST(FdIo, ASignalDuringABlockedWriteIsNotAnError) {
+  InterruptingSignal signal;
+  Pipe p;
+  const int capacity = fcntl(p.fds[1], F_GETPIPE_SZ);
+  ASSERT_GT(capacity, 0);
+  // Twice what the pipe holds: the first write stops when it is full, and
+  // a signal then cuts it short; the writes after it have moved nothing when
+  // the next signals come, so they fail with EINTR.
+  const std::string sent = Pattern(2 * static_cast<size_t>(capacity));
+  std::atomic<pid_t> tid{0};
+  std::atomic<bool> finished{false};
+  bool written = false;
+  std::thread writer([&] {
+    tid = static_cast<pid_t>(syscall(SYS_gettid));
+    written = platform::WriteAll(p.fds[1], sent);
+    p.CloseWrite();  // the reading below ends here, whatever was written
+    finished = true;
+  });
+  while (tid == 0) std::this_thread::yield();
+  for (int i = 0; i < 3; ++i) {
+    if (!BlockedOnPipe(tid, p.fds[0], capacity, finished)) break;
+    InterruptingSignal::Interrupt(writer);
+  }
+  std::string got(sent.size(), '\0');
+  EXPECT_EQ(platform::ReadFull(p.fds[0], Bytes(got)), static_cast<ssize_t>(sent.size()));
+  writer.join();
+  EXPECT_TRUE(written);
+  EXPECT_EQ(signalsTaken, 3);
+  EXPECT_EQ(got, sent);
 }
 
 }  // namespace
