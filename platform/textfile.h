@@ -1,9 +1,10 @@
 #pragma once
 // TextFile: a file that a program writes line by line or reads value by
 // value through the rules of value_reading.h. WriteLn ends each line with
-// "\r\n" and Close adds nothing after the last one; ResetFromBytes cuts the
-// text at its first Ctrl+Z byte, and SkipLine, ReadString and ReadChar take a
-// "\n" with or without a "\r" in front as the end of a line.
+// "\r\n" and Close adds nothing after the last one; a text read, from a file
+// or from ResetFromBytes, ends at its first Ctrl+Z byte, and SkipLine,
+// ReadString and ReadChar take a "\n" with or without a "\r" in front as the
+// end of a line.
 //
 // SetTrapErrors(true) turns every failure into a recorded Status(): from then
 // on the reads give zero values and SkipLine stays put, until Close clears it.
