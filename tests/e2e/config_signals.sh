@@ -77,7 +77,7 @@ for case in "${cases[@]}"; do
   # A child that dies by SIGINT ends the shell's command line as Ctrl+C
   # does, so the status is read by a command of its own once it has ended.
   if [ "$sig" = INT ]; then
-    while kill -0 "$pid" 2>/dev/null; do sleep 0.05; done
+    wait_gone "$pid"
     tm send-keys -t e2e "echo EXIT_$RUN_N:\$? | tr : =" Enter
   else
     wait_for "$(said_for "$sig")"

@@ -24,6 +24,9 @@ expect_terminal_restored
 # for the shell makes the program try to read, which stops it again.
 tm send-keys -t e2e "clear; bg" Enter
 wait_for "&"
+# The program has handled the continue, so that nothing it would draw for
+# it can still come after the checks below.
+wait_settled "$pid"
 tm send-keys -t e2e "echo shell_answers | tr _ -" Enter
 wait_for "shell-answers"
 [ "$(alternate)" = 0 ] || fail "the program took the terminal in the background"

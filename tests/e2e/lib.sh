@@ -137,6 +137,42 @@ program_pid() {
   pgrep -P "$shell" | head -1
 }
 
+# The state letter of process $1 as /proc gives it (R, S, T, Z ...), or
+# "gone" once it has been reaped.
+process_state() {
+  local state
+  state=$(sed -E 's/^.*\) ([A-Za-z]) .*$/\1/' "/proc/$1/stat" 2>/dev/null) || true
+  echo "${state:-gone}"
+}
+
+# Waits, at most 10 s, until process $1 has ended (a zombie has).
+wait_gone() {
+  local i=0
+  while [ $i -lt 200 ]; do
+    case "$(process_state "$1")" in gone | Z) return 0 ;; esac
+    sleep 0.05
+    i=$((i + 1))
+  done
+  fail "process $1 did not end"
+}
+
+# Waits, at most 10 s, until process $1 has taken every signal sent to it
+# and sleeps or is stopped again: whatever it does for a signal it has done,
+# and what it wrote is in the pane before anything written after.
+wait_settled() {
+  local i=0 pending
+  while [ $i -lt 200 ]; do
+    pending=$(grep -E '^(SigPnd|ShdPnd):' "/proc/$1/status" 2>/dev/null | tr -d '0\t\n ' || true)
+    case "$(process_state "$1")" in
+      S | T) [ "$pending" = "SigPnd:ShdPnd:" ] && return 0 ;;
+      gone | Z) fail "process $1 ended while it was to settle" ;;
+    esac
+    sleep 0.05
+    i=$((i + 1))
+  done
+  fail "process $1 did not settle"
+}
+
 # In config's main menu on the demo package: picks the display driver
 # HIRES.SCN and the pointer device "Two-button serial mouse" on COM1, then
 # leaves with saving. The summary must show both before the question.
