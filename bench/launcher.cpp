@@ -1,48 +1,49 @@
 // Launcher start to its child running, with two 60 KB device files, against
-// the same child started directly: kvmain-demo, which writes a byte to the
-// descriptor KVMAIN_DEMO_READY_FD names as soon as its main runs.
+// the same child started directly. The child is kvmain-demo, which writes a
+// byte to the descriptor KVMAIN_DEMO_READY_FD names as soon as its main runs.
+// Both sides start the same KVMAIN.EXE in the same folder with the same
+// environment and outputs, in runs of rotating order; medians. For scale,
+// a static program that only execs KVMAIN.EXE, the least a launcher costs.
+// Goal: at most 0.65 ms more than the direct start.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "bench/support/bench_support.h"
 
 extern char** environ;
 
 namespace {
 
-namespace fs = std::filesystem;
+namespace fs = bench::fs;
 
-const std::string kLauncher = std::string(KV_BUILD_DIR) + "/launcher";
-const std::string kDemo = std::string(KV_BUILD_DIR) + "/demo/kvmain/kvmain-demo";
-
-fs::path MakeScratch() {
-  std::string pattern = (fs::temp_directory_path() / "launcher-bench-XXXXXX").string();
-  if (!mkdtemp(pattern.data())) std::abort();
-  fs::path dir = pattern;
+// The folder a start runs in: a configuration whose end names two 60 KB
+// driver files, and KVMAIN.EXE leading to the stand-in.
+void MakePackage(const fs::path& dir) {
   std::string config;
   for (int i = 0; i < 120; ++i) config += "FALSE            { LINE }\r\n";
   config += "$EGA.SCN\r\n$MOUSE.DRV\r\n";
-  std::ofstream(dir / "KVCONFIG.FIL", std::ios::binary) << config;
-  std::ofstream(dir / "EGA.SCN", std::ios::binary) << std::string(60 * 1024, 'e');
-  std::ofstream(dir / "MOUSE.DRV", std::ios::binary) << std::string(60 * 1024, 'm');
-  std::ofstream(dir / "plan") << "end\n";
-  fs::create_symlink(kDemo, dir / "KVMAIN.EXE");
-  return dir;
+  bench::WriteBytes(dir / "KVCONFIG.FIL", config);
+  bench::WriteBytes(dir / "EGA.SCN", std::string(60 * 1024, 'e'));
+  bench::WriteBytes(dir / "MOUSE.DRV", std::string(60 * 1024, 'm'));
+  bench::WriteBytes(dir / "plan", "end\n");
+  fs::create_symlink(bench::BuildPath("demo/kvmain/kvmain-demo"), dir / "KVMAIN.EXE");
 }
 
-// Runs program in dir, its output to /dev/null, and returns the seconds
-// until the child is running; then waits for the program to end.
-double TimeRun(const std::string& program, const fs::path& dir) {
+// Starts program in dir, its output to /dev/null; the milliseconds until
+// the child is running, after which it waits for the program to end.
+// Nothing when the start fails.
+std::optional<double> TimeRun(const std::string& program, const fs::path& dir) {
   int ready[2];
-  if (pipe(ready) != 0) std::abort();
+  if (pipe2(ready, O_CLOEXEC) != 0) return std::nullopt;
+  // Only the write end reaches the programs.
+  if (fcntl(ready[1], F_SETFD, 0) != 0) return std::nullopt;
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
   env.push_back("KVMAIN_DEMO_PLAN=" + (dir / "plan").string());
@@ -50,47 +51,68 @@ double TimeRun(const std::string& program, const fs::path& dir) {
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string argv0 = program;
+  std::string argv0 = fs::path(program).filename().string();
   char* argv[] = {argv0.data(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclose(&actions, ready[0]);
-  auto start = std::chrono::steady_clock::now();
+  auto start = bench::Clock::now();
   pid_t pid = 0;
-  if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data()) != 0) std::abort();
+  int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, envp.data());
+  posix_spawn_file_actions_destroy(&actions);
   close(ready[1]);
   char byte = 0;
-  if (read(ready[0], &byte, 1) != 1) std::abort();
-  auto running = std::chrono::steady_clock::now();
+  bool ran = rc == 0 && read(ready[0], &byte, 1) == 1;
+  auto running = bench::Clock::now();
   close(ready[0]);
   int status = 0;
-  waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  return std::chrono::duration<double>(running - start).count();
+  if (rc == 0) waitpid(pid, &status, 0);
+  if (!ran) return std::nullopt;
+  return bench::Millis(running - start);
 }
 
-// Goals: at most 1.5 times the direct start, and at most 5 ms more.
 void BM_LauncherAgainstDirectStart(benchmark::State& state) {
-  fs::path dir = MakeScratch();
-  double direct = 0, launched = 0;
-  int64_t runs = 0;
+  bench::ScratchDir scratch;
+  MakePackage(scratch.path());
+  // The launcher, the direct start and the one-exec program, in turn.
+  const std::string programs[] = {
+      bench::BuildPath("launcher"),
+      (scratch.path() / "KVMAIN.EXE").string(),
+      bench::BuildPath("bench/exec_child"),
+  };
+  constexpr int kLauncher = 0, kDirect = 1, kOneExec = 2, kSides = 3;
+  std::vector<double> times[kSides], extras[kSides];
+  int first = 0;
   for (auto _ : state) {
-    double viaLauncher = TimeRun(kLauncher, dir);
-    direct += TimeRun(kDemo, dir);
-    launched += viaLauncher;
-    ++runs;
-    state.SetIterationTime(viaLauncher);
+    double ms[kSides];
+    for (int i = 0; i < kSides; ++i) {
+      int side = (first + i) % kSides;
+      std::optional<double> t = TimeRun(programs[side], scratch.path());
+      if (!t) {
+        state.SkipWithError("a start did not reach the child");
+        return;
+      }
+      ms[side] = *t;
+    }
+    first = (first + 1) % kSides;
+    for (int side = 0; side < kSides; ++side) {
+      times[side].push_back(ms[side]);
+      extras[side].push_back(ms[side] - ms[kDirect]);
+    }
+    state.SetIterationTime(ms[kLauncher] / 1000);
   }
-  state.counters["direct_ms"] = 1000 * direct / static_cast<double>(runs);
-  state.counters["launcher_ms"] = 1000 * launched / static_cast<double>(runs);
-  state.counters["extra_ms"] = 1000 * (launched - direct) / static_cast<double>(runs);
-  state.counters["ratio"] = launched / direct;
-  fs::remove_all(dir);
+  state.counters["direct_ms"] = bench::Median(times[kDirect]);
+  state.counters["launcher_ms"] = bench::Median(times[kLauncher]);
+  state.counters["extra_ms"] = bench::Median(extras[kLauncher]);
+  state.counters["one_exec_extra_ms"] = bench::Median(extras[kOneExec]);
+  state.counters["ratio"] = bench::Median(times[kLauncher]) / bench::Median(times[kDirect]);
 }
-BENCHMARK(BM_LauncherAgainstDirectStart)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LauncherAgainstDirectStart)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2000);
 
 }  // namespace
 
