@@ -1,7 +1,8 @@
 #include "platform/exec.h"
 
+#include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -100,7 +101,19 @@ std::vector<std::string> TailWords(std::string_view tail) {
   }
 }
 
+// The signals a child gets at their default action whatever the parent
+// does with them: the ones this program ignores (Ctrl+C and Ctrl+\ while
+// it waits, SIGPIPE, SIGXFSZ).
+constexpr int kDefaultInChild[] = {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ};
+
 // 0 when the child ran, else the host's errno for the failed start.
+//
+// vfork is the cheapest start: no copy of the address space, and the parent
+// waits until the child has called execve. The child runs on the parent's
+// memory, so everything it needs is built before, it makes only system
+// calls, and every signal stays blocked until just before execve, so that
+// no handler of the parent runs there. execve itself resets caught signals;
+// the launcher catches none.
 int Spawn(const std::string& hostPath, std::string_view dosName, std::string_view tail,
           uint16_t psp) {
   std::vector<std::string> env = ChildEnvironment(psp);
@@ -112,37 +125,35 @@ int Spawn(const std::string& hostPath, std::string_view dosName, std::string_vie
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  // Duplicating the descriptor onto itself clears close-on-exec for the
-  // child only.
-  posix_spawn_file_actions_adddup2(&actions, RegionFd(), RegionFd());
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  // The child starts with the default actions of the signals this program
-  // ignores (Ctrl+C and Ctrl+\ while it waits, SIGPIPE, SIGXFSZ).
-  sigset_t defaults, none;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGQUIT);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGXFSZ);
+  const char* path = hostPath.c_str();
+  const int regionFd = RegionFd();
+  struct sigaction byDefault {};
+  byDefault.sa_handler = SIG_DFL;
+  sigset_t all, none, old;
+  sigfillset(&all);
   sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   IgnoreInterrupts quiet;
-  pid_t pid = 0;
-  int rc = posix_spawn(&pid, hostPath.c_str(), &actions, &attr, argv.data(), envp.data());
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return rc;
+  pthread_sigmask(SIG_SETMASK, &all, &old);
+  volatile int execError = 0;  // set by the child on the shared memory
+  pid_t pid = ::vfork();
+  if (pid == 0) {
+    for (int sig : kDefaultInChild) ::sigaction(sig, &byDefault, nullptr);
+    // The child has its own descriptor table: the region stays open across
+    // its exec only.
+    ::fcntl(regionFd, F_SETFD, 0);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::execve(path, argv.data(), envp.data());
+    execError = errno;
+    ::_exit(127);
+  }
+  int startError = pid < 0 ? errno : execError;
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  if (pid < 0) return startError;
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  return 0;
+  return startError;
 }
 
 struct Failure {

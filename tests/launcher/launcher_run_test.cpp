@@ -495,6 +495,28 @@ TEST_F(LauncherRun, AHostProgramGetsItsTailAsArguments) {
   }
 }
 
+// The launcher ignores Ctrl+C, Ctrl+\\, a closed pipe and the file size
+// limit signal, and blocks every signal while it starts a child; the child
+// gets none of that.
+// grep reads the child's own status, as a shell would reset its mask first.
+TEST_F(LauncherRun, AChildStartsWithDefaultSignalsAndNoneBlocked) {
+  StandardDevices();
+  Link("KVMAIN.EXE", std::filesystem::exists("/usr/bin/grep") ? "/usr/bin/grep" : "/bin/grep");
+  ProgramRun run = Launch({"-E", "^Sig(Blk|Ign)", "/proc/self/status"});
+  EXPECT_EQ(run.status, 0);
+  std::map<std::string, uint64_t> masks;
+  for (const std::string& line : Lines(run.out)) {
+    size_t colon = line.find(':');
+    ASSERT_NE(colon, std::string::npos) << line;
+    masks[line.substr(0, colon)] = std::stoull(line.substr(colon + 1), nullptr, 16);
+  }
+  ASSERT_EQ(masks.size(), 2u) << run.out;
+  EXPECT_EQ(masks["SigBlk"], 0u);
+  uint64_t ignoredByTheLauncher = 0;
+  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) ignoredByTheLauncher |= 1u << (sig - 1);
+  EXPECT_EQ(masks["SigIgn"] & ignoredByTheLauncher, 0u);
+}
+
 TEST_F(LauncherRun, TheOtherProgramMayBeAHostCommand) {
   StandardDevices();
   ProgramRun run = Launch({"X"}, {"again=1 other=1 request=C:\\BIN\\ECHO|hello++world", "again=0"});
