@@ -4,12 +4,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <span>
 #include <utility>
 
 #include "launcher/launcher.h"
 #include "platform/drives.h"
-#include "platform/fd_io.h"
 #include "platform/memory.h"
 #include "platform/program.h"
 
@@ -38,10 +36,6 @@ std::string OpenForReading(DeviceFile& file) {
   if (!S_ISREG(st.st_mode)) return "Not a regular file";
   file.size = static_cast<uint64_t>(st.st_size);
   return {};
-}
-
-int ReadWhole(int fd, std::span<uint8_t> block) {
-  return platform::ReadFull(fd, std::as_writable_bytes(block)) < 0 ? errno : 0;
 }
 
 }  // namespace
@@ -75,10 +69,9 @@ DeviceFile LoadDeviceFile(std::string_view dosName) {
     file.segment = 0;
     return Failed(file, LauncherMessage::kMemory);
   }
-  std::span<uint8_t> block =
-      platform::RegionBytes(platform::Linear(file.segment), static_cast<uint32_t>(file.size));
-  if (int error = ReadWhole(file.handle, block)) {
-    return Failed(file, LauncherMessage::kDeviceFile, HostReason(error));
+  if (platform::ReadIntoRegion(file.handle, platform::Linear(file.segment),
+                               static_cast<uint32_t>(file.size)) < 0) {
+    return Failed(file, LauncherMessage::kDeviceFile, HostReason(errno));
   }
   int fd = std::exchange(file.handle, -1);
   if (::close(fd) != 0) return Failed(file, LauncherMessage::kDeviceFile, HostReason(errno));

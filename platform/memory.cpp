@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+
+#include "platform/fd_io.h"
 
 namespace platform {
 namespace {
@@ -134,6 +138,28 @@ int RegionFd() {
 std::span<uint8_t> RegionBytes(uint32_t linear, uint32_t length) {
   if (!region.base || linear >= kRegionSize) return {};
   return {region.base + linear, std::min(length, kRegionSize - linear)};
+}
+
+ssize_t ReadIntoRegion(int fd, uint32_t linear, uint32_t length) {
+  std::span<uint8_t> into = RegionBytes(linear, length);
+  if (into.empty()) return 0;
+  // sendfile writes at the region descriptor's position, which nothing else
+  // uses: every other access goes through the mapping.
+  if (::lseek(region.fd, linear, SEEK_SET) < 0) return -1;
+  size_t done = 0;
+  while (done < into.size()) {
+    ssize_t n = ::sendfile(region.fd, fd, nullptr, into.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    // A file system that cannot hand its pages to sendfile is read through
+    // the mapping instead.
+    if (n < 0 && done == 0 && (errno == EINVAL || errno == ENOSYS)) {
+      return ReadFull(fd, std::as_writable_bytes(into));
+    }
+    if (n < 0) return -1;
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(done);
 }
 
 uint8_t PeekByte(uint32_t linear) {

@@ -6,6 +6,8 @@
 // anything into it, so what a program did not lay out itself is read through
 // PeekByte, PeekWord, PeekString or RegionBytes, which never reach past the
 // region's end.
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -44,6 +46,12 @@ std::span<uint8_t> RegionBytes(uint32_t linear, uint32_t length);
 inline uint32_t Linear(uint16_t segment, uint16_t offset = 0) {
   return (uint32_t{segment} << 4) + offset;
 }
+// Reads up to `length` bytes from the descriptor's position into the region
+// at `linear` (never past its end), stopping early only at the end of the
+// file. The kernel copies them straight into the region's shared pages, so
+// a large block is neither mapped nor cleared here first. The bytes read,
+// or -1 with errno set.
+ssize_t ReadIntoRegion(int fd, uint32_t linear, uint32_t length);
 // Bounded byte and word access; reads outside the region give 0 and writes
 // there are dropped.
 uint8_t PeekByte(uint32_t linear);

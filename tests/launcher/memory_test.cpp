@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <string>
+
 using namespace platform;
 
 namespace {
@@ -125,6 +128,46 @@ TEST_F(MemoryTest, AccessPastTheRegionReadsZeroAndDropsWrites) {
   bool terminated = true;
   EXPECT_EQ(PeekString(kRegionSize - 2, 10, &terminated), "AB");
   EXPECT_FALSE(terminated);
+}
+
+// A file read into the region lands at its address from the descriptor's
+// position, seen through the mapping; a short file stops at its end, and
+// nothing is written past the region or around the bytes read.
+TEST_F(MemoryTest, ReadIntoRegionFillsTheSharedPagesAndStopsAtTheEnds) {
+  char path[] = "/tmp/kvregion-XXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  unlink(path);
+  std::string bytes(9000, '\0');
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>('a' + i % 26);
+  ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  struct Case {
+    off_t from;       // position in the file
+    uint32_t linear;  // where it goes
+    uint32_t length;  // asked for
+    size_t expected;  // bytes read
+  };
+  const Case cases[] = {
+      {.from = 0, .linear = 0x1234, .length = 9000, .expected = 9000},          // whole, unaligned
+      {.from = 100, .linear = 0x20000, .length = 9000, .expected = 8900},       // short file
+      {.from = 0, .linear = kRegionSize - 10, .length = 9000, .expected = 10},  // region end
+      {.from = 0, .linear = kRegionSize, .length = 16, .expected = 0},          // outside
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.linear);
+    PokeByte(c.linear - 1, 0xEE);
+    PokeByte(c.linear + static_cast<uint32_t>(c.expected), 0xEE);
+    ASSERT_EQ(lseek(fd, c.from, SEEK_SET), c.from);
+    EXPECT_EQ(ReadIntoRegion(fd, c.linear, c.length), static_cast<ssize_t>(c.expected));
+    std::span<uint8_t> got = RegionBytes(c.linear, static_cast<uint32_t>(c.expected));
+    EXPECT_EQ(std::string(got.begin(), got.end()),
+              bytes.substr(static_cast<size_t>(c.from), c.expected));
+    EXPECT_EQ(PeekByte(c.linear - 1), 0xEE);
+    if (c.linear + c.expected < kRegionSize) {
+      EXPECT_EQ(PeekByte(c.linear + static_cast<uint32_t>(c.expected)), 0xEE);
+    }
+  }
+  close(fd);
 }
 
 TEST_F(MemoryTest, AdoptedRegionSharesTheBytes) {
