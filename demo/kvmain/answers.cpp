@@ -70,22 +70,51 @@ Answer PlannedAnswer(const std::string& planPath, unsigned run) {
   return *answer;
 }
 
+namespace {
+
+// One line from the terminal, without its blanks around; false at the end
+// of input.
+bool ReadLine(const char* prompt, std::string& line) {
+  std::cout << prompt << std::flush;
+  if (!std::getline(std::cin, line)) return false;
+  line = Trimmed(line);
+  return true;
+}
+
+}  // namespace
+
 Answer AskAnswer() {
+  std::cout << "What shall the launcher do now?\n"
+               "  E  end: the launcher ends too\n"
+               "  R  run the package again\n"
+               "  O  run another program first, then the package again\n";
   for (;;) {
-    std::cout << "E = end, R = run again, O = run another program: " << std::flush;
-    std::string line;
-    if (!std::getline(std::cin, line)) return {};
-    std::string word = Lower(Trimmed(line));
-    if (word == "o" || word == "other") {
-      std::cout << "Program to run (DOS path): " << std::flush;
-      std::string program, arguments;
-      if (!std::getline(std::cin, program)) return {};
-      std::cout << "Arguments: " << std::flush;
-      if (!std::getline(std::cin, arguments)) return {};
-      line = "other " + Trimmed(program) + " " + arguments;
+    std::string word;
+    if (!ReadLine("Type E, R or O and press Enter: ", word)) return {};
+    word = Lower(word);
+    if (word == "e" || word == "end") return {};
+    if (word == "r" || word == "again")
+      return Answer{.choice = Choice::kAgain, .program = {}, .arguments = {}};
+    if (word != "o" && word != "other") {
+      std::cout << Quoted(word.substr(0, 40)) << " is not one of the answers.\n";
+      continue;
     }
-    if (std::optional<Answer> answer = ParseAnswer(line)) return *answer;
-    std::cout << "Please answer E, R or O; program and arguments together may have at most "
-              << kRequestRoom << " characters.\n";
+    Answer answer{.choice = Choice::kOther, .program = {}, .arguments = {}};
+    std::cout << "The program as a DOS path, such as C:\\TOOLS\\PLOT.EXE, and its arguments\n"
+              << "take at most " << kRequestRoom << " characters together.\n";
+    if (!ReadLine("Program: ", answer.program)) return {};
+    if (answer.program.empty()) {
+      std::cout << "No program was given.\n";
+      continue;
+    }
+    if (!ReadLine("Arguments (Enter alone for none): ", answer.arguments)) return {};
+    const size_t length = answer.program.size() + answer.arguments.size();
+    if (length > kRequestRoom) {
+      std::cout << "The program and its arguments take " << length << " characters; LaunchBlock\n"
+                << "holds at most " << kRequestRoom
+                << ". Give a shorter path or fewer arguments.\n";
+      continue;
+    }
+    return answer;
   }
 }

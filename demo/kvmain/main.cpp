@@ -10,29 +10,13 @@
 
 #include "demo/kvmain/answers.h"
 #include "demo/kvmain/hand_over.h"
+#include "demo/kvmain/report.h"
 #include "demo/kvmain/usage.h"
 #include "platform/command_line.h"
 #include "platform/fd_io.h"
 #include "platform/program.h"
 
 namespace {
-
-void ShowDevice(const char* what, const DeviceBlock& device) {
-  std::printf("  %s: segment %04X, block of %u bytes, first bytes", what, device.segment,
-              device.bytes);
-  for (uint8_t b : device.first) std::printf(" %02X", b);
-  std::printf("\n");
-}
-
-void Show(const HandOver& handOver) {
-  std::printf("KVMAIN stand-in, run %u\n", handOver.run + 1);
-  std::printf("  Command tail: %s (%zu characters)\n", Quoted(handOver.tail).c_str(),
-              handOver.tail.size());
-  std::printf("  LaunchBlock at segment %04X\n", handOver.blockSegment);
-  ShowDevice("Display driver", handOver.display);
-  ShowDevice("Pointer driver", handOver.pointer);
-  std::fflush(stdout);
-}
 
 // For timing a start: KVMAIN_DEMO_READY_FD names a descriptor that gets one
 // byte as soon as the program runs.
@@ -59,10 +43,10 @@ int main(int argc, char** argv) {
   if (plan) {
     answer = PlannedAnswer(plan, handOver.run + 1);
   } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    Show(handOver);
+    ShowHandOver(handOver);
     answer = AskAnswer();
   } else {
-    std::fprintf(stderr, "kvmain-demo: needs a terminal or KVMAIN_DEMO_PLAN; ending\n");
+    ShowNoTerminal(isatty(STDIN_FILENO));
     status = 2;
   }
   WriteAnswer(handOver, answer);

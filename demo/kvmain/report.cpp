@@ -1,0 +1,99 @@
+#include "demo/kvmain/report.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/drives.h"
+
+namespace {
+
+constexpr size_t kColumns = 80;
+
+// A line cut to the terminal's width, a cut one ending in "...".
+void PrintLine(const std::string& line) {
+  if (line.size() < kColumns) {
+    std::printf("%s\n", line.c_str());
+  } else {
+    std::printf("%s...\n", line.substr(0, kColumns - 4).c_str());
+  }
+}
+
+struct DeviceNames {
+  std::string display;
+  std::string pointer;
+};
+
+// The last two "$" lines of KVCONFIG.FIL name the device files, as the
+// launcher reads them.
+DeviceNames ConfiguredNames() {
+  std::ifstream file("KVCONFIG.FIL", std::ios::binary);
+  std::vector<std::string> names;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty() && line.front() == '$') names.push_back(line.substr(1));
+  }
+  DeviceNames found;
+  if (names.size() >= 2) {
+    found.display = names[names.size() - 2];
+    found.pointer = names.back();
+  }
+  return found;
+}
+
+std::string FileSize(const std::string& dosName) {
+  std::optional<platform::ResolvedName> host = platform::ResolveDosName(dosName, false);
+  std::error_code ec;
+  if (!host || !host->exists) return "not found here";
+  uintmax_t size = std::filesystem::file_size(host->hostPath, ec);
+  if (ec) return "size unknown";
+  return std::to_string(size) + " bytes";
+}
+
+void ShowDevice(const char* what, const std::string& name, const DeviceBlock& device) {
+  if (name.empty()) {
+    PrintLine(std::string("  ") + what + ": (KVCONFIG.FIL names none)");
+  } else {
+    PrintLine(std::string("  ") + what + ": " + Quoted(name) + ", " + FileSize(name));
+  }
+  char buf[kColumns];
+  std::snprintf(buf, sizeof buf, "      in memory at segment %04X, in a block of %u bytes",
+                device.segment, device.bytes);
+  PrintLine(buf);
+  std::ostringstream first;
+  first << "      first bytes:";
+  for (uint8_t b : device.first) {
+    std::snprintf(buf, sizeof buf, " %02X", b);
+    first << buf;
+  }
+  PrintLine(first.str());
+}
+
+}  // namespace
+
+void ShowHandOver(const HandOver& handOver) {
+  const DeviceNames names = ConfiguredNames();
+  PrintLine("KVMAIN stand-in, run " + std::to_string(handOver.run + 1) +
+            " since the launcher started. The launcher handed over:");
+  PrintLine("  Command line: " + Quoted(handOver.tail) + " (" +
+            std::to_string(handOver.tail.size()) + " characters)");
+  char buf[kColumns];
+  std::snprintf(buf, sizeof buf, "  LaunchBlock: at segment %04X", handOver.blockSegment);
+  PrintLine(buf);
+  ShowDevice("Display driver", names.display, handOver.display);
+  ShowDevice("Pointer driver", names.pointer, handOver.pointer);
+  std::fflush(stdout);
+}
+
+void ShowNoTerminal(bool inputIsTerminal) {
+  std::fprintf(stderr,
+               "kvmain-demo: standard %s is not a terminal, so there is no one to ask what\n"
+               "to do next, and the package ends. To run it without a terminal, set\n"
+               "KVMAIN_DEMO_PLAN to a file with one answer a line: end, again, or\n"
+               "other PROGRAM ARGUMENTS.\n",
+               inputIsTerminal ? "output" : "input");
+}

@@ -1,0 +1,10 @@
+#pragma once
+// What the stand-in tells the user on the terminal: what the launcher handed
+// over, read back from memory, with the device file names that KVCONFIG.FIL
+// gives. Every line fits an 80-column terminal.
+#include "demo/kvmain/hand_over.h"
+
+void ShowHandOver(const HandOver& handOver);
+// Why there is no question: standard input (or, with inputIsTerminal,
+// standard output) is not a terminal.
+void ShowNoTerminal(bool inputIsTerminal);
