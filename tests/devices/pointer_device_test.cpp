@@ -291,6 +291,39 @@ TEST_F(PointerDeviceTest, BrokenListsNeitherCrashNorOverrun) {
   }
 }
 
+// Two entries that only tests pick, kept out of the demo list: the most
+// variants an entry can hold, and a serial mouse of type 8.
+TEST_F(PointerDeviceTest, TheFixtureListsTenVariantsAndASevenBitMouse) {
+  std::filesystem::copy_file(FixturePath("devices/MICE.PNS"), scratch / "MICE.PNS");
+  keys.Type("1\r");  // the keys end at the variant question
+  ASSERT_FALSE(Run(PickPointerDevice)) << Dump();
+  for (int j = 1; j <= 10; ++j) {
+    SCOPED_TRACE(j);
+    EXPECT_TRUE(MsgAt(42, 9 + j, 10));
+    EXPECT_NE(Row(9 + j).find(std::to_string(j) + ") Cursor " + std::to_string(j)),
+              std::string::npos)
+        << Dump();
+  }
+
+  StartNextCase();
+  keys.Type("1\r10\r1\r");  // then port 1, and Enter keeps the scale
+  ASSERT_TRUE(Run(PickPointerDevice)) << Dump();
+  EXPECT_EQ(settings.pointerName.str(), "Ten-variant test tablet");
+  EXPECT_EQ(settings.pointerVariantName.str(), "Cursor 10");
+  EXPECT_FLOAT_EQ(settings.pointerVariantValue1, 1000.0f);
+  EXPECT_FLOAT_EQ(settings.pointerVariantValue2, 0.1f);
+  EXPECT_EQ(settings.pointerType, 80);
+
+  StartNextCase();
+  keys.Type("2\r2");
+  ASSERT_TRUE(Run(PickPointerDevice)) << Dump();
+  EXPECT_TRUE(MsgAt(57, 4, 20));  // the serial port question
+  EXPECT_EQ(settings.pointerName.str(), "Serial mouse, seven bits");
+  EXPECT_EQ(settings.pointerType, 8);
+  EXPECT_EQ(settings.pointerSerialParams, 146);
+  EXPECT_EQ(settings.pointerPort, 1);
+}
+
 // The demo list must reach every branch of the type questions, offer one and
 // several variants, and name driver files that are there to be loaded.
 TEST_F(PointerDeviceTest, TheDemoListCoversEveryDeviceKind) {
