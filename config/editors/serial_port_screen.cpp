@@ -53,7 +53,7 @@ void DrawOverview(ConfigSession& s) {
 
   ShowMsgAt(s, 299, 8, 2);
   const std::string pointerPort[] = {
-      FormatString("COM ", 4), FormatInt(s.settings.pointerPort + 1, 1), FormatString("  ", 2)};
+      FormatString("COM", 3), FormatInt(s.settings.pointerPort + 1, 1), FormatString("  ", 2)};
   WritePortThenParams(s, pointerPort, s.settings.pointerSerialParams);
 
   ShowMsgAt(s, 300, 10, 2);

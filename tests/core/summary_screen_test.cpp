@@ -38,9 +38,9 @@ TEST_F(SummaryScreenTest, SerialParameterLine) {
   const Case cases[] = {
       {0x93, "1200m47 8m47 1m471m470"},   // parity none, one stop bit, 8 bits
       {0xFF, "9600m47 8m47 2m471m469"},   // even, two stop bits
-      {0x00, "300 m47 7m47 1m471m468"},   // parity bits 00 shown as 01
-      {0x2A, "300 m47 7m47 1m471m468"},   // baud index 1, odd, 7 bits
-      {0x6B, "600 m47 8m47 1m471m468"},   // baud index 3
+      {0x00, "300m47 7m47 1m471m468"},    // parity bits 00 shown as 01
+      {0x2A, "300m47 7m47 1m471m468"},    // baud index 1, odd, 7 bits
+      {0x6B, "600m47 8m47 1m471m468"},    // baud index 3
       {0xB6, "2400m47 7m47 2m471m470"},   // baud index 5
       {0xDA, "4800m47 7m47 1m471m469"},   // baud index 6
       {0x1FF, "9600m47 8m47 2m471m469"},  // the high byte is not looked at
@@ -51,7 +51,10 @@ TEST_F(SummaryScreenTest, SerialParameterLine) {
     DrawFramedScreen(session);
     ShowMsgAt(session, 300, 10, 2);
     ShowSerialParams(session, c.code);
-    EXPECT_EQ(TextAt(10, 2, 26), "m300" + c.shown) << Dump();
+    // Message 473 follows the rate directly, whether it has three digits or four.
+    std::string line = TextAt(10, 2, 30);
+    line.erase(line.find_last_not_of(' ') + 1);
+    EXPECT_EQ(line, "m300" + c.shown) << Dump();
   }
 }
 

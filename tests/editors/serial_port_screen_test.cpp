@@ -95,7 +95,7 @@ TEST_F(SerialPortScreenTest, OverviewLayout) {
   EXPECT_TRUE(MsgAt(95, 14, 8));
   EXPECT_TRUE(MsgAt(19, 16, 10));
   // The description follows the port text instead of being written over it.
-  EXPECT_EQ(TextAt(8, 6, 14), "COM 4  9600m47") << Dump();
+  EXPECT_EQ(TextAt(8, 6, 13), "COM4  9600m47") << Dump();
   EXPECT_EQ(TextAt(10, 6, 13), "COM2  1200m47") << Dump();
 }
 
