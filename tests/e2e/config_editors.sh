@@ -25,7 +25,7 @@ step "MAIN MENU" 3
 settings="DRAWING DEFAULTS AND OTHER SETTINGS"
 step "$settings" 6 Enter
 step "UNITS AND NUMBER DISPLAY" 4
-step "Change Units:" 1
+step "Units:   5  (1 to 6) new:" 1
 step "Units: inches" 6 Enter
 step "Fraction denominator 2, 4, 8, 16, 32 or 64" 3
 step "Fraction denominator:  32" 32 Enter
