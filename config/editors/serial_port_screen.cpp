@@ -15,6 +15,10 @@ namespace config {
 
 namespace {
 
+// The device a step sets is named in light cyan: it is no warning, so not
+// in the red of the error notices.
+constexpr int kDeviceNameAttr = 11;
+
 enum Device { kPointerDevice = 1, kPlotter = 2 };
 
 // One choice screen of the sequence; the chosen digit d adds
@@ -75,7 +79,7 @@ void DrawOverview(ConfigSession& s) {
 int16_t AskSerialStep(ConfigSession& s, const SerialStep& step, Device device) {
   DrawFramedScreen(s);
   ShowMsgAt(s, step.titleMsg, 4, 10);
-  ShowMsgAttr(s, device == kPointerDevice ? 306 : 307, 4);
+  ShowMsgAttr(s, device == kPointerDevice ? 306 : 307, kDeviceNameAttr);
   ShowMsgAt(s, step.explanationMsg, 7, 2);
   for (int i = 0; i < step.choiceCount; ++i) {
     ShowMsgAt(s, step.firstChoiceMsg + i, step.choiceRow + i, step.choiceCol);

@@ -74,7 +74,7 @@ TEST_F(SummaryScreenTest, ShowsEachDeviceByItsKind) {
          EXPECT_TRUE(MsgAt(110, 12, 5));
          EXPECT_EQ(After(458, 17, 5, 10), "NO PRINTER");
          EXPECT_TRUE(MsgAt(122, 20, 5 + 4));
-         EXPECT_EQ(AttrAt(20, 9), 4);
+         EXPECT_EQ(AttrAt(20, 9), 11);
          EXPECT_TRUE(RowsEmpty(9, 10) && RowsEmpty(13, 15)) << Dump();
        }},
       {"a plotter without a port",
@@ -226,7 +226,7 @@ TEST_F(SummaryScreenTest, UnitsNames) {
     settings.unitsType = units;
     ConfigSummaryScreen(session);
     EXPECT_TRUE(MsgAt(message, 20, 5 + 4));
-    EXPECT_EQ(AttrAt(20, 9), 4);
+    EXPECT_EQ(AttrAt(20, 9), 11);
   }
   settings.unitsType = 7;
   ConfigSummaryScreen(session);

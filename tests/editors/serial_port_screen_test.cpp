@@ -126,7 +126,7 @@ TEST_F(SerialPortScreenTest, ChoiceScreens) {
     EXPECT_TRUE(MsgAt(c.title, 4, 10)) << c.typed;
     const int deviceCol = 10 + static_cast<int>(std::to_string(c.title).size()) + 1;
     EXPECT_TRUE(MsgAt(c.deviceMsg, 4, deviceCol)) << c.typed;
-    EXPECT_EQ(AttrAt(4, deviceCol), 4) << c.typed;
+    EXPECT_EQ(AttrAt(4, deviceCol), 11) << c.typed;
     EXPECT_TRUE(MsgAt(c.explanation, 7, 2)) << c.typed;
     for (int i = 0; i < c.choices; ++i) {
       EXPECT_TRUE(MsgAt(c.firstChoice + i, 9 + i, c.choiceCol)) << c.typed;
