@@ -48,7 +48,7 @@ key Escape
 wait_for "$settings"
 # The serial line of the pointer device: 1200 baud, no parity, one stop bit,
 # 8 data bits, kept.
-step "SERIAL PORT PARAMETERS" 6
+step "SERIAL PORT SETTINGS" 6
 step "Choose the speed at which the device sends and receives" 1
 step "Choose the parity check of each character" 3
 step "Choose the number of stop bits after each character" 2
