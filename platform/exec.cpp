@@ -56,17 +56,31 @@ bool IsOwnHandOver(const char* entry) {
   return std::strncmp(entry, "DOS_ARENA_FD=", 13) == 0 || std::strncmp(entry, "DOS_PSP=", 8) == 0;
 }
 
-std::vector<std::string> ChildEnvironment(uint16_t psp) {
-  std::vector<std::string> env;
-  for (char** e = environ; e && *e; ++e) {
-    if (!IsOwnHandOver(*e)) env.emplace_back(*e);
+// The environment a child starts with: ours without an earlier hand-over,
+// then the region's descriptor and the child's prefix. Our own entries are
+// pointed to, not copied; the two new ones live here, so it stays in place.
+class ChildEnvironment {
+ public:
+  explicit ChildEnvironment(uint16_t psp) {
+    for (char** e = environ; e && *e; ++e) {
+      if (!IsOwnHandOver(*e)) entries_.push_back(*e);
+    }
+    arenaFd_ = "DOS_ARENA_FD=" + std::to_string(RegionFd());
+    char seg[5];
+    std::snprintf(seg, sizeof seg, "%04X", psp);
+    psp_ = std::string("DOS_PSP=") + seg;
+    entries_.push_back(arenaFd_.data());
+    entries_.push_back(psp_.data());
+    entries_.push_back(nullptr);
   }
-  env.push_back("DOS_ARENA_FD=" + std::to_string(RegionFd()));
-  char seg[5];
-  std::snprintf(seg, sizeof seg, "%04X", psp);
-  env.push_back(std::string("DOS_PSP=") + seg);
-  return env;
-}
+  ChildEnvironment(const ChildEnvironment&) = delete;
+  ChildEnvironment& operator=(const ChildEnvironment&) = delete;
+  char** envp() { return entries_.data(); }
+
+ private:
+  std::string arenaFd_, psp_;
+  std::vector<char*> entries_;
+};
 
 // The child gets the terminal's Ctrl+C and Ctrl+\ as its own; the parent
 // waits through them, as a DOS parent outlives a child ended by Ctrl+Break.
@@ -116,10 +130,7 @@ constexpr int kDefaultInChild[] = {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ};
 // the launcher catches none.
 int Spawn(const std::string& hostPath, std::string_view dosName, std::string_view tail,
           uint16_t psp) {
-  std::vector<std::string> env = ChildEnvironment(psp);
-  std::vector<char*> envp;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
+  ChildEnvironment env(psp);
   std::vector<std::string> args{std::string(dosName)};
   for (std::string& word : TailWords(tail)) args.push_back(std::move(word));
   std::vector<char*> argv;
@@ -143,7 +154,7 @@ int Spawn(const std::string& hostPath, std::string_view dosName, std::string_vie
     // its exec only.
     ::fcntl(regionFd, F_SETFD, 0);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    ::execve(path, argv.data(), envp.data());
+    ::execve(path, argv.data(), env.envp());
     execError = errno;
     ::_exit(127);
   }
