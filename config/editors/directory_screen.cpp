@@ -9,6 +9,7 @@
 #include "config/editors/choice_prompt.h"
 #include "config/editors/editor_screens.h"
 #include "config/settings/settings.h"
+#include "config/settings/value_rules.h"
 
 namespace config {
 
@@ -57,10 +58,6 @@ void DrawDirectoryScreen(ConfigSession& s) {
   ShowMsgAt(s, kBackItem, 12, 3);
 }
 
-bool EndsDirectory(const std::string& text) {
-  return !text.empty() && (text.back() == '\\' || text.back() == ':');
-}
-
 // The current path and the prompt for the new one on row 22. A long current
 // path leaves too little room there to see what is typed: the prompt then
 // goes on the row below, where a whole path fits.
@@ -83,11 +80,11 @@ void EditPath(ConfigSession& s, DirectoryPath& path) {
     std::string typed;
     ReadText(s.console, DirectoryPath::capacity(), typed);
     if (s.console.escapePressed) return;
-    if (!typed.empty() && !EndsDirectory(typed)) typed += '\\';
     // A full-length entry has no room for the backslash: refused rather than
     // cut, and asked for again.
-    if (typed.size() <= DirectoryPath::capacity()) {
-      path = typed;
+    std::string stored;
+    if (DirectoryFromTyped(typed, &stored)) {
+      path = stored;
       return;
     }
     ClearLine(s.console, 22);

@@ -10,6 +10,7 @@
 #include "config/editors/choice_prompt.h"
 #include "config/editors/editor_screens.h"
 #include "config/settings/settings.h"
+#include "config/settings/value_rules.h"
 
 namespace config {
 
@@ -35,7 +36,6 @@ constexpr int kViewTypeItem = 8;
 
 // The view type codes of the three lines; 3, also isometric, is read from
 // files but never stored here.
-constexpr int16_t kViewTypeCodes[] = {1, 2, 4};
 
 void DrawDisplayOptions(ConfigSession& s) {
   DrawFramedScreen(s);
@@ -65,7 +65,7 @@ void DisplayOptionsScreen(ConfigSession& s) {
     ClearLine(s.console, 22);
     if (s.console.escapePressed) return;
     if (choice == kArcSidesItem) {
-      EditIntField(s, s.settings.arcSides, 270, 3, 100);
+      EditIntField(s, s.settings.arcSides, 270, kArcSidesBounds.low, kArcSidesBounds.high);
     } else if (choice == kViewTypeItem) {
       ViewTypeScreen(s);
     } else {

@@ -12,6 +12,7 @@
 #include "config/editors/choice_prompt.h"
 #include "config/editors/editor_screens.h"
 #include "config/settings/settings.h"
+#include "config/settings/value_rules.h"
 #include "platform/keys.h"
 
 namespace config {
@@ -33,8 +34,9 @@ struct TypeItem {
   int helpMsg, promptMsg, colourLabel;
 };
 
-constexpr TypeItem kFill{&Settings::fillType, &Settings::fillColor, "BOSW", 460, 452, 453};
-constexpr TypeItem kBorder{&Settings::borderType, &Settings::borderColor, "BNOSW", 461, 454, 455};
+constexpr TypeItem kFill{&Settings::fillType, &Settings::fillColor, kFillTypes, 460, 452, 453};
+constexpr TypeItem kBorder{
+    &Settings::borderType, &Settings::borderColor, kBorderTypes, 461, 454, 455};
 
 void ShowValue(ConfigSession& s, int16_t n) {
   s.console.curAttr = kValueAttr;
@@ -97,7 +99,8 @@ void EditPaletteOption(ConfigSession& s) {
     ShowInt(s.console, s.settings.paletteOption);
     ShowMsg(s, kCurrentCloseMsg);
     ReadDigit(s.console, digit);
-  } while (!s.console.escapePressed && !s.console.emptyEntry && (digit < 1 || digit > 3));
+  } while (!s.console.escapePressed && !s.console.emptyEntry &&
+           (digit < kPaletteOptions.front() || digit > kPaletteOptions.back()));
   if (!s.console.escapePressed && !s.console.emptyEntry) s.settings.paletteOption = digit;
 }
 
@@ -121,7 +124,7 @@ void EditType(ConfigSession& s, const TypeItem& item) {
     ClearLine(s.console, 23);
     EditByteField(s, colour, item.colourLabel);
   } else {
-    colour = type == 'B' ? 0 : 15;
+    colour = ColourOfType(type);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "config/editors/editor_screens.h"
 #include "config/editors/show_length.h"
 #include "config/settings/settings.h"
+#include "config/settings/value_rules.h"
 
 namespace config {
 
@@ -50,8 +51,12 @@ void DrawingLimitsScreen(ConfigSession& s) {
     ShowMsgAt(s, kBackItem, 18, 8);
     int16_t digit = AskChoice(s, 20, 10, 1, 2);
     bool leave = s.console.escapePressed;
-    if (digit == 1) EditLength(s, s.settings.metric, s.settings.yLimit, kYLabel, 0.0f, 30000.0f);
-    if (digit == 2) EditLength(s, s.settings.metric, s.settings.xLimit, kXLabel, 0.0f, 30000.0f);
+    if (digit == 1)
+      EditLength(s, s.settings.metric, s.settings.yLimit, kYLabel, kDrawingLimitBounds.low,
+                 kDrawingLimitBounds.high);
+    if (digit == 2)
+      EditLength(s, s.settings.metric, s.settings.xLimit, kXLabel, kDrawingLimitBounds.low,
+                 kDrawingLimitBounds.high);
     ClearLine(s.console, 20);
     ClearLine(s.console, 22);
     if (leave) return;
@@ -81,13 +86,15 @@ void GridScreen(ConfigSession& s) {
     if (s.console.escapePressed) return;
     switch (digit) {
       case 1:
-        EditLength(s, s.settings.metric, s.settings.gridSize, 268, 0.001f, 1000.0f);
+        EditLength(s, s.settings.metric, s.settings.gridSize, 268, kGridSizeBounds.low,
+                   kGridSizeBounds.high);
         break;
       case 2:
         s.settings.snapGrid = !s.settings.snapGrid;
         break;
       default:
-        EditLength(s, s.settings.metric, s.settings.tolerance, 269, 0.001f, 3000.0f);
+        EditLength(s, s.settings.metric, s.settings.tolerance, 269, kToleranceBounds.low,
+                   kToleranceBounds.high);
     }
   }
 }
@@ -115,9 +122,11 @@ void ScreenSizeScreen(ConfigSession& s) {
     } while (!s.console.escapePressed && !s.console.emptyEntry && (digit < 1 || digit > 3));
     bool leave = s.console.escapePressed || s.console.emptyEntry || digit == 3;
     if (!leave && digit == 1)
-      EditLength(s, s.settings.metric, s.settings.screenYMax, kYLabel, 0.0f, 20.0f);
+      EditLength(s, s.settings.metric, s.settings.screenYMax, kYLabel, kScreenSizeBounds.low,
+                 kScreenSizeBounds.high);
     if (!leave && digit == 2)
-      EditLength(s, s.settings.metric, s.settings.screenXMax, kXLabel, 0.0f, 20.0f);
+      EditLength(s, s.settings.metric, s.settings.screenXMax, kXLabel, kScreenSizeBounds.low,
+                 kScreenSizeBounds.high);
     ClearLine(s.console, 20);
     ClearLine(s.console, 22);
     if (leave) return;

@@ -10,6 +10,7 @@
 #include "config/editors/editor_screens.h"
 #include "config/editors/serial_params.h"
 #include "config/settings/settings.h"
+#include "config/settings/value_rules.h"
 
 namespace config {
 
@@ -21,23 +22,21 @@ constexpr int kDeviceNameAttr = 11;
 
 enum Device { kPointerDevice = 1, kPlotter = 2 };
 
-// One choice screen of the sequence; the chosen digit d adds
-// (d + offset) * weight to the code, which puts it into its bits.
+// One choice screen of the sequence, for one part of the code.
 struct SerialStep {
   int titleMsg;
   int explanationMsg;
-  int firstChoiceMsg;
-  int choiceCount;  // choices 1..choiceCount on consecutive rows
+  int firstChoiceMsg;  // choices on consecutive rows
   int choiceRow, choiceCol;
   int promptRow;
-  int offset, weight;
+  SerialCodePart part;
 };
 
 constexpr SerialStep kSerialSteps[] = {
-    {305, 308, 309, 6, 9, 10, 16, 1, 32},  // baud rate, bits 7-5: 1 = 300 .. 6 = 9600
-    {316, 317, 318, 3, 9, 10, 13, 0, 8},   // parity, bits 4-3: odd, none, even
-    {322, 323, 324, 2, 9, 20, 12, -1, 4},  // stop bits, bit 2: one, two
-    {327, 328, 329, 2, 9, 20, 12, 1, 1},   // data bits, bits 1-0: 7, 8
+    {305, 308, 309, 9, 10, 16, kSerialCodeParts[0]},  // baud rate
+    {316, 317, 318, 9, 10, 13, kSerialCodeParts[1]},  // parity
+    {322, 323, 324, 9, 20, 12, kSerialCodeParts[2]},  // stop bits
+    {327, 328, 329, 9, 20, 12, kSerialCodeParts[3]},  // data bits
 };
 
 // ShowSerialParams places its messages from curCol while the port text went
@@ -81,15 +80,15 @@ int16_t AskSerialStep(ConfigSession& s, const SerialStep& step, Device device) {
   ShowMsgAt(s, step.titleMsg, 4, 10);
   ShowMsgAttr(s, device == kPointerDevice ? 306 : 307, kDeviceNameAttr);
   ShowMsgAt(s, step.explanationMsg, 7, 2);
-  for (int i = 0; i < step.choiceCount; ++i) {
+  for (int i = 0; i < step.part.choices; ++i) {
     ShowMsgAt(s, step.firstChoiceMsg + i, step.choiceRow + i, step.choiceCol);
   }
   int16_t digit = 0;
   do {
     ShowMsgAt(s, kChoicePrompt, step.promptRow, 10);
     ReadDigit(s.console, digit);
-  } while (digit < 1 || digit > step.choiceCount);  // Escape and Enter give 0
-  return static_cast<int16_t>((digit + step.offset) * step.weight);
+  } while (digit < 1 || digit > step.part.choices);  // Escape and Enter give 0
+  return static_cast<int16_t>((digit + step.part.offset) * step.part.weight);
 }
 
 }  // namespace

@@ -11,31 +11,26 @@
 #include "config/console/textforms.h"
 #include "config/editors/editor_screens.h"
 #include "config/settings/settings.h"
+#include "config/settings/value_rules.h"
 
 namespace config {
 
 namespace {
 
-struct UnitsType {
-  bool metric;
-  std::string_view unitLabel;
-  int nameMessage;
-  int nameAttr;
+// The name of each units type 1 to 6 on row 7.
+struct UnitsName {
+  int message;
+  int attr;
 };
-
-// Units types 1 to 6. Lengths are typed in millimetres for every metric
-// type, centimetres and metres included.
-constexpr UnitsType kUnitsTypes[] = {
-    {true, "mm", 166, 10},   // millimetres
-    {true, "cm", 165, 11},   // centimetres
-    {true, " m", 164, 12},   // metres
-    {false, "ft", 167, 13},  // feet
-    {false, "in", 168, 14},  // feet and inches
-    {false, "in", 169, 5},   // inches
+constexpr UnitsName kUnitsNames[] = {
+    {166, 10},  // millimetres
+    {165, 11},  // centimetres
+    {164, 12},  // metres
+    {167, 13},  // feet
+    {168, 14},  // feet and inches
+    {169, 5},   // inches
 };
-constexpr int16_t kLastUnitsType = 6;
-
-constexpr int16_t kFractionValues[] = {2, 4, 8, 16, 32, 64};
+static_assert(std::size(kUnitsNames) == kUnitsFacts.size());
 
 constexpr int kOnAttr = 2;
 constexpr int kOffAttr = 4;
@@ -59,7 +54,7 @@ void ShowNumber(ConfigSession& s, int row, int label, int16_t value) {
 
 void ShowUnitsType(ConfigSession& s) {
   ShowMsgAt(s, 163, 7, 15);
-  if (s.settings.unitsType > kLastUnitsType) {
+  if (s.settings.unitsType > kUnitsTypeBounds.high) {
     // No name for it: the number itself, in the colour of an error, so that
     // a hand-edited file is noticed and can be put right with item 1.
     s.console.curAttr = kOffAttr;
@@ -67,8 +62,8 @@ void ShowUnitsType(ConfigSession& s) {
     s.console.curAttr = 15;
     return;
   }
-  const UnitsType& type = kUnitsTypes[std::max<int16_t>(s.settings.unitsType, 1) - 1];
-  ShowMsgAttr(s, type.nameMessage, type.nameAttr);
+  const UnitsName& name = kUnitsNames[std::max<int16_t>(s.settings.unitsType, 1) - 1];
+  ShowMsgAttr(s, name.message, name.attr);
 }
 
 void DrawUnitsScreen(ConfigSession& s) {
@@ -88,15 +83,12 @@ void DrawUnitsScreen(ConfigSession& s) {
 void EditUnitsType(ConfigSession& s) {
   ShowMsgAt(s, kBlankLeadIn, 20, 4);
   ShowMsgAttr(s, 277, 14);
-  AskIntInRange(s, 117, s.settings.unitsType, 1, kLastUnitsType);
-  const UnitsType& type = kUnitsTypes[s.settings.unitsType - 1];
-  s.settings.metric = type.metric;
-  s.settings.unitLabel = type.unitLabel;
+  AskIntInRange(s, 117, s.settings.unitsType, kUnitsTypeBounds.low, kUnitsTypeBounds.high);
+  ApplyUnitsType(s.settings);
 }
 
 bool IsFractionValue(int16_t n) {
-  return std::find(std::begin(kFractionValues), std::end(kFractionValues), n) !=
-         std::end(kFractionValues);
+  return std::find(kFractionValues.begin(), kFractionValues.end(), n) != kFractionValues.end();
 }
 
 void EditFractionValue(ConfigSession& s) {

@@ -1,0 +1,50 @@
+#include "config/settings/value_rules.h"
+
+namespace config {
+
+void ApplyUnitsType(Settings& s) {
+  const UnitsFacts& facts = kUnitsFacts[static_cast<size_t>(s.unitsType - kUnitsTypeBounds.low)];
+  s.metric = facts.metric;
+  s.unitLabel = facts.unitLabel;
+}
+
+uint8_t ColourOfType(char type) {
+  return type == 'B' ? 0 : 15;
+}
+
+bool IsBuildableSerialCode(int16_t code) {
+  if (code < 0 || code > 0xFF) return false;
+  int rest = code;
+  // From the highest bits down, each part's digit is the quotient.
+  for (const SerialCodePart& part : kSerialCodeParts) {
+    int digit = rest / part.weight - part.offset;
+    if (digit < 1 || digit > part.choices) return false;
+    rest -= (digit + part.offset) * part.weight;
+  }
+  return rest == 0;
+}
+
+bool DirectoryFromTyped(std::string typed, std::string* path) {
+  for (char& c : typed) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  if (!typed.empty() && typed.back() != '\\' && typed.back() != ':') typed += '\\';
+  if (typed.size() > decltype(Settings::directoryPath1)::capacity()) return false;
+  *path = typed;
+  return true;
+}
+
+bool CommandCodeFromTyped(std::string_view typed, std::string* code) {
+  if (typed.size() != 2) return false;
+  std::string result;
+  for (char c : typed) {
+    auto ch = static_cast<unsigned char>(c);
+    if (ch < 32) return false;
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 32);
+    result.push_back(static_cast<char>(ch));
+  }
+  *code = result;
+  return true;
+}
+
+}  // namespace config
