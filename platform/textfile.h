@@ -52,6 +52,9 @@ class TextFile {
   void Close();
   bool IsOpen() const { return mode_ != Mode::kClosed; }
 
+  // Where the next read starts, as an offset into the text read.
+  size_t Offset() const { return pos_; }
+
   // True at the end of the text (end of data or a Ctrl+Z byte), and after an
   // error, so that a loop reading up to the end always ends.
   bool Eof();

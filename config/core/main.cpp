@@ -1,3 +1,4 @@
+#include "config/commandline/commands.h"
 #include "config/core/program_body.h"
 #include "config/core/usage.h"
 #include "platform/command_line.h"
@@ -8,6 +9,7 @@ int main(int argc, char** argv) {
   platform::StartProgram(argc, argv, platform::OwnRegion::kNone);
   if (auto status = platform::AnswerHelpOrVersion(argc, argv, config::ConfigUsage()))
     return *status;
+  if (auto status = config::RunConfigCommand(argc, argv)) return *status;
   config::ConfigSession session;
   platform::EndProgram(config::RunConfig(session));
 }

@@ -8,16 +8,19 @@ namespace {
 constexpr platform::UsageRow kConfigRows[] = {
     {.form = "SMALL", .meaning = "display drivers from the driver path, else from drive A:"},
     {.form = "BIG", .meaning = "display drivers from the disk in the current drive"},
+    {.form = "--print [--json]", .meaning = "every field of KVCONFIG.FIL, its value and source"},
+    {.form = "--check", .meaning = "whether KVCONFIG.FIL reads whole and the drivers are found"},
 };
 
 constexpr platform::Usage kConfigUsage = {
     .program = "config",
-    .synopsis = "[SMALL | BIG]",
+    .synopsis = "[SMALL | BIG] | --print [--json] | --check",
     .summary =
         "Configures the drafting package in the current directory: display driver,\n"
         "pointer device, plotter, printer, serial ports and drawing defaults, kept in\n"
         "KVCONFIG.FIL. Needs MSGKVCON there and a terminal of at least 80 x 25.\n"
-        "With SMALL or BIG the display driver is kept by its bare name.\n",
+        "With SMALL or BIG the display driver is kept by its bare name.\n"
+        "--print and --check work without the screens and need no terminal.\n",
     .rows = kConfigRows,
 };
 

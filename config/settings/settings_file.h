@@ -2,6 +2,7 @@
 // KVCONFIG.FIL: the writer and the reader of the settings record.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "config/settings/settings.h"
 #include "config/settings/settings_layout.h"
@@ -22,6 +23,13 @@ using ValueReadObserver =
 // counts as one that cannot be opened (a Line too long error).
 inline constexpr uint64_t kSettingsFileLimit = 256 * 1024;
 void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserver& observe = {});
+
+// The reading of an open file, which ReadSettingsFile does between opening
+// and closing it: values up to the first error, the older format's defaults.
+void ReadSettingsFrom(Settings& s, platform::TextFile& f, const ValueReadObserver& observe = {});
+
+// The bytes that WriteSettingsFile writes for s.
+std::string SettingsFileText(const Settings& s);
 
 // Whether the record was read from a file of the older format, which ends
 // after the display options: its printer name line is a launcher line.

@@ -8,16 +8,7 @@
 
 namespace config {
 
-void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserver& observe) {
-  f.Assign("KVCONFIG.FIL");
-  f.SetTrapErrors(true);
-  if (!f.Reset(kSettingsFileLimit)) {
-    f.ClearStatus();
-    f.SetTrapErrors(false);
-    ApplyDefaults(s);
-    return;
-  }
-
+void ReadSettingsFrom(Settings& s, platform::TextFile& f, const ValueReadObserver& observe) {
   bool olderFormat = false;
   WalkSettingsFile(s, [&](const FileLine& line) {
     if (line.role == LineRole::kLauncher) return false;
@@ -31,7 +22,7 @@ void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserve
     if (f.Failed()) return false;
     // Files of the older format end after the display options with the two
     // launcher lines, so the printer name read is the first of those.
-    if (line.role == LineRole::kPrinterName && s.printerName.view().starts_with('$')) {
+    if (line.role == LineRole::kPrinterName && IsOlderFormat(s)) {
       olderFormat = true;
       return false;
     }
@@ -42,7 +33,18 @@ void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserve
     s.plotterPairCount = static_cast<int16_t>(s.plotterPairs.size());
   }
   if (olderFormat) ApplyFillDefaults(s);
+}
 
+void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserver& observe) {
+  f.Assign("KVCONFIG.FIL");
+  f.SetTrapErrors(true);
+  if (!f.Reset(kSettingsFileLimit)) {
+    f.ClearStatus();
+    f.SetTrapErrors(false);
+    ApplyDefaults(s);
+    return;
+  }
+  ReadSettingsFrom(s, f, observe);
   f.Close();
   f.SetTrapErrors(false);
   s.displayChosen = true;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <string>
 
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
@@ -20,18 +21,24 @@ bool LauncherLinesFit(const Settings& s) {
   return bytes <= kLauncherTailBytes;
 }
 
-void WriteSettingsFile(const Settings& record, platform::TextFile& f) {
+std::string SettingsFileText(const Settings& record) {
   Settings s = record;
   ApplySaveCorrections(s);
+  std::string text;
+  WalkSettingsFile(s, [&](const FileLine& line) {
+    text += LineText(line);
+    text += "\r\n";
+    return true;
+  });
+  return text;
+}
 
+void WriteSettingsFile(const Settings& s, platform::TextFile& f) {
   f.Assign("KVCONFIG.FIL");
   f.SetTrapErrors(false);
   // Atomic, so that a failed save leaves the earlier configuration whole.
   f.Rewrite(/*atomic=*/true);
-  WalkSettingsFile(s, [&](const FileLine& line) {
-    f.WriteLn(LineText(line));
-    return true;
-  });
+  f.Write(SettingsFileText(s));
   f.Close();
 }
 

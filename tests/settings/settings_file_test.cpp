@@ -20,40 +20,12 @@
 #include "config/settings/settings_defaults.h"
 #include "launcher/launcher.h"
 #include "platform/textfile.h"
+#include "tests/support/golden_file.h"
 #include "tests/support/screen_test.h"
 
 namespace config {
 
 namespace {
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-std::string Golden() {
-  return ReadBytes(FixturePath("settings/KVCONFIG.FIL"));
-}
-
-std::vector<std::string> SplitLines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
-
-std::string JoinLines(const std::vector<std::string>& lines, const char* end = "\r\n") {
-  std::string bytes;
-  for (const std::string& line : lines) bytes += line + end;
-  return bytes;
-}
 
 // A record in which every saved field differs from its default and start
 // value, with values that survive their written form exactly.
@@ -361,13 +333,6 @@ std::array<CountedString<2>, N> Codes(const char* const (&codes)[N]) {
   std::array<CountedString<2>, N> result;
   for (size_t i = 0; i < N; ++i) result[i] = codes[i];
   return result;
-}
-
-// Replaces 1-based line n of the golden file.
-std::string GoldenWith(std::initializer_list<std::pair<size_t, std::string>> changes) {
-  std::vector<std::string> lines = SplitLines(Golden());
-  for (const auto& [n, text] : changes) lines[n - 1] = text;
-  return JoinLines(lines);
 }
 
 struct ReadCase {

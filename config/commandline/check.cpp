@@ -1,0 +1,193 @@
+#include "config/commandline/check.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "config/commandline/field_report.h"
+#include "config/settings/settings_file.h"
+#include "config/settings/settings_layout.h"
+#include "config/settings/settings_values.h"
+#include "launcher/launcher.h"
+#include "platform/drives.h"
+#include "platform/textfile.h"
+
+namespace config {
+
+namespace {
+
+constexpr std::string_view kFileName = "KVCONFIG.FIL";
+// Far more than any configuration; a bigger file is checked as far as this.
+constexpr size_t kMostBytesRead = 16 * 1024 * 1024;
+
+std::string_view ExpectedForm(const ValueRef& ref) {
+  return std::visit(
+      [](auto* p) -> std::string_view {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          return "TRUE or FALSE";
+        } else if constexpr (std::is_same_v<T, int16_t>) {
+          return "a whole number from -32767 to 32767";
+        } else if constexpr (std::is_same_v<T, uint8_t>) {
+          return "a whole number from 0 to 255";
+        } else if constexpr (std::is_same_v<T, float>) {
+          return "a number";
+        } else if constexpr (std::is_same_v<T, char>) {
+          return "a character";
+        } else {
+          return "a text";
+        }
+      },
+      ref);
+}
+
+// The lines of the text as the reader sees them: up to a Ctrl+Z, split at
+// line feeds, a carriage return before one dropped.
+std::vector<std::string> SplitLines(std::string_view text) {
+  text = text.substr(0, text.find('\x1a'));
+  std::vector<std::string> lines;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == std::string_view::npos) break;
+    text.remove_prefix(end + 1);
+  }
+  return lines;
+}
+
+// What stands where a value was looked for: the word there, or that the
+// line ends.
+std::string StandsAt(const std::string& line, size_t at) {
+  at = std::min(at, line.size());
+  size_t start = line.find_first_not_of(" \t\f", at);
+  if (start == std::string::npos) return "the end of the line";
+  size_t end = line.find_first_of(" \t\f", start);
+  return "\"" + ShownText(line.substr(start, end - start)) + "\"";
+}
+
+// Every line checked on its own, so that each line that does not read is
+// reported, not only the first. Returns whether all lines read.
+bool CheckLines(const std::vector<std::string>& lines, std::string& report, bool* olderFormat) {
+  bool whole = true;
+  Settings s;
+  WalkSettingsFile(s, [&](const FileLine& line) {
+    if (line.role == LineRole::kLauncher) return false;
+    if (static_cast<size_t>(line.number) > lines.size()) {
+      report += "line " + std::to_string(line.number) + ": " + line.values.front().name +
+                ": the file ends before it\n";
+      whole = false;
+      return false;
+    }
+    const std::string& text = lines[static_cast<size_t>(line.number - 1)];
+    platform::TextFile f;
+    f.SetTrapErrors(true);
+    // With its line end, as the reader meets it: a text may be empty.
+    f.ResetFromBytes(text + "\r\n");
+    for (const FileValue& v : line.values) {
+      size_t at = f.Offset();
+      ReadValue(f, v);
+      if (f.Failed()) {
+        report += "line " + std::to_string(line.number) + ": " + v.name + ": expected " +
+                  std::string(ExpectedForm(v.ref)) + ", found " + StandsAt(text, at) + "\n";
+        whole = false;
+        break;
+      }
+    }
+    if (line.role == LineRole::kPrinterName && IsOlderFormat(s)) {
+      *olderFormat = true;
+      return false;
+    }
+    return true;
+  });
+  return whole;
+}
+
+// The host file a device file name leads to, as the launcher opens it: a
+// regular file that can be read.
+bool CheckDeviceFile(std::string_view field, const std::string& name, std::string& report) {
+  std::string line = std::string(field) + " file \"" + ShownText(name) + "\": ";
+  if (name.empty()) {
+    report += line + "no name\n";
+    return false;
+  }
+  std::optional<platform::ResolvedName> resolved = platform::ResolveDosName(name, false);
+  if (!resolved || !resolved->exists) {
+    report += line + "not found\n";
+    return false;
+  }
+  int fd = ::open(resolved->hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  if (fd >= 0) ::close(fd);
+  if (!regular) {
+    report += line + resolved->hostPath + (fd < 0 ? " cannot be read\n" : " is not a file\n");
+    return false;
+  }
+  report += line + resolved->hostPath + ", " + std::to_string(st.st_size) + " bytes\n";
+  return true;
+}
+
+// The last 80 bytes of the file, as the launcher reads them: a shorter file
+// leaves them zero.
+std::array<uint8_t, kLauncherTailBytes> FileEnd(uint64_t size) {
+  std::array<uint8_t, kLauncherTailBytes> end{};
+  std::string bytes;
+  if (size >= end.size() &&
+      platform::ReadFileBytes(kFileName, size - end.size(), end.size(), &bytes) &&
+      bytes.size() == end.size()) {
+    std::copy(bytes.begin(), bytes.end(), end.begin());
+  }
+  return end;
+}
+
+}  // namespace
+
+CheckResult CheckConfiguration() {
+  CheckResult result;
+  std::string bytes;
+  if (!platform::ReadFileBytes(kFileName, 0, kMostBytesRead, &bytes)) {
+    result.report = "KVCONFIG.FIL: not found\n";
+    return result;
+  }
+  std::string& report = result.report;
+  bool olderFormat = false;
+  bool whole = CheckLines(SplitLines(bytes), report, &olderFormat);
+  if (olderFormat) {
+    report +=
+        "older format: the file ends after the display options; the fill, border, "
+        "dither, light source, palette and printer name take their defaults\n";
+  }
+  if (whole) report += "every line reads\n";
+
+  // The launcher's own scan of the last 80 bytes.
+  std::optional<platform::ResolvedName> resolved = platform::ResolveDosName(kFileName, false);
+  struct stat st {};
+  uint64_t size = resolved && ::stat(resolved->hostPath.c_str(), &st) == 0
+                      ? static_cast<uint64_t>(st.st_size)
+                      : bytes.size();
+  std::array<uint8_t, kLauncherTailBytes> end = FileEnd(size);
+  std::string display, pointer;
+  bool found = launcher::ScanDeviceNames(end, &display, &pointer);
+  bool drivers = false;
+  if (!found) {
+    report += "the launcher finds no two \"$\" lines in the last 80 bytes\n";
+  } else {
+    report += "the launcher finds both \"$\" lines in the last 80 bytes\n";
+    bool first = CheckDeviceFile("display driver", display, report);
+    bool second = CheckDeviceFile("pointer device driver", pointer, report);
+    drivers = first && second;
+  }
+  result.passed = whole && drivers;
+  return result;
+}
+
+}  // namespace config

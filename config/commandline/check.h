@@ -1,0 +1,16 @@
+#pragma once
+// config --check: whether KVCONFIG.FIL reads whole and the launcher finds
+// both device files through it.
+#include <string>
+
+namespace config {
+
+struct CheckResult {
+  std::string report;   // one line per finding
+  bool passed = false;  // whole, and the launcher would find both drivers
+};
+
+// Checks KVCONFIG.FIL in the current directory.
+CheckResult CheckConfiguration();
+
+}  // namespace config

@@ -1,0 +1,177 @@
+#include "config/commandline/field_report.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <map>
+#include <set>
+#include <type_traits>
+
+#include "config/console/textforms.h"
+#include "config/settings/settings_defaults.h"
+#include "config/settings/settings_file.h"
+#include "config/settings/settings_layout.h"
+#include "platform/codepage.h"
+
+namespace config {
+
+namespace {
+
+constexpr std::string_view kLengthFields[] = {
+    "screenXMax", "screenYMax", "xLimit", "yLimit", "gridSize", "tolerance",
+};
+constexpr float kMillimetresPerInch = 25.4f;
+
+std::string RealText(float x) {
+  std::array<char, 32> buffer{};
+  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x);
+  return error == std::errc() ? std::string(buffer.data(), end) : std::string("?");
+}
+
+FieldReport Describe(const FileValue& v) {
+  FieldReport r;
+  r.name = v.name;
+  std::visit(
+      [&](auto* p) {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          r.kind = ValueKind::kBool;
+          r.value = FormatBool(*p);
+        } else if constexpr (std::is_same_v<T, int16_t> || std::is_same_v<T, uint8_t>) {
+          r.kind = ValueKind::kNumber;
+          r.value = std::to_string(*p);
+        } else if constexpr (std::is_same_v<T, float>) {
+          r.kind = ValueKind::kNumber;
+          r.value = RealText(*p);
+        } else if constexpr (std::is_same_v<T, char>) {
+          r.value = std::string(1, *p);
+        } else {
+          r.value = p->str();
+        }
+      },
+      v.ref);
+  r.shown = r.kind == ValueKind::kText ? ShownText(r.value) : r.value;
+  return r;
+}
+
+std::vector<FieldReport> Values(Settings& s) {
+  std::vector<FieldReport> fields;
+  WalkSettingsFile(s, [&](const FileLine& line) {
+    for (const FileValue& v : line.values) fields.push_back(Describe(v));
+    return true;
+  });
+  return fields;
+}
+
+// Every value of s changed to something else, in one of two ways, so that
+// a field a set of defaults sets is told apart from one it leaves alone.
+Settings Marked(bool second) {
+  Settings s;
+  WalkSettingsFile(s, [&](const FileLine& line) {
+    for (const FileValue& v : line.values) {
+      std::visit(
+          [&](auto* p) {
+            using T = std::remove_pointer_t<decltype(p)>;
+            if constexpr (std::is_same_v<T, bool>) {
+              *p = second;
+            } else if constexpr (std::is_arithmetic_v<T>) {
+              *p = static_cast<T>(second ? 7 : 9);
+            } else {
+              *p = second ? "\x01" : "\x02";
+            }
+          },
+          v.ref);
+    }
+    return true;
+  });
+  return s;
+}
+
+std::set<std::string> FieldsSetBy(void (*defaults)(Settings&)) {
+  std::set<std::string> names;
+  for (bool second : {false, true}) {
+    Settings before = Marked(second);
+    Settings after = before;
+    defaults(after);
+    std::vector<FieldReport> a = Values(before);
+    std::vector<FieldReport> b = Values(after);
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+      if (a[i].value != b[i].value) names.insert(a[i].name);
+    }
+  }
+  return names;
+}
+
+std::string ShownLength(float inches, bool metric) {
+  std::string text = FormatReal(metric ? inches * kMillimetresPerInch : inches, 1, 4);
+  return text + (metric ? " mm" : " in");
+}
+
+}  // namespace
+
+bool IsLengthField(std::string_view name) {
+  return std::find(std::begin(kLengthFields), std::end(kLengthFields), name) !=
+         std::end(kLengthFields);
+}
+
+std::string ShownText(std::string_view bytes) {
+  std::string text;
+  for (char c : bytes) platform::AppendUtf8(text, platform::Cp437Glyph(static_cast<uint8_t>(c)));
+  return text;
+}
+
+std::vector<FieldReport> FieldValues(const Settings& record) {
+  Settings s = record;
+  std::vector<FieldReport> fields = Values(s);
+  for (FieldReport& field : fields) {
+    if (IsLengthField(field.name)) {
+      float inches = 0;
+      std::from_chars(field.value.data(), field.value.data() + field.value.size(), inches);
+      field.shown = ShownLength(inches, record.metric);
+    }
+  }
+  return fields;
+}
+
+ConfigurationReport ReportConfiguration(platform::TextFile& f) {
+  ConfigurationReport report;
+  Settings s;
+  std::set<std::string> read;
+  ReadSettingsFile(s, f, [&](const FileLine& line, const FileValue& v, bool ok) {
+    report.found = true;
+    if (ok) read.insert(v.name);
+    // Seen as it is read: the defaults put in afterwards replace the name.
+    if (ok && line.role == LineRole::kPrinterName && IsOlderFormat(s)) report.olderFormat = true;
+  });
+  // Read back from the bytes a save would write, the values that differ are
+  // the writer's corrections.
+  platform::TextFile saved;
+  saved.SetTrapErrors(true);
+  saved.ResetFromBytes(SettingsFileText(s));
+  Settings back;
+  ReadSettingsFrom(back, saved);
+  std::map<std::string, FieldReport> savedValues;
+  for (FieldReport& field : FieldValues(back)) savedValues[field.name] = field;
+
+  std::set<std::string> defaulted;
+  if (!report.found) defaulted = FieldsSetBy(ApplyDefaults);
+  if (report.olderFormat) defaulted = FieldsSetBy(ApplyFillDefaults);
+  report.fields = FieldValues(s);
+  for (FieldReport& field : report.fields) {
+    if (defaulted.contains(field.name)) {
+      field.source = FieldSource::kDefault;
+    } else if (read.contains(field.name)) {
+      field.source = FieldSource::kFile;
+    } else {
+      field.source = FieldSource::kStart;
+    }
+    auto back = savedValues.find(field.name);
+    if (back != savedValues.end() && back->second.value != field.value) {
+      field.source = FieldSource::kCorrected;
+      field.saved = back->second.shown;
+    }
+  }
+  return report;
+}
+
+}  // namespace config

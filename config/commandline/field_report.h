@@ -1,0 +1,53 @@
+#pragma once
+// Every field of a configuration as --print shows it: its name, its value
+// in the record's own form and as the screens show it, and where it came
+// from.
+#include <string>
+#include <vector>
+
+#include "config/settings/settings.h"
+#include "platform/textfile.h"
+
+namespace config {
+
+enum class FieldSource {
+  kFile,       // read from KVCONFIG.FIL
+  kStart,      // not read (the file ended early or a line failed): the start value
+  kDefault,    // the built-in default: no file, or the older format's fill values
+  kCorrected,  // the next save writes another value (see FieldReport::saved)
+};
+
+enum class ValueKind { kBool, kNumber, kText };
+
+struct FieldReport {
+  std::string name;  // the record's member name
+  ValueKind kind = ValueKind::kText;
+  std::string value;  // the record's own form, as --set takes it
+  std::string shown;  // as the screens show it, with the unit of a length
+  FieldSource source = FieldSource::kFile;
+  std::string saved;  // kCorrected: the value as the next save writes it
+};
+
+struct ConfigurationReport {
+  bool found = false;        // KVCONFIG.FIL could be opened
+  bool olderFormat = false;  // it ends after the display options
+  std::vector<FieldReport> fields;
+};
+
+// Reads KVCONFIG.FIL through f as the program does and reports every field
+// of the file, in file order.
+ConfigurationReport ReportConfiguration(platform::TextFile& f);
+
+// The record form of every field of s, in file order (for the tests and
+// for --set's messages).
+std::vector<FieldReport> FieldValues(const Settings& s);
+
+// Whether name is one of the length fields, held in inches and shown in
+// millimetres when metric is TRUE.
+bool IsLengthField(std::string_view name);
+
+// Text of a string of the record as the screens show it: each byte as its
+// code page 437 glyph, in UTF-8.
+std::string ShownText(std::string_view bytes);
+
+}  // namespace config

@@ -1,0 +1,118 @@
+#include "config/commandline/print.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string_view>
+
+namespace config {
+
+namespace {
+
+constexpr size_t kNameColumn = 30;
+constexpr size_t kValueColumn = 26;
+
+std::string_view SourceName(FieldSource source) {
+  switch (source) {
+    case FieldSource::kFile:
+      return "file";
+    case FieldSource::kStart:
+      return "start value";
+    case FieldSource::kDefault:
+      return "default";
+    case FieldSource::kCorrected:
+      return "corrected";
+  }
+  return "";
+}
+
+std::string Padded(std::string text, size_t width) {
+  // Columns count characters, and a glyph may take several bytes.
+  size_t characters = 0;
+  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+  if (characters < width) text.append(width - characters, ' ');
+  return text + ' ';
+}
+
+std::string Shown(ValueKind kind, const std::string& shown) {
+  return kind == ValueKind::kText ? "\"" + shown + "\"" : shown;
+}
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (unsigned char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "\"";
+}
+
+// Booleans and finite numbers as JSON's own; anything else as a string.
+std::string JsonValue(ValueKind kind, const std::string& value, const std::string& shown) {
+  if (kind == ValueKind::kBool) return value == "TRUE" ? "true" : "false";
+  if (kind == ValueKind::kNumber) {
+    bool finite = value.find_first_not_of("-+.0123456789e") == std::string::npos;
+    return finite ? value : JsonString(value);
+  }
+  return JsonString(shown);
+}
+
+std::string Heading(const ConfigurationReport& report) {
+  if (!report.found) return "KVCONFIG.FIL not found: the values the program starts with\n";
+  if (report.olderFormat) {
+    return "KVCONFIG.FIL, older format (it ends after the display options)\n";
+  }
+  return "KVCONFIG.FIL\n";
+}
+
+}  // namespace
+
+std::string PrintText(const ConfigurationReport& report) {
+  std::string out = Heading(report);
+  for (const FieldReport& field : report.fields) {
+    std::string line = Padded(field.name, kNameColumn);
+    std::string shown = Shown(field.kind, field.shown);
+    // A length shown in millimetres is given in the inches --set takes too.
+    if (field.kind == ValueKind::kNumber && field.shown != field.value) {
+      shown += " (" + field.value + ")";
+    }
+    line += Padded(shown, kValueColumn);
+    line += SourceName(field.source);
+    if (field.source == FieldSource::kCorrected) {
+      line += ": saved as " + Shown(field.kind, field.saved);
+    }
+    out += line + "\n";
+  }
+  return out;
+}
+
+std::string PrintJson(const ConfigurationReport& report) {
+  std::string out = "{\n  \"file\": \"KVCONFIG.FIL\",\n";
+  out += std::string("  \"found\": ") + (report.found ? "true" : "false") + ",\n";
+  out += std::string("  \"olderFormat\": ") + (report.olderFormat ? "true" : "false") + ",\n";
+  out += "  \"fields\": {";
+  const char* separator = "\n";
+  for (const FieldReport& field : report.fields) {
+    out += separator;
+    separator = ",\n";
+    out += "    " + JsonString(field.name) +
+           ": {\"value\": " + JsonValue(field.kind, field.value, field.shown) +
+           ", \"shown\": " + JsonString(field.shown) + ", \"source\": \"" +
+           std::string(SourceName(field.source)) + "\"";
+    if (field.source == FieldSource::kCorrected) {
+      out += ", \"saved\": " + JsonString(field.saved);
+    }
+    out += "}";
+  }
+  out += "\n  }\n}\n";
+  return out;
+}
+
+}  // namespace config
