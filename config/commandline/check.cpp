@@ -24,8 +24,6 @@ namespace config {
 namespace {
 
 constexpr std::string_view kFileName = "KVCONFIG.FIL";
-// Far more than any configuration; a bigger file is checked as far as this.
-constexpr size_t kMostBytesRead = 16 * 1024 * 1024;
 
 std::string_view ExpectedForm(const ValueRef& ref) {
   return std::visit(
@@ -154,13 +152,20 @@ std::array<uint8_t, kLauncherTailBytes> FileEnd(uint64_t size) {
 CheckResult CheckConfiguration() {
   CheckResult result;
   std::string bytes;
-  if (!platform::ReadFileBytes(kFileName, 0, kMostBytesRead, &bytes)) {
+  // One byte past the program's limit tells a file it will not read.
+  if (!platform::ReadFileBytes(kFileName, 0, kSettingsFileLimit + 1, &bytes)) {
     result.report = "KVCONFIG.FIL: not found\n";
     return result;
   }
   std::string& report = result.report;
   bool olderFormat = false;
-  bool whole = CheckLines(SplitLines(bytes), report, &olderFormat);
+  bool whole = false;
+  if (bytes.size() > kSettingsFileLimit) {
+    report += "KVCONFIG.FIL: more than " + std::to_string(kSettingsFileLimit) +
+              " bytes, which the program does not read: it starts from the defaults\n";
+  } else {
+    whole = CheckLines(SplitLines(bytes), report, &olderFormat);
+  }
   if (olderFormat) {
     report +=
         "older format: the file ends after the display options; the fill, border, "

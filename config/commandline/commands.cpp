@@ -9,6 +9,8 @@
 #include "config/commandline/check.h"
 #include "config/commandline/field_report.h"
 #include "config/commandline/print.h"
+#include "config/commandline/set.h"
+#include "config/core/config_session.h"
 #include "platform/fd_io.h"
 #include "platform/program.h"
 #include "platform/textfile.h"
@@ -44,6 +46,18 @@ int Check(const std::vector<std::string_view>& rest) {
   return Report(result.report, result.passed ? 0 : 1);
 }
 
+int Set(const std::vector<std::string_view>& rest) {
+  if (rest.empty()) return Refuse("--set takes NAME=VALUE pairs (config --print names the fields)");
+  ConfigSession session;
+  SetOutcome outcome =
+      SetConfiguration(session, std::vector<std::string>(rest.begin(), rest.end()));
+  if (outcome.status != 0) {
+    platform::WriteAll(STDERR_FILENO, "config: " + outcome.message + "\n");
+    return outcome.status;
+  }
+  return Report(outcome.message + "\n", 0);
+}
+
 }  // namespace
 
 std::optional<int> RunConfigCommand(int argc, char** argv) {
@@ -53,6 +67,7 @@ std::optional<int> RunConfigCommand(int argc, char** argv) {
   std::vector<std::string_view> rest(argv + 2, argv + argc);
   if (command == "--print") return Print(rest);
   if (command == "--check") return Check(rest);
+  if (command == "--set") return Set(rest);
   return std::nullopt;
 }
 

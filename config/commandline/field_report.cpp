@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <map>
+#include <optional>
 #include <set>
 #include <type_traits>
 
@@ -12,6 +13,7 @@
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
 #include "platform/codepage.h"
+#include "platform/drives.h"
 
 namespace config {
 
@@ -21,12 +23,6 @@ constexpr std::string_view kLengthFields[] = {
     "screenXMax", "screenYMax", "xLimit", "yLimit", "gridSize", "tolerance",
 };
 constexpr float kMillimetresPerInch = 25.4f;
-
-std::string RealText(float x) {
-  std::array<char, 32> buffer{};
-  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x);
-  return error == std::errc() ? std::string(buffer.data(), end) : std::string("?");
-}
 
 FieldReport Describe(const FileValue& v) {
   FieldReport r;
@@ -42,7 +38,7 @@ FieldReport Describe(const FileValue& v) {
           r.value = std::to_string(*p);
         } else if constexpr (std::is_same_v<T, float>) {
           r.kind = ValueKind::kNumber;
-          r.value = RealText(*p);
+          r.value = ShortestReal(*p);
         } else if constexpr (std::is_same_v<T, char>) {
           r.value = std::string(1, *p);
         } else {
@@ -109,6 +105,18 @@ std::string ShownLength(float inches, bool metric) {
 
 }  // namespace
 
+std::string ShortestReal(float x) {
+  std::array<char, 32> buffer{};
+  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x);
+  return error == std::errc() ? std::string(buffer.data(), end) : std::string("?");
+}
+
+std::vector<std::string> FieldNames() {
+  std::vector<std::string> names;
+  for (const FieldReport& field : FieldValues(Settings{})) names.push_back(field.name);
+  return names;
+}
+
 bool IsLengthField(std::string_view name) {
   return std::find(std::begin(kLengthFields), std::end(kLengthFields), name) !=
          std::end(kLengthFields);
@@ -156,6 +164,8 @@ ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   std::set<std::string> defaulted;
   if (!report.found) defaulted = FieldsSetBy(ApplyDefaults);
   if (report.olderFormat) defaulted = FieldsSetBy(ApplyFillDefaults);
+  std::optional<platform::ResolvedName> name = platform::ResolveDosName("KVCONFIG.FIL", false);
+  report.exists = report.found || (name && name->exists);
   report.fields = FieldValues(s);
   for (FieldReport& field : report.fields) {
     if (defaulted.contains(field.name)) {

@@ -30,6 +30,7 @@ struct FieldReport {
 
 struct ConfigurationReport {
   bool found = false;        // KVCONFIG.FIL could be opened
+  bool exists = false;       // there is a KVCONFIG.FIL, read or not
   bool olderFormat = false;  // it ends after the display options
   std::vector<FieldReport> fields;
 };
@@ -41,6 +42,12 @@ ConfigurationReport ReportConfiguration(platform::TextFile& f);
 // The record form of every field of s, in file order (for the tests and
 // for --set's messages).
 std::vector<FieldReport> FieldValues(const Settings& s);
+
+// The shortest decimal text that reads back as x.
+std::string ShortestReal(float x);
+
+// The names of every field, in file order, for a record of no plotter pairs.
+std::vector<std::string> FieldNames();
 
 // Whether name is one of the length fields, held in inches and shown in
 // millimetres when metric is TRUE.

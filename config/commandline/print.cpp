@@ -65,6 +65,10 @@ std::string JsonValue(ValueKind kind, const std::string& value, const std::strin
 }
 
 std::string Heading(const ConfigurationReport& report) {
+  if (!report.found && report.exists) {
+    return "KVCONFIG.FIL cannot be read (or is too large to be): the values the program starts "
+           "with\n";
+  }
   if (!report.found) return "KVCONFIG.FIL not found: the values the program starts with\n";
   if (report.olderFormat) {
     return "KVCONFIG.FIL, older format (it ends after the display options)\n";
@@ -96,6 +100,7 @@ std::string PrintText(const ConfigurationReport& report) {
 std::string PrintJson(const ConfigurationReport& report) {
   std::string out = "{\n  \"file\": \"KVCONFIG.FIL\",\n";
   out += std::string("  \"found\": ") + (report.found ? "true" : "false") + ",\n";
+  out += std::string("  \"exists\": ") + (report.exists ? "true" : "false") + ",\n";
   out += std::string("  \"olderFormat\": ") + (report.olderFormat ? "true" : "false") + ",\n";
   out += "  \"fields\": {";
   const char* separator = "\n";

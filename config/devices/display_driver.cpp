@@ -5,6 +5,7 @@
 #include "config/console/console.h"
 #include "config/console/messages.h"
 #include "config/core/main_state.h"
+#include "config/devices/device_entries.h"
 #include "config/devices/device_screens.h"
 #include "config/devices/device_search.h"
 #include "config/devices/driver_lists.h"
@@ -107,20 +108,6 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
   }
 }
 
-int ListDrivers(ConfigSession& s, const std::string& foundPrefix) {
-  int count = 0;
-  do {
-    TakeFoundName(s.deviceSearch);
-    std::string_view fileName =
-        s.deviceSearch.workName.view().substr(s.deviceSearch.driverPath.size());
-    ++count;
-    s.deviceSearch.driverDescriptions[count] =
-        DriverDescription(foundPrefix + std::string(fileName), fileName);
-    s.deviceSearch.driverFileNames[count] = s.deviceSearch.workName.view();
-  } while (count < DeviceSearch::kMaxDescriptions && FindNext(s.deviceSearch.findRecord.data()));
-  return count;
-}
-
 // The configuration file has to be found where the drivers are looked for;
 // the user is asked for the right disk until it is there. Escape goes on
 // without it: on a first run the file can only come from this program, so
@@ -143,13 +130,31 @@ void RequireConfigFile(ConfigSession& s) {
 
 }  // namespace
 
+bool SearchDisplayDrivers(ConfigSession& s, std::string_view prefix) {
+  return SearchFor(s.deviceSearch, prefix, kDriverPattern);
+}
+
+int ListDisplayDrivers(ConfigSession& s, const std::string& foundPrefix) {
+  int count = 0;
+  do {
+    TakeFoundName(s.deviceSearch);
+    std::string_view fileName =
+        s.deviceSearch.workName.view().substr(s.deviceSearch.driverPath.size());
+    ++count;
+    s.deviceSearch.driverDescriptions[count] =
+        DriverDescription(foundPrefix + std::string(fileName), fileName);
+    s.deviceSearch.driverFileNames[count] = s.deviceSearch.workName.view();
+  } while (count < DeviceSearch::kMaxDescriptions && FindNext(s.deviceSearch.findRecord.data()));
+  return count;
+}
+
 void PickDisplayDriver(ConfigSession& s) {
   const CountedString<60> previous = s.settings.displayDriver;
   s.deviceSearch.findRecord.fill(0);
 
   std::string foundPrefix;
   if (FindDrivers(s, foundPrefix)) {
-    int count = ListDrivers(s, foundPrefix);
+    int count = ListDisplayDrivers(s, foundPrefix);
     int chosen = ChooseFromList(s, ListKind::kDisplayDrivers, count);
     if (chosen != 0) {
       s.settings.displayDriver = s.deviceSearch.driverFileNames[chosen].view();

@@ -2,6 +2,7 @@
 
 #include "config/console/console.h"
 #include "config/console/messages.h"
+#include "config/devices/device_entries.h"
 #include "config/devices/device_screens.h"
 #include "config/devices/device_search.h"
 #include "config/devices/driver_lists.h"
@@ -28,7 +29,26 @@ constexpr PlacedMsg kPortScreen[] = {
 };
 constexpr int kPortPrompt = 83;
 
-void ReadEntry(ConfigSession& s, int entry) {
+void AskPlotterPort(ConfigSession& s) {
+  DrawFramedScreen(s);
+  ShowMsgsAt(s, kPortScreen);
+  int16_t digit = 0;
+  do {
+    ShowMsgAt(s, kPortPrompt, 14, 5);
+    ReadDigit(s.console, digit);
+    // Digit d is port d - 1; Escape and Enter alone give 0.
+  } while (digit < kPlotterPortAnswers.low + 1 || digit > kPlotterPortAnswers.high + 1);
+  s.settings.plotterPort = static_cast<int16_t>(digit - 1);
+}
+
+}  // namespace
+
+int ListPlotters(ConfigSession& s) {
+  if (!SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kListName)) return -1;
+  return ReadListNames(s, kLinesBeforeFirst, kLinesPerEntry);
+}
+
+void ReadPlotterEntry(ConfigSession& s, int entry) {
   platform::TextFile& file = s.textFile;
   SeekListLine(file, kLinesBeforeFirst + kLinesPerEntry * (entry - 1));
   s.settings.plotterName = file.ReadLine(30);
@@ -51,18 +71,9 @@ void ReadEntry(ConfigSession& s, int entry) {
   }
 }
 
-void AskPlotterPort(ConfigSession& s) {
-  DrawFramedScreen(s);
-  ShowMsgsAt(s, kPortScreen);
-  int16_t digit = 0;
-  do {
-    ShowMsgAt(s, kPortPrompt, 14, 5);
-    ReadDigit(s.console, digit);
-  } while (digit < 1 || digit > 5);  // Escape and Enter alone give 0
-  s.settings.plotterPort = static_cast<int16_t>(digit - 1);
+bool PlotterAsksPort(const Settings& settings) {
+  return settings.plotterInterface > 0 && settings.plotterName != kNoPlotter;
 }
-
-}  // namespace
 
 void PickPlotter(ConfigSession& s) {
   platform::TextFile& file = s.textFile;
@@ -77,8 +88,8 @@ void PickPlotter(ConfigSession& s) {
 
   ClearLine(s.console, 22);
   ShowWaitNotice(s, 22);
-  ReadEntry(s, entry);
-  if (s.settings.plotterInterface > 0 && s.settings.plotterName != kNoPlotter) AskPlotterPort(s);
+  ReadPlotterEntry(s, entry);
+  if (PlotterAsksPort(s.settings)) AskPlotterPort(s);
 
   s.settings.plotterChosen = true;
   file.Close();

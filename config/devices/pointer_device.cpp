@@ -6,9 +6,11 @@
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
+#include "config/devices/device_entries.h"
 #include "config/devices/device_screens.h"
 #include "config/devices/device_search.h"
 #include "config/devices/driver_lists.h"
+#include "config/devices/pointer_questions.h"
 #include "config/settings/settings.h"
 #include "platform/textfile.h"
 
@@ -38,34 +40,9 @@ constexpr PlacedMsg kAddressScreen[] = {
 constexpr PlacedMsg kInterruptScreen[] = {
     {51, 15, 10}, {52, 17, 5}, {53, 18, 5}, {54, 19, 10}, {55, 20, 10},
 };
-constexpr int kInterrupts[] = {2, 3, 4, 5, 7, 10, 11, 12, 15};
-
-// Lines 1 to 6 of the entry; the file is left at its first variant.
-// Returns the number of variants, 1 to 10.
-int16_t ReadEntryHead(ConfigSession& s, int entry) {
-  platform::TextFile& file = s.textFile;
-  SeekListLine(file, kLinesBeforeFirst + kLinesPerEntry * (entry - 1));
-  s.settings.pointerName = file.ReadLine(30);
-  s.settings.pointerDriverFile = file.ReadLine(30);
-  int16_t variantCount = file.ReadInt();
-  file.SkipLine();
-  s.settings.pointerSerialParams = file.ReadInt();
-  file.SkipLine();
-  s.settings.pointerType = file.ReadInt();
-  file.SkipLine();
-  s.settings.pointerScale = file.ReadReal();
-  file.SkipLine();
-  // A count outside the entry's room still leaves a choice that can be made.
-  return std::clamp<int16_t>(variantCount, 1, kMaxVariants);
-}
 
 int ChooseVariant(ConfigSession& s, int16_t variantCount) {
-  platform::TextFile& file = s.textFile;
-  for (int j = 1; j <= variantCount; ++j) {
-    s.deviceSearch.lineName = file.ReadLine(30);
-    s.deviceSearch.listNames[static_cast<size_t>(j)] = s.deviceSearch.lineName.view();
-    file.SkipLine();
-  }
+  ReadPointerVariantNames(s, variantCount);
   DrawFramedScreen(s);
   ShowMsgAt(s, 39, 4, 20);
   ShowMsgAt(s, 40, 6, 5);
@@ -87,16 +64,6 @@ int ChooseVariant(ConfigSession& s, int16_t variantCount) {
   return n == 0 ? 1 : n;
 }
 
-void ReadVariant(ConfigSession& s, int entry, int variant) {
-  platform::TextFile& file = s.textFile;
-  ReadEntryHead(s, entry);  // the variant count was taken on the first reading
-  for (int i = 0; i < 2 * (variant - 1); ++i) file.SkipLine();
-  s.settings.pointerVariantName = file.ReadLine(30);
-  s.settings.pointerVariantValue1 = file.ReadReal();
-  s.settings.pointerVariantValue2 = file.ReadReal();
-  file.SkipLine();
-}
-
 // A digit from lo to hi; Escape and Enter alone give 0 and are refused.
 int16_t AskDigit(ConsoleSession& s, int prompt, int row, int lo, int hi) {
   int16_t digit = 0;
@@ -109,7 +76,7 @@ int16_t AskDigit(ConsoleSession& s, int prompt, int row, int lo, int hi) {
 
 void AskScale(ConfigSession& s) {
   float& scale = s.settings.pointerScale;
-  if (!(scale >= 1 && scale <= 16)) scale = 8;
+  if (!(scale >= kScaleAnswers.low && scale <= kScaleAnswers.high)) scale = kScaleOffered;
   int16_t n = 0;
   for (;;) {
     ShowMsgAt(s, 392, 15, 5);
@@ -117,7 +84,7 @@ void AskScale(ConfigSession& s) {
     ShowMsg(s, kNewValuePrompt);
     ReadInteger(s.console, n);
     if (s.console.emptyEntry) return;
-    if (n >= 1 && n <= 16) break;
+    if (n >= kScaleAnswers.low && n <= kScaleAnswers.high) break;
     ClearLine(s.console, 15);
   }
   scale = n;
@@ -129,7 +96,8 @@ void AskInterrupt(ConfigSession& s) {
     ShowMsgAt(s, 56, 22, 5);
     ReadInteger(s.console, n);
     if (!s.console.escapePressed && !s.console.emptyEntry &&
-        std::find(std::begin(kInterrupts), std::end(kInterrupts), n) != std::end(kInterrupts)) {
+        std::find(kInterruptAnswers.begin(), kInterruptAnswers.end(), n) !=
+            kInterruptAnswers.end()) {
       break;
     }
     ClearLine(s.console, 22);
@@ -137,37 +105,91 @@ void AskInterrupt(ConfigSession& s) {
   s.settings.pointerPort = n;
 }
 
+// A question answered with a digit: the serial ports store the digit less
+// one (digit 1 is port 0), the other answers the digit itself.
+int16_t AskAnswer(ConfigSession& s, int prompt, int row, IntBounds answers, int digitAboveStored) {
+  int16_t digit =
+      AskDigit(s, prompt, row, answers.low + digitAboveStored, answers.high + digitAboveStored);
+  return static_cast<int16_t>(digit - digitAboveStored);
+}
+
 void AskTypeQuestions(ConfigSession& s) {
-  const int16_t type = s.settings.pointerType;
-  if (type <= 0) return;
-  if (type >= 71 && type <= 100) {
-    if (type == 75 || type == 81) {
-      s.settings.pointerPort = 0;
-    } else if (type == 80) {
-      s.settings.pointerPort = 0;
+  Settings& settings = s.settings;
+  switch (PointerQuestionsFor(settings.pointerType)) {
+    case PointerQuestions::kNone:
+      return;
+    case PointerQuestions::kPortZero:
+      settings.pointerPort = 0;
+      return;
+    case PointerQuestions::kThreePortsScale:
+      settings.pointerPort = 0;
       DrawFramedScreen(s);
       ShowMsgsAt(s, kThreePortScreen);
-      s.settings.pointerPort = static_cast<int16_t>(AskDigit(s, 61, 12, 1, 3) - 1);
+      settings.pointerPort = AskAnswer(s, 61, 12, kThreePortAnswers, 1);
       AskScale(s);
-    } else {
+      return;
+    case PointerQuestions::kInterface:
       DrawFramedScreen(s);
       ShowMsgsAt(s, kInterfaceScreen);
-      s.settings.pointerPort = AskDigit(s, 67, 12, 2, 5);
-    }
-  } else if (type == 50) {
-    DrawFramedScreen(s);
-    ShowMsgsAt(s, kAddressScreen);
-    s.settings.pointerSerialParams = AskDigit(s, 50, 13, 1, 4);
-    ShowMsgsAt(s, kInterruptScreen);
-    AskInterrupt(s);
-  } else {
-    DrawFramedScreen(s);
-    ShowMsgsAt(s, kSerialScreen);
-    s.settings.pointerPort = static_cast<int16_t>(AskDigit(s, 61, 11, 1, 2) - 1);
+      settings.pointerPort = AskAnswer(s, 67, 12, kInterfaceAnswers, 0);
+      return;
+    case PointerQuestions::kAddressInterrupt:
+      DrawFramedScreen(s);
+      ShowMsgsAt(s, kAddressScreen);
+      settings.pointerSerialParams = AskAnswer(s, 50, 13, kAddressAnswers, 0);
+      ShowMsgsAt(s, kInterruptScreen);
+      AskInterrupt(s);
+      return;
+    case PointerQuestions::kSerialPort:
+      DrawFramedScreen(s);
+      ShowMsgsAt(s, kSerialScreen);
+      settings.pointerPort = AskAnswer(s, 61, 11, kSerialPortAnswers, 1);
+      return;
   }
 }
 
 }  // namespace
+
+int ListPointerDevices(ConfigSession& s) {
+  if (!SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kListName)) return -1;
+  return ReadListNames(s, kLinesBeforeFirst, kLinesPerEntry);
+}
+
+int16_t ReadPointerEntryHead(ConfigSession& s, int entry) {
+  platform::TextFile& file = s.textFile;
+  SeekListLine(file, kLinesBeforeFirst + kLinesPerEntry * (entry - 1));
+  s.settings.pointerName = file.ReadLine(30);
+  s.settings.pointerDriverFile = file.ReadLine(30);
+  int16_t variantCount = file.ReadInt();
+  file.SkipLine();
+  s.settings.pointerSerialParams = file.ReadInt();
+  file.SkipLine();
+  s.settings.pointerType = file.ReadInt();
+  file.SkipLine();
+  s.settings.pointerScale = file.ReadReal();
+  file.SkipLine();
+  // A count outside the entry's room still leaves a choice that can be made.
+  return std::clamp<int16_t>(variantCount, 1, kMaxVariants);
+}
+
+void ReadPointerVariantNames(ConfigSession& s, int16_t variants) {
+  platform::TextFile& file = s.textFile;
+  for (int j = 1; j <= variants; ++j) {
+    s.deviceSearch.lineName = file.ReadLine(30);
+    s.deviceSearch.listNames[static_cast<size_t>(j)] = s.deviceSearch.lineName.view();
+    file.SkipLine();
+  }
+}
+
+void ReadPointerVariant(ConfigSession& s, int entry, int variant) {
+  platform::TextFile& file = s.textFile;
+  ReadPointerEntryHead(s, entry);  // the variant count was taken on the first reading
+  for (int i = 0; i < 2 * (variant - 1); ++i) file.SkipLine();
+  s.settings.pointerVariantName = file.ReadLine(30);
+  s.settings.pointerVariantValue1 = file.ReadReal();
+  s.settings.pointerVariantValue2 = file.ReadReal();
+  file.SkipLine();
+}
 
 void PickPointerDevice(ConfigSession& s) {
   platform::TextFile& file = s.textFile;
@@ -182,9 +204,9 @@ void PickPointerDevice(ConfigSession& s) {
 
   ClearLine(s.console, 22);
   ShowWaitNotice(s, 22);
-  const int16_t variantCount = ReadEntryHead(s, entry);
+  const int16_t variantCount = ReadPointerEntryHead(s, entry);
   int variant = variantCount == 1 ? 1 : ChooseVariant(s, variantCount);
-  ReadVariant(s, entry, variant);
+  ReadPointerVariant(s, entry, variant);
   AskTypeQuestions(s);
 
   s.settings.pointerChosen = true;

@@ -7,6 +7,7 @@
 
 #include "config/console/console.h"
 #include "config/console/messages.h"
+#include "config/devices/device_entries.h"
 #include "config/devices/device_screens.h"
 #include "config/devices/device_search.h"
 #include "config/devices/driver_lists.h"
@@ -43,11 +44,45 @@ std::string PrinterNameOf(std::string_view dosName) {
   return firstLine.ReadString(kNameLength);
 }
 
-bool OpenDriverFile(ConfigSession& s) {
+}  // namespace
+
+bool SearchPrinterDrivers(ConfigSession& s) {
+  return SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kDriverPattern);
+}
+
+int ListFoundPrinterDrivers(ConfigSession& s) {
+  DeviceSearch& search = s.deviceSearch;
+  int count = 0;
+  do {
+    TakeFoundName(search);
+    search.lineName = PrinterNameOf(search.workName.view());
+    ++count;
+    search.driverFileNames[count] = search.workName.view();
+    search.listNames[count] = search.lineName.view();
+  } while (count < DeviceSearch::kMaxDriverFiles && FindNext(search.findRecord.data()));
+  return count;
+}
+
+bool OpenPrinterDriver(ConfigSession& s) {
   return OpenTrapped(s.textFile, s.deviceSearch.workName.view(), kPrinterFileLimit);
 }
 
-}  // namespace
+int16_t ReadModeCount(ConfigSession& s) {
+  platform::TextFile& file = s.textFile;
+  file.SkipLine();
+  int16_t modes = file.ReadInt();
+  file.SkipLine();
+  return modes;
+}
+
+int ReadPrinterModeNames(ConfigSession& s) {
+  // Only the modes the file really holds are listed, at most 100.
+  return ReadListNames(s, kLinesBeforeFirstMode, kLinesPerMode);
+}
+
+int PrinterModeLinesToSkip(int mode) {
+  return kLinesPerMode * (mode - 1);
+}
 
 void ReadCodeSequence(platform::TextFile& file, PrinterCode& code) {
   code.codeBytes.fill(0);
@@ -73,57 +108,44 @@ int ChoosePrinterDriver(ConfigSession& s) {
   DrawFramedScreen(s);
   search.findRecord.fill(0);
 
-  while (!SearchFor(search, search.driverPath.view(), kDriverPattern)) {
+  while (!SearchPrinterDrivers(s)) {
     DrawFramedScreen(s);
     ShowMsgsAt(s, kPathScreen);
     ReadDriverPath(s, search.driverPath);
     if (s.console.escapePressed) return 0;
   }
 
-  int count = 0;
-  do {
-    TakeFoundName(search);
-    search.lineName = PrinterNameOf(search.workName.view());
-    ++count;
-    search.driverFileNames[count] = search.workName.view();
-    search.listNames[count] = search.lineName.view();
-  } while (count < DeviceSearch::kMaxDriverFiles && FindNext(search.findRecord.data()));
-
-  return ChooseFromList(s, ListKind::kPrinterDrivers, count);
+  return ChooseFromList(s, ListKind::kPrinterDrivers, ListFoundPrinterDrivers(s));
 }
 
 std::optional<PrinterMode> ChoosePrinterMode(ConfigSession& s, int entry) {
   platform::TextFile& file = s.textFile;
   const auto slot = static_cast<size_t>(std::clamp(entry, 1, DeviceSearch::kMaxDriverFiles));
   s.deviceSearch.workName = s.deviceSearch.driverFileNames[slot].view();
-  if (!OpenDriverFile(s)) {
+  if (!OpenPrinterDriver(s)) {
     // Nothing can be taken from a file that is gone or unreadable: back to
     // the driver list rather than a printer made of empty values.
     file.ClearStatus();
     return std::nullopt;
   }
-  file.SkipLine();
   PrinterMode mode;
-  mode.modeCount = file.ReadInt();
-  file.SkipLine();
+  mode.modeCount = ReadModeCount(s);
   if (mode.modeCount == 0) {
     file.Close();
     return mode;
   }
 
-  // Only the modes the file really holds are listed, at most 100.
-  int listed = ReadListNames(s, kLinesBeforeFirstMode, kLinesPerMode);
-  int chosen = ChooseFromList(s, ListKind::kPrinterModes, listed);
+  int chosen = ChooseFromList(s, ListKind::kPrinterModes, ReadPrinterModeNames(s));
   file.Close();
   if (chosen == 0) return std::nullopt;
-  mode.linesToSkip = kLinesPerMode * (chosen - 1);
+  mode.linesToSkip = PrinterModeLinesToSkip(chosen);
   return mode;
 }
 
 void LoadPrinterMode(ConfigSession& s, int linesToSkip) {
   platform::TextFile& file = s.textFile;
   Settings& settings = s.settings;
-  if (!OpenDriverFile(s)) return;  // the settings keep what they held
+  if (!OpenPrinterDriver(s)) return;  // the settings keep what they held
   settings.printerName = file.ReadLine(kNameLength);
   file.ReadInt();
   file.SkipLine();

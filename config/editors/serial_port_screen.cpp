@@ -60,7 +60,7 @@ void DrawOverview(ConfigSession& s) {
   WritePortThenParams(s, pointerPort, s.settings.pointerSerialParams);
 
   ShowMsgAt(s, 300, 10, 2);
-  if (s.settings.plotterPort > 1) {
+  if (s.settings.plotterPort >= kFirstParallelPlotterPort) {
     WriteOut("LPT1:", 5);
   } else {
     const std::string plotterPort[] = {
@@ -97,7 +97,7 @@ void SerialPortScreen(ConfigSession& s) {
   DrawOverview(s);
   int16_t choice = AskChoice(s, 16, 10, 1, 3);
   if (s.console.escapePressed || choice == 3) return;
-  if (choice == kPlotter && s.settings.plotterPort >= 2) return;
+  if (choice == kPlotter && s.settings.plotterPort >= kFirstParallelPlotterPort) return;
   const Device device = choice == 1 ? kPointerDevice : kPlotter;
 
   int16_t code = 0;

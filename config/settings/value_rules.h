@@ -73,6 +73,9 @@ inline constexpr std::array<SerialCodePart, 4> kSerialCodeParts{{
     {.choices = 2, .offset = -1, .weight = 4},  // stop bits, bit 2: one, two
     {.choices = 2, .offset = 1, .weight = 1},   // data bits, bits 1-0: 7, 8
 }};
+// Plotter ports from this one on are parallel: the serial port screen
+// leaves their code alone.
+inline constexpr int16_t kFirstParallelPlotterPort = 2;
 // Whether the serial port screen can build code.
 bool IsBuildableSerialCode(int16_t code);
 

@@ -19,16 +19,6 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<std::string> FieldNames() {
-  std::vector<std::string> names;
-  Settings s;
-  WalkSettingsFile(s, [&](const FileLine& line) {
-    for (const FileValue& v : line.values) names.push_back(v.name);
-    return true;
-  });
-  return names;
-}
-
 class PrintTest : public ScreenTest {
  protected:
   // --print --json run as the program runs it, read back by the parser.
@@ -56,6 +46,7 @@ struct PrintCase {
   const char* what;
   std::optional<std::string> file;  // none: no KVCONFIG.FIL
   bool found;
+  bool exists;
   bool olderFormat;
   std::vector<FieldCase> fields;
   const char* everyOtherSource;  // nullptr: not checked
@@ -65,6 +56,7 @@ TEST_F(PrintTest, JsonReadsBackWithEveryField) {
   const PrintCase cases[] = {
       {"the golden file",
        Golden(),
+       true,
        true,
        false,
        {{"metric", false, "FALSE", "file"},
@@ -78,6 +70,7 @@ TEST_F(PrintTest, JsonReadsBackWithEveryField) {
       {"metric: lengths shown in millimetres, given in inches",
        GoldenWith({{1, "TRUE"}}),
        true,
+       true,
        false,
        {{"metric", true, "TRUE", "file"}, {"screenXMax", 8.75, "222.2500 mm", "file"}},
        "file"},
@@ -85,10 +78,19 @@ TEST_F(PrintTest, JsonReadsBackWithEveryField) {
        std::nullopt,
        false,
        false,
+       false,
        {{"metric", false, "FALSE", "default"}, {"arcSides", 16, "16", "default"}},
+       nullptr},
+      {"a file too large to read: the start values",
+       Golden() + std::string(300000, ' '),
+       false,
+       true,
+       false,
+       {{"metric", false, "FALSE", "default"}},
        nullptr},
       {"a value out of range: it and every later field keep their start values",
        GoldenWith({{8, "256 1"}}),
+       true,
        true,
        false,
        {{"tolerance", 0.25, "0.2500 in", "file"},
@@ -97,6 +99,7 @@ TEST_F(PrintTest, JsonReadsBackWithEveryField) {
        nullptr},
       {"view type 0 is saved as 1",
        GoldenWith({{69, "0"}}),
+       true,
        true,
        false,
        {{"viewType", 0, "0", "corrected", "1"}},
@@ -109,6 +112,7 @@ TEST_F(PrintTest, JsonReadsBackWithEveryField) {
          lines.push_back("$MOUSE.DRV");
          return JoinLines(lines);
        }(),
+       true,
        true,
        true,
        {{"highlightAllSelected", true, "TRUE", "file"},
@@ -124,6 +128,7 @@ TEST_F(PrintTest, JsonReadsBackWithEveryField) {
     if (c.file) WriteFile("KVCONFIG.FIL", *c.file);
     json printed = PrintedJson();
     EXPECT_EQ(printed["found"], c.found);
+    EXPECT_EQ(printed["exists"], c.exists);
     EXPECT_EQ(printed["olderFormat"], c.olderFormat);
     std::vector<std::string> keys;
     for (const auto& [key, value] : printed["fields"].items()) keys.push_back(key);

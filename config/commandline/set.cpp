@@ -1,0 +1,116 @@
+#include "config/commandline/set.h"
+
+#include <map>
+#include <optional>
+#include <set>
+#include <string_view>
+
+#include "config/commandline/field_report.h"
+#include "config/commandline/set_devices.h"
+#include "config/commandline/set_fields.h"
+#include "config/settings/settings_file.h"
+#include "config/settings/settings_layout.h"
+#include "platform/drives.h"
+
+namespace config {
+
+namespace {
+
+SetOutcome Refused(std::string why) {
+  return {.status = 1, .message = std::move(why) + "; nothing written"};
+}
+
+// The first value that did not read, if any: a save would put start values
+// in place of everything after it.
+struct Reading {
+  bool read = false;  // the file was opened
+  std::optional<std::string> failed;
+};
+
+Reading ReadConfiguration(ConfigSession& s) {
+  Reading reading;
+  ReadSettingsFile(s.settings, s.textFile, [&](const FileLine& line, const FileValue& v, bool ok) {
+    reading.read = true;
+    if (!ok && !reading.failed) {
+      reading.failed = "line " + std::to_string(line.number) + " (" + v.name + ")";
+    }
+  });
+  return reading;
+}
+
+// By name: a new pair count moves every later field to another place.
+std::string ChangedNames(const Settings& before, const Settings& after) {
+  std::map<std::string, std::string> old;
+  for (const FieldReport& field : FieldValues(before)) old[field.name] = field.value;
+  std::string names;
+  for (const FieldReport& field : FieldValues(after)) {
+    auto it = old.find(field.name);
+    if (it == old.end() || it->second != field.value) {
+      names += (names.empty() ? "" : ", ") + field.name;
+    }
+  }
+  return names.empty() ? "nothing changed" : "changed " + names;
+}
+
+}  // namespace
+
+SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pairs) {
+  // Pair lines are named whatever count the file holds.
+  std::set<std::string> names;
+  Settings full;
+  full.plotterPairCount = static_cast<int16_t>(full.plotterPairs.size());
+  for (const FieldReport& field : FieldValues(full)) names.insert(field.name);
+  std::map<std::string, std::string> devices;
+  std::vector<std::pair<std::string, std::string>> fields;
+  std::set<std::string> given;
+  for (const std::string& pair : pairs) {
+    size_t eq = pair.find('=');
+    std::string name = pair.substr(0, eq);
+    if (eq == std::string::npos || name.empty()) {
+      return {.status = 2, .message = "--set takes NAME=VALUE pairs, not " + pair};
+    }
+    std::string value = pair.substr(eq + 1);
+    if (!names.contains(name) && !IsDeviceName(name)) {
+      return Refused(pair + ": no field is named " + name + " (config --print names them)");
+    }
+    if (!given.insert(name).second) return Refused(pair + ": " + name + " is given twice");
+    if (IsDeviceName(name)) {
+      devices[name] = value;
+    } else {
+      fields.emplace_back(name, value);
+    }
+  }
+
+  Reading reading = ReadConfiguration(s);
+  std::optional<platform::ResolvedName> file = platform::ResolveDosName("KVCONFIG.FIL", false);
+  if (!reading.read && file && file->exists) return Refused("KVCONFIG.FIL cannot be read");
+  if (reading.failed) {
+    return Refused("KVCONFIG.FIL does not read whole from " + *reading.failed +
+                   ", and a save would put start values in place of the rest (config --check "
+                   "tells more)");
+  }
+
+  const Settings before = s.settings;
+  std::string refused = SetDevices(s, devices);
+  if (!refused.empty()) return Refused(refused);
+  for (const auto& [name, value] : fields) {
+    refused = SetField(s.settings, name, value);
+    if (!refused.empty()) return Refused(name + "=" + value + ": " + refused);
+  }
+  refused = CheckFieldsTogether(s.settings, given);
+  if (!refused.empty()) return Refused(refused);
+
+  // As the exit screen saves: the record corrected, then written whole.
+  ApplySaveCorrections(s.settings);
+  WriteSettingsFile(s.settings, s.textFile);
+  SetOutcome outcome{.status = 0,
+                     .message = "KVCONFIG.FIL saved, " + ChangedNames(before, s.settings)};
+  if (!LauncherLinesFit(s.settings)) {
+    outcome.message +=
+        "; the two \"$\" lines do not fit in its last 80 bytes, where the launcher looks for the "
+        "driver names";
+  }
+  return outcome;
+}
+
+}  // namespace config
