@@ -1,6 +1,12 @@
-// Bytes sent to the terminal: the main menu redrawn with nothing changed,
-// and a new framed screen after another one, against what ncursesw sends to
-// paint that screen onto a blank terminal.
+// Bytes sent to the terminal, with the screens the real program draws: the
+// main menu, the settings menu, back, and the exit screen, each taken when
+// the program waits for a key. Against ncursesw fed the same screens:
+// - full repaint: the painter after a resize (everything drawn afresh)
+//   against ncurses painting the screen onto a blank terminal;
+// - screen changes: the painter going from each screen to the next against
+//   ncurses's own update between the same two screens;
+// - an unchanged redraw sends nothing.
+// Goals: both ratios at most 1.0, the unchanged redraw 0 bytes.
 #include <benchmark/benchmark.h>
 #include <curses.h>
 #include <stdio.h>
@@ -9,11 +15,14 @@
 #include <clocale>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "config/console/console_session.h"
-#include "config/console/messages.h"
+#include "bench/support/bench_support.h"
+#include "config/core/program_body.h"
 #include "platform/codepage.h"
+#include "platform/keys.h"
 #include "platform/screen.h"
+#include "platform/terminal/console_backend.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_painter.h"
 
@@ -23,146 +32,194 @@ namespace {
 
 using platform::ScreenBuffer;
 
-struct Line {
-  int message, row, col;
+constexpr char kTerm[] = "xterm-256color";
+
+struct OutOfKeys {};
+
+// Hands the program its keys and keeps the screen it showed for each one.
+class RecordingKeyboard : public platform::ConsoleBackend {
+ public:
+  explicit RecordingKeyboard(std::vector<int> keys) : keys_(std::move(keys)) {}
+  int WaitKey(const ScreenBuffer& screen) override {
+    screens.push_back(screen);
+    if (next_ == keys_.size()) throw OutOfKeys{};
+    return keys_[next_++];
+  }
+  void Close(const ScreenBuffer&) override {}
+  void Restore() override {}
+  std::vector<ScreenBuffer> screens;
+
+ private:
+  std::vector<int> keys_;
+  size_t next_ = 0;
 };
 
-// The main menu as the program lays it out.
-constexpr Line kMainMenu[] = {{1, 4, 8},     {2, 11, 20}, {3, 12, 20}, {4, 13, 20},
-                              {442, 14, 20}, {5, 15, 20}, {6, 16, 20}, {393, 17, 20},
-                              {394, 18, 20}, {7, 19, 18}, {28, 21, 10}};
-// A second framed screen of another layout.
-constexpr Line kOtherScreen[] = {{97, 4, 20},   {98, 7, 8},   {99, 9, 12},  {100, 10, 12},
-                                 {101, 11, 12}, {102, 14, 8}, {106, 15, 8}, {110, 16, 8}};
-
-// The program's own texts, merged from the message fragments into a scratch
-// directory that becomes the current directory.
-ConsoleSession& Session() {
-  static ConsoleSession session;
-  return session;
-}
-
-bool LoadDemoMessages() {
-  static bool loaded = [] {
-    char dir[] = "/tmp/kvbench-XXXXXX";
-    if (mkdtemp(dir) == nullptr || chdir(dir) != 0) return false;
-    std::string merge = std::string("'") + KV_SOURCE_DIR + "/scripts/make-messages.sh' MSGKVCON";
-    if (std::system(merge.c_str()) != 0) return false;
-    platform::TextFile file;
-    LoadMessages(Session().messages, file);
-    return !Session().messages.messagesMissing;
+// The real program in a scratch folder with the demo messages: the main
+// menu, 6 for the settings menu, Escape back, Escape to the exit screen.
+const std::vector<ScreenBuffer>& ProgramScreens() {
+  static const std::vector<ScreenBuffer> screens = [] {
+    bench::ScratchDir dir;
+    bench::CopyMessages(dir.path());
+    bench::fs::path previous = bench::fs::current_path();
+    bench::fs::current_path(dir.path());
+    using platform::key::kEnter;
+    using platform::key::kEscape;
+    RecordingKeyboard keys({'6', kEnter, kEscape, kEscape});
+    platform::SetConsoleBackend(&keys);
+    ConfigSession session;
+    try {
+      RunConfig(session);
+    } catch (const OutOfKeys&) {
+    }
+    platform::SetConsoleBackend(nullptr);
+    bench::fs::current_path(previous);
+    return keys.screens;
   }();
-  return loaded;
-}
-
-template <size_t N>
-ScreenBuffer Draw(const Line (&lines)[N]) {
-  platform::Screen().Reset();
-  DrawFramedScreen(Session());
-  for (const Line& line : lines) ShowMsgAt(Session(), line.message, line.row, line.col);
-  return platform::Screen();
+  return screens;
 }
 
 platform::TerminalPainter Painter() {
   platform::TerminalCaps caps;
-  platform::LoadTerminalCaps("xterm-256color", caps);
+  if (!platform::LoadTerminalCaps(kTerm, caps)) std::abort();
   return platform::TerminalPainter(caps);
 }
 
-void BM_MainMenuRedrawnUnchanged(benchmark::State& state) {
-  if (!LoadDemoMessages()) return state.SkipWithError("the message file could not be made");
-  ScreenBuffer menu = Draw(kMainMenu);
-  platform::TerminalPainter painter = Painter();
-  std::string out;
-  painter.Paint(menu, out);
-  size_t bytes = 0;
-  for (auto _ : state) {
-    out.clear();
-    painter.Paint(menu, out);
-    bytes = out.size();
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
-}
-BENCHMARK(BM_MainMenuRedrawnUnchanged);
-
-void BM_FramedScreenAfterAnother(benchmark::State& state) {
-  if (!LoadDemoMessages()) return state.SkipWithError("the message file could not be made");
-  ScreenBuffer menu = Draw(kMainMenu);
-  ScreenBuffer other = Draw(kOtherScreen);
-  platform::TerminalPainter painter = Painter();
-  std::string out;
-  painter.Paint(menu, out);
-  size_t bytes = 0;
-  for (auto _ : state) {
-    out.clear();
-    painter.Paint(other, out);
-    bytes = out.size();
-    std::string back;
-    painter.Paint(menu, back);
-  }
-  state.counters["bytes"] = static_cast<double>(bytes);
-}
-BENCHMARK(BM_FramedScreenAfterAnother);
-
-// The whole screen drawn afresh, as after a resize.
-void BM_FramedScreenFullRedraw(benchmark::State& state) {
-  if (!LoadDemoMessages()) return state.SkipWithError("the message file could not be made");
-  ScreenBuffer other = Draw(kOtherScreen);
-  platform::TerminalPainter painter = Painter();
-  std::string out;
-  for (auto _ : state) {
-    painter.Invalidate();
-    out.clear();
-    painter.Paint(other, out);
-  }
-  state.counters["bytes"] = static_cast<double>(out.size());
-}
-BENCHMARK(BM_FramedScreenFullRedraw);
-
-// What ncursesw sends to paint the same screen onto a blank terminal.
-void BM_CursesPaintsScreenOnBlank(benchmark::State& state) {
-  if (!LoadDemoMessages()) return state.SkipWithError("the message file could not be made");
-  ScreenBuffer other = Draw(kOtherScreen);
-  std::setlocale(LC_ALL, "C.UTF-8");
-  setenv("LINES", "25", 1);
-  setenv("COLUMNS", "80", 1);
-  constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  long bytes = 0;
-  for (auto _ : state) {
-    FILE* out = tmpfile();
-    FILE* in = fopen("/dev/null", "r");
-    SCREEN* screen = newterm("xterm-256color", out, in);
+// ncursesw on an xterm-256color of 80 x 25 writing into a scratch file, with
+// one colour pair per attribute byte as the painter maps them.
+class Curses {
+ public:
+  Curses() {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    setenv("LINES", "25", 1);
+    setenv("COLUMNS", "80", 1);
+    out_ = tmpfile();
+    in_ = fopen("/dev/null", "r");
+    screen_ = newterm(kTerm, out_, in_);
     start_color();
+    constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
     for (int attr = 0; attr < 128; ++attr) {
       init_pair(static_cast<short>(attr + 1), static_cast<short>(kAnsi[attr & 7] + (attr & 8)),
                 static_cast<short>(kAnsi[(attr >> 4) & 7]));
     }
     refresh();
-    fflush(out);
-    long before = ftell(out);
+    Sent();
+  }
+  ~Curses() {
+    endwin();
+    delscreen(screen_);
+    fclose(out_);
+    fclose(in_);
+  }
+  // The bytes ncurses sends to bring the terminal from the last screen to this one.
+  long Paint(const ScreenBuffer& screen) {
     for (int r = 0; r < platform::kRows; ++r) {
       for (int c = 0; c < platform::kCols; ++c) {
-        const platform::Cell& cell = other.At(r, c);
-        if (r == platform::kRows - 1 && c == platform::kCols - 1) continue;
+        const platform::Cell& cell = screen.At(r, c);
         wchar_t text[2] = {static_cast<wchar_t>(platform::Cp437Glyph(cell.ch)), 0};
         cchar_t wide;
         setcchar(&wide, text, (cell.attr & 0x80) ? A_BLINK : A_NORMAL,
                  static_cast<short>((cell.attr & 0x7F) + 1), nullptr);
+        // The bottom-right cell is stored although the cursor cannot move on.
         mvadd_wch(r, c, &wide);
       }
     }
-    move(other.cursorRow, other.cursorCol);
+    move(screen.cursorRow, screen.cursorCol);
     refresh();
-    fflush(out);
-    bytes = ftell(out) - before;
-    endwin();
-    delscreen(screen);
-    fclose(out);
-    fclose(in);
+    return Sent();
   }
-  state.counters["bytes"] = static_cast<double>(bytes);
+
+ private:
+  long Sent() {
+    fflush(out_);
+    long now = ftell(out_);
+    long sent = now - mark_;
+    mark_ = now;
+    return sent;
+  }
+  FILE* out_;
+  FILE* in_;
+  SCREEN* screen_;
+  long mark_ = 0;
+};
+
+bool HaveScreens(benchmark::State& state) {
+  if (ProgramScreens().size() >= 4) return true;
+  state.SkipWithError("the program did not show its screens");
+  return false;
 }
-BENCHMARK(BM_CursesPaintsScreenOnBlank)->Iterations(20);
+
+void BM_UnchangedRedraw(benchmark::State& state) {
+  if (!HaveScreens(state)) return;
+  const ScreenBuffer& menu = ProgramScreens().front();
+  platform::TerminalPainter painter = Painter();
+  std::string out;
+  painter.Paint(menu, out);
+  for (auto _ : state) {
+    out.clear();
+    painter.Paint(menu, out);
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+BENCHMARK(BM_UnchangedRedraw);
+
+// Every screen drawn afresh by both, summed.
+void BM_FullRepaint(benchmark::State& state) {
+  if (!HaveScreens(state)) return;
+  platform::TerminalPainter painter = Painter();
+  size_t ours = 0;
+  for (auto _ : state) {
+    ours = 0;
+    for (const ScreenBuffer& screen : ProgramScreens()) {
+      std::string out;
+      painter.Invalidate();
+      painter.Paint(screen, out);
+      ours += out.size();
+    }
+  }
+  long curses = 0;
+  for (const ScreenBuffer& screen : ProgramScreens()) curses += Curses().Paint(screen);
+  state.counters["bytes"] = static_cast<double>(ours);
+  state.counters["ncurses"] = static_cast<double>(curses);
+  state.counters["ratio"] = static_cast<double>(ours) / static_cast<double>(curses);
+}
+BENCHMARK(BM_FullRepaint);
+
+// The program's run from the first screen on, every update summed.
+void BM_ScreenChanges(benchmark::State& state) {
+  if (!HaveScreens(state)) return;
+  const std::vector<ScreenBuffer>& screens = ProgramScreens();
+  size_t ours = 0;
+  for (auto _ : state) {
+    platform::TerminalPainter painter = Painter();
+    std::string out;
+    painter.Paint(screens.front(), out);
+    ours = 0;
+    for (size_t i = 1; i < screens.size(); ++i) {
+      out.clear();
+      painter.Paint(screens[i], out);
+      ours += out.size();
+    }
+  }
+  Curses curses;
+  curses.Paint(screens.front());
+  long theirs = 0;
+  platform::TerminalPainter painter = Painter();
+  std::string out;
+  painter.Paint(screens.front(), out);
+  for (size_t i = 1; i < screens.size(); ++i) {
+    long step = curses.Paint(screens[i]);
+    out.clear();
+    painter.Paint(screens[i], out);
+    theirs += step;
+    // Each update on its own: ours against ncurses's.
+    state.counters["step" + std::to_string(i)] =
+        static_cast<double>(out.size()) / static_cast<double>(step);
+  }
+  state.counters["bytes"] = static_cast<double>(ours);
+  state.counters["ncurses"] = static_cast<double>(theirs);
+  state.counters["ratio"] = static_cast<double>(ours) / static_cast<double>(theirs);
+}
+BENCHMARK(BM_ScreenChanges);
 
 }  // namespace
 

@@ -59,6 +59,19 @@ std::string TerminalCaps::Cup(int row, int col) const {
 std::string TerminalCaps::Cuf(int n) const {
   return Expand(cuf, n);
 }
+std::string TerminalCaps::Hpa(int col) const {
+  return Expand(hpa, col);
+}
+std::string TerminalCaps::Ech(int n) const {
+  return Expand(ech, n);
+}
+std::string TerminalCaps::RepeatTail(int n) const {
+  // The capability sends the character itself first; the painter sends it
+  // as UTF-8 and then the rest.
+  std::string full = Expand(rep, 'x', n);
+  if (full.size() < 2 || full[0] != 'x' || full.find('x', 1) != std::string::npos) return {};
+  return full.substr(1);
+}
 std::string TerminalCaps::Setaf(int colour) const {
   return Expand(setaf, colour);
 }
@@ -75,6 +88,10 @@ bool LoadTerminalCaps(const char* term, TerminalCaps& caps) {
   caps.clear = WithoutDelays(String("clear"));
   caps.cup = String("cup");
   caps.cuf = String("cuf");
+  caps.hpa = String("hpa");
+  caps.ech = String("ech");
+  caps.el = WithoutDelays(String("el"));
+  caps.rep = String("rep");
   caps.sgr0 = WithoutDelays(String("sgr0"));
   caps.setaf = String("setaf");
   caps.setab = String("setab");
@@ -89,6 +106,7 @@ bool LoadTerminalCaps(const char* term, TerminalCaps& caps) {
   if (caps.colors < 0) caps.colors = 0;
   caps.autoMargin = tigetflag("am") > 0;
   caps.newlineGlitch = tigetflag("xenl") > 0;
+  caps.backColorErase = tigetflag("bce") > 0;
   // The strings are copies, so the description itself is not kept.
   TERMINAL* loaded = set_curterm(previous);
   del_curterm(loaded);

@@ -11,9 +11,17 @@ namespace {
 // the terminal's ANSI order (black, red, green, yellow, blue, magenta, cyan, white).
 constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+bool IsBlank(uint8_t ch) {
+  return ch == 0 || ch == ' ';
+}
+
 }  // namespace
 
-TerminalPainter::TerminalPainter(TerminalCaps caps) : caps_(std::move(caps)) {}
+TerminalPainter::TerminalPainter(TerminalCaps caps) : caps_(std::move(caps)) {
+  colour_ = caps_.colors >= 8 && !caps_.setaf.empty() && !caps_.setab.empty();
+  // Without colours every blank looks alike, and an erase makes blanks.
+  canErase_ = caps_.backColorErase || !colour_;
+}
 
 void TerminalPainter::Invalidate() {
   valid_ = false;
@@ -24,13 +32,12 @@ void TerminalPainter::Invalidate() {
 TerminalPainter::Pen TerminalPainter::PenFor(uint8_t attr) const {
   Pen pen;
   int fg = attr & 0x0F;
-  bool colour = caps_.colors >= 8 && !caps_.setaf.empty() && !caps_.setab.empty();
-  if (colour) {
+  if (colour_) {
     pen.fg = kAnsiColour[fg & 7];
     pen.bg = kAnsiColour[(attr >> 4) & 7];
   }
   // Bright foregrounds are the terminal's colours 8..15 where it has them.
-  if ((fg & 8) && colour && caps_.colors >= 16) {
+  if ((fg & 8) && colour_ && caps_.colors >= 16) {
     pen.fg += 8;
   } else if (fg & 8) {
     pen.bold = true;
@@ -52,48 +59,224 @@ void TerminalPainter::SetPen(uint8_t attr, std::string& out) {
   if (want.fg != pen_.fg) out += caps_.Setaf(want.fg);
   if (want.bg != pen_.bg) out += caps_.Setab(want.bg);
   pen_ = want;
+  penAttr_ = attr;
   penKnown_ = true;
 }
 
-void TerminalPainter::MoveTo(int row, int col, std::string& out) {
-  if (row == row_ && col == col_) return;
+void TerminalPainter::SetBlankPen(uint8_t attr, std::string& out) {
+  if (penKnown_ && pen_.bg == PenFor(attr).bg) return;
+  SetPen(attr, out);
+}
+
+bool TerminalPainter::LooksSame(const Cell& a, const Cell& b) const {
+  if (IsBlank(a.ch) && IsBlank(b.ch)) return PenFor(a.attr).bg == PenFor(b.attr).bg;
+  return a.ch == b.ch && PenFor(a.attr) == PenFor(b.attr);
+}
+
+bool TerminalPainter::Same(const Cell& a, const Cell& b) const {
+  return (a.ch == b.ch || (IsBlank(a.ch) && IsBlank(b.ch))) && PenFor(a.attr) == PenFor(b.attr);
+}
+
+bool TerminalPainter::Dirty(const RowView& r, int col) const {
+  if (allDirty_) return true;
+  return col == r.cursorCol ? !Same(r.shown[col], r.want[col])
+                            : !LooksSame(r.shown[col], r.want[col]);
+}
+
+int TerminalPainter::NextDirty(const RowView& r, int from) const {
+  for (int c = from; c < r.end; ++c) {
+    if (Dirty(r, c)) return c;
+  }
+  return -1;
+}
+
+// The shortest way there from (fromRow, fromCol): a column move on the same
+// row, else the full address.
+std::string TerminalPainter::Move(int fromRow, int fromCol, int row, int col) const {
   std::string jump = caps_.Cup(row, col);
-  if (row == row_ && col > col_ && col_ >= 0) {
-    std::string right = caps_.Cuf(col - col_);
-    if (!right.empty() && right.size() < jump.size()) jump = std::move(right);
+  if (row != fromRow || fromCol < 0) return jump;
+  for (std::string shorter :
+       {caps_.Hpa(col), col > fromCol ? caps_.Cuf(col - fromCol) : std::string()}) {
+    if (!shorter.empty() && shorter.size() < jump.size()) jump = std::move(shorter);
+  }
+  return jump;
+}
+
+size_t TerminalPainter::MoveCost(int fromRow, int fromCol, int row, int col) const {
+  if (row == fromRow && col == fromCol) return 0;
+  return Move(fromRow, fromCol, row, col).size();
+}
+
+bool TerminalPainter::WritesAsShown(const RowView& r, int col) const {
+  const Cell& want = r.want[col];
+  if (!penKnown_) return false;
+  if (IsBlank(want.ch) && col != r.cursorCol) return pen_.bg == PenFor(want.attr).bg;
+  return PenFor(want.attr) == pen_;
+}
+
+void TerminalPainter::MoveTo(const RowView* r, int row, int col, std::string& out) {
+  if (row == row_ && col == col_) return;
+  std::string jump = Move(row_, col_, row, col);
+  // Writing the few cells in between again, as they are, may be shorter
+  // than moving over them.
+  if (r != nullptr && row == row_ && col_ >= 0 && col > col_) {
+    std::string through;
+    for (int c = col_; c < col && through.size() < jump.size(); ++c) {
+      if (!WritesAsShown(*r, c)) {
+        through = jump;
+        break;
+      }
+      AppendUtf8(through, Cp437Glyph(r->want[c].ch));
+    }
+    if (through.size() < jump.size()) {
+      for (int c = col_; c < col; ++c) r->shown[c] = Cell{r->want[c].ch, penAttr_};
+      jump = std::move(through);
+    }
   }
   out += jump;
   row_ = row;
   col_ = col;
 }
 
-void TerminalPainter::Paint(const ScreenBuffer& screen, std::string& out) {
-  if (!valid_) {
-    out += caps_.sgr0;
-    out += caps_.clear;
-    penKnown_ = false;
-    row_ = col_ = 0;
+void TerminalPainter::Advance(int col, bool repeated) {
+  // After the last column the terminal's cursor may wrap or stay: not known.
+  // Some terminals also take a repeat that ends just before the last column
+  // for one that reached it, and wrap the next character.
+  col_ = col == kCols || (repeated && col == kCols - 1) ? -1 : col;
+  if (col_ < 0) row_ = -1;
+}
+
+void TerminalPainter::Clear(const ScreenBuffer& screen, std::string& out) {
+  out += caps_.sgr0;
+  pen_ = Pen{};
+  penAttr_ = 0x07;
+  penKnown_ = true;
+  uint8_t clearAttr = 0x07;
+  if (canErase_ && colour_) {
+    int blanks[8] = {};
+    for (const Cell& cell : screen.cells) {
+      if (IsBlank(cell.ch)) ++blanks[(cell.attr >> 4) & 7];
+    }
+    int most = 0;
+    for (int bg = 1; bg < 8; ++bg) {
+      if (blanks[bg] > blanks[most]) most = bg;
+    }
+    clearAttr = static_cast<uint8_t>(most << 4 | 0x07);
+    SetPen(clearAttr, out);
   }
+  out += caps_.clear;
+  row_ = col_ = 0;
+  shown_.fill(Cell{' ', clearAttr});
+  // Where the clear leaves the terminal's default background, nothing of
+  // it counts as drawn.
+  allDirty_ = !canErase_;
+}
+
+void TerminalPainter::PutBlanks(const RowView& r, int col, int len, bool toLineEnd,
+                                std::string& out) {
+  MoveTo(&r, r.row, col, out);
+  int next = NextDirty(r, col + len);
+  // Spaces move the cursor on; an erase leaves it where it was, so the move
+  // to the next changed cell counts against it. The erase to the line end
+  // also takes the bottom-right cell, which it never scrolls.
+  std::string spaces(static_cast<size_t>(len), ' ');
+  std::string tail = len > 2 ? caps_.RepeatTail(len) : std::string();
+  if (!tail.empty() && tail.size() + 1 < spaces.size()) spaces = " " + tail;
+  size_t spacesCost = spaces.size() + (next >= 0 ? MoveCost(r.row, col + len, r.row, next) : 0);
+  std::string erase;
+  int extent = len;
+  if (canErase_ && toLineEnd && !caps_.el.empty()) {
+    erase = caps_.el;
+    extent = kCols - col;
+  } else if (canErase_ && len > 1) {
+    erase = caps_.Ech(len);
+  }
+  size_t eraseCost = erase.size() + (next >= 0 ? MoveCost(r.row, col, r.row, next) : 0);
+  bool useErase = !erase.empty() && eraseCost < spacesCost;
+  if (!useErase) extent = len;
+  // Under the cursor the blank's foreground shows as well.
+  if (r.cursorCol >= col && r.cursorCol < col + extent) {
+    SetPen(r.want[r.cursorCol].attr, out);
+  } else {
+    SetBlankPen(r.want[col].attr, out);
+  }
+  out += useErase ? erase : spaces;
+  for (int c = col; c < col + extent; ++c) r.shown[c] = Cell{r.want[c].ch, penAttr_};
+  if (!useErase) Advance(col + len, spaces.size() < static_cast<size_t>(len));
+}
+
+void TerminalPainter::PutRun(const RowView& r, int col, int len, std::string& out) {
+  MoveTo(&r, r.row, col, out);
+  const Cell& cell = r.want[col];
+  SetPen(cell.attr, out);
+  std::string glyph;
+  AppendUtf8(glyph, Cp437Glyph(cell.ch));
+  out += glyph;
+  std::string tail = RepeatsGlyph(glyph) && len > 1 ? caps_.RepeatTail(len) : std::string();
+  bool repeated = !tail.empty() && tail.size() < glyph.size() * static_cast<size_t>(len - 1);
+  if (repeated) {
+    out += tail;
+  } else {
+    for (int i = 1; i < len; ++i) out += glyph;
+  }
+  for (int c = col; c < col + len; ++c) r.shown[c] = cell;
+  Advance(col + len, repeated);
+}
+
+bool TerminalPainter::RepeatsGlyph(const std::string& glyph) const {
+  // Terminals repeat a character reliably only when it is ASCII: some drop
+  // the repeat after a character of several bytes.
+  return glyph.size() == 1 && !caps_.rep.empty();
+}
+
+void TerminalPainter::PaintRow(const ScreenBuffer& screen, int row, std::string& out) {
+  RowView r;
+  r.want = &screen.At(row, 0);
+  r.shown = &shown_[row * kCols];
+  r.row = row;
+  r.cursorCol = screen.cursorRow == row ? screen.cursorCol : -1;
   // Where a write into the bottom-right cell would scroll the screen, that
   // cell is left alone.
   bool lastCellScrolls = caps_.autoMargin && !caps_.newlineGlitch && caps_.rmam.empty();
-  for (int row = 0; row < kRows; ++row) {
-    for (int col = 0; col < kCols; ++col) {
-      const Cell& cell = screen.At(row, col);
-      Cell& shown = shown_[row * kCols + col];
-      if (valid_ && shown == cell) continue;
-      if (lastCellScrolls && row == kRows - 1 && col == kCols - 1) continue;
-      MoveTo(row, col, out);
-      SetPen(cell.attr, out);
-      AppendUtf8(out, Cp437Glyph(cell.ch));
-      shown = cell;
-      // After the last column the terminal's cursor may wrap or stay: not known.
-      col_ = col == kCols - 1 ? -1 : col + 1;
-      if (col_ < 0) row_ = -1;
+  r.end = lastCellScrolls && row == kRows - 1 ? kCols - 1 : kCols;
+  for (int col = NextDirty(r, 0); col >= 0;) {
+    // The cells from col on that look like the first one.
+    const Cell& first = r.want[col];
+    bool blank = IsBlank(first.ch);
+    int runEnd = col + 1;
+    while (runEnd < kCols && (blank ? IsBlank(r.want[runEnd].ch) && LooksSame(r.want[runEnd], first)
+                                    : Same(r.want[runEnd], first))) {
+      ++runEnd;
     }
+    int lastDirty = col;
+    for (int c = col + 1; c < runEnd && c < r.end; ++c) {
+      if (Dirty(r, c)) lastDirty = c;
+    }
+    int len = lastDirty + 1 - col;
+    if (blank) {
+      PutBlanks(r, col, len, runEnd == kCols, out);
+    } else {
+      std::string glyph;
+      AppendUtf8(glyph, Cp437Glyph(first.ch));
+      // A repeat costs the same however long; cells written one by one stop
+      // at the first unchanged one, and the move on decides whether to write
+      // those again.
+      if (!RepeatsGlyph(glyph)) {
+        len = 1;
+        while (col + len <= lastDirty && Dirty(r, col + len)) ++len;
+      }
+      PutRun(r, col, len, out);
+    }
+    col = NextDirty(r, col + len);
   }
+}
+
+void TerminalPainter::Paint(const ScreenBuffer& screen, std::string& out) {
+  if (!valid_) Clear(screen, out);
+  for (int row = 0; row < kRows; ++row) PaintRow(screen, row, out);
   valid_ = true;
-  MoveTo(screen.cursorRow, screen.cursorCol, out);
+  allDirty_ = false;
+  MoveTo(nullptr, screen.cursorRow, screen.cursorCol, out);
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // Brings a terminal's display in line with the screen buffer, sending only
-// the cells that differ from what the terminal already shows.
+// the cells that look different from what the terminal already shows, in
+// as few bytes as its capabilities allow.
 #include <array>
 #include <string>
 
@@ -28,16 +29,57 @@ class TerminalPainter {
     bool blink = false;
     bool operator==(const Pen&) const = default;
   };
+  // One row being painted: the cells wanted and shown, the cursor's
+  // column when it is on this row (else -1), and the end of the cells that
+  // may be written.
+  struct RowView {
+    const Cell* want = nullptr;
+    Cell* shown = nullptr;
+    int row = 0;
+    int cursorCol = -1;
+    int end = kCols;
+  };
   Pen PenFor(uint8_t attr) const;
   void SetPen(uint8_t attr, std::string& out);
-  void MoveTo(int row, int col, std::string& out);
+  // A blank shows only its background: the pen changes only when that differs.
+  void SetBlankPen(uint8_t attr, std::string& out);
+  // The cells look alike on the terminal (blanks alike by background).
+  bool LooksSame(const Cell& a, const Cell& b) const;
+  // The cells are alike in everything, a blank's foreground included.
+  bool Same(const Cell& a, const Cell& b) const;
+  // The cell is to be written: it looks different, or under the cursor it
+  // differs at all (a cursor shows the blank's foreground).
+  bool Dirty(const RowView& r, int col) const;
+  int NextDirty(const RowView& r, int from) const;  // -1 when none is left
+  std::string Move(int fromRow, int fromCol, int row, int col) const;
+  size_t MoveCost(int fromRow, int fromCol, int row, int col) const;
+  // Writing the cell with the current pen shows what is wanted there.
+  bool WritesAsShown(const RowView& r, int col) const;
+  // With a row, cells up to the target may be written again instead of moved over.
+  void MoveTo(const RowView* r, int row, int col, std::string& out);
+  // The cursor after writing up to col, the last cells by a repeat or not.
+  void Advance(int col, bool repeated);
+  // Starts a fresh terminal: cleared in the background most blanks have,
+  // where the terminal clears in the current background.
+  void Clear(const ScreenBuffer& screen, std::string& out);
+  void PaintRow(const ScreenBuffer& screen, int row, std::string& out);
+  // Makes the len cells from col blank (all of one background), by erasing
+  // (to the line end where the blanks go on that far) or with spaces.
+  void PutBlanks(const RowView& r, int col, int len, bool toLineEnd, std::string& out);
+  // Writes the len cells from col, all one glyph and attribute.
+  void PutRun(const RowView& r, int col, int len, std::string& out);
+  bool RepeatsGlyph(const std::string& glyph) const;
 
   TerminalCaps caps_;
+  bool colour_ = false;
+  bool canErase_ = false;  // erased cells show the current background
   std::array<Cell, kRows * kCols> shown_{};
   bool valid_ = false;
+  bool allDirty_ = false;  // every cell to be written, whatever shown_ says
   bool penKnown_ = false;
   Pen pen_;
-  int row_ = -1;  // where the terminal's cursor is, -1 when not known
+  uint8_t penAttr_ = 0x07;  // an attribute byte that gives pen_
+  int row_ = -1;            // where the terminal's cursor is, -1 when not known
   int col_ = -1;
 };
 

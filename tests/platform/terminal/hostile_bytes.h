@@ -20,7 +20,8 @@ inline const std::string kHostile = std::string(
     41);
 
 // The sequences the painter sends for a screen of every byte in every
-// attribute, then for two changed cells of a row: all a screen may need.
+// attribute, then for two changed cells of a row, then for runs of blanks
+// and of one character: all a screen may need.
 inline std::set<std::string> PainterSequences(const platform::TerminalCaps& caps) {
   platform::ScreenBuffer all;
   for (int i = 0; i < platform::kRows * platform::kCols; ++i) {
@@ -33,5 +34,23 @@ inline std::set<std::string> PainterSequences(const platform::TerminalCaps& caps
   all.At(3, 3).ch = 'x';
   all.At(3, 40).ch = 'y';
   painter.Paint(all, out);
+  // Runs of one character and of blanks, inside a row and to its end, bring
+  // in the repeat and erase sequences.
+  platform::ScreenBuffer runs;
+  for (int r = 0; r < platform::kRows; ++r) {
+    uint8_t attr = static_cast<uint8_t>(r * 17);
+    for (int c = 0; c < platform::kCols; ++c) {
+      runs.At(r, c) = c < 10    ? platform::Cell{'x', attr}
+                      : c == 40 ? platform::Cell{'y', attr}
+                                : platform::Cell{' ', attr};
+    }
+  }
+  runs.SetCursor(12, 34);
+  painter.Paint(runs, out);
+  // Blanks of another background amid unchanged ones.
+  for (int r = 0; r < platform::kRows; ++r) {
+    for (int c = 12; c < 20; ++c) runs.At(r, c).attr = static_cast<uint8_t>(r * 17 + 16);
+  }
+  painter.Paint(runs, out);
   return ControlsIn(out).sequences;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
+#include <regex>
 #include <string>
 
 #include "platform/codepage.h"
@@ -35,7 +37,8 @@ std::string Hex(uint32_t u) {
   return text;
 }
 
-// Every cell of the emulator against the buffer: glyph, colours, bold, blink.
+// Every cell of the emulator against the buffer: glyph, colours, bold, blink
+// (of a blank only what shows).
 ::testing::AssertionResult ShowsBuffer(const VtermScreen& vt, const ScreenBuffer& screen,
                                        const Terminal& t) {
   for (int r = 0; r < kRows; ++r) {
@@ -47,11 +50,17 @@ std::string Hex(uint32_t u) {
       int fg = want.attr & 15;
       int expectFg = kAnsi[fg & 7] + (t.sixteenColours && (fg & 8) ? 8 : 0);
       bool expectBold = !t.sixteenColours && (fg & 8);
-      bool ok = shown == glyph && got.chars[1] == 0 && VTERM_COLOR_IS_INDEXED(&got.fg) &&
-                VTERM_COLOR_IS_INDEXED(&got.bg) && got.fg.indexed.idx == expectFg &&
-                got.bg.indexed.idx == kAnsi[(want.attr >> 4) & 7] &&
-                static_cast<bool>(got.attrs.bold) == expectBold &&
-                static_cast<bool>(got.attrs.blink) == ((want.attr & 0x80) != 0);
+      bool background = shown == glyph && got.chars[1] == 0 && VTERM_COLOR_IS_INDEXED(&got.bg) &&
+                        got.bg.indexed.idx == kAnsi[(want.attr >> 4) & 7];
+      // A blank shows only its background, but under the cursor its
+      // foreground too.
+      bool underCursor = r == screen.cursorRow && c == screen.cursorCol;
+      bool ok = background;
+      if (glyph != U' ' || underCursor) {
+        ok = background && VTERM_COLOR_IS_INDEXED(&got.fg) && got.fg.indexed.idx == expectFg &&
+             static_cast<bool>(got.attrs.bold) == expectBold &&
+             static_cast<bool>(got.attrs.blink) == ((want.attr & 0x80) != 0);
+      }
       if (!ok) {
         return ::testing::AssertionFailure()
                << t.term << ": cell (" << r << ", " << c << ") byte " << int{want.ch} << " attr "
@@ -191,6 +200,140 @@ TEST(Render, EveryCursorAddressingTerminalShowsTheSameScreen) {
     EXPECT_EQ(vt.Cursor().row, screen.cursorRow) << term;
     EXPECT_EQ(vt.Cursor().col, screen.cursorCol) << term;
     screen.At(5, 70) = screen.At(5, 73) = Cell{' ', 0x07};
+  }
+}
+
+// The xterm-256color description with capabilities taken away, so that
+// every way of writing blanks and runs is checked on the emulator.
+struct CapsVariant {
+  const char* name;
+  void (*apply)(TerminalCaps&);
+};
+constexpr CapsVariant kVariants[] = {
+    {"every capability", [](TerminalCaps&) {}},
+    {"no repeat", [](TerminalCaps& c) { c.rep.clear(); }},
+    {"no erase-character", [](TerminalCaps& c) { c.ech.clear(); }},
+    {"no erase to line end", [](TerminalCaps& c) { c.el.clear(); }},
+    {"no column address", [](TerminalCaps& c) { c.hpa.clear(); }},
+    // Erases would leave the default background: blanks are written.
+    {"no background colour erase", [](TerminalCaps& c) { c.backColorErase = false; }},
+    {"none of these",
+     [](TerminalCaps& c) {
+       c.rep.clear();
+       c.ech.clear();
+       c.el.clear();
+       c.hpa.clear();
+       c.backColorErase = false;
+     }},
+};
+
+constexpr Terminal kXterm256 = {"xterm-256color", true};
+
+TerminalPainter VariantPainter(const CapsVariant& variant) {
+  TerminalCaps caps;
+  EXPECT_TRUE(LoadTerminalCaps(kXterm256.term, caps));
+  variant.apply(caps);
+  return TerminalPainter(caps);
+}
+
+// Spans of blanks in a few backgrounds and foregrounds, runs of one letter
+// or box glyph, single cells, anywhere (line ends and the bottom-right cell
+// included), the cursor often on a blank.
+void EditScreen(std::mt19937& random, ScreenBuffer& screen) {
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  constexpr uint8_t kGlyphs[] = {' ', 0, ' ', 'x', '-', 205, 186, 'A'};
+  constexpr uint8_t kAttrs[] = {0x17, 0x1F, 0x1E, 0x07, 0x70, 0x4F, 0x9F, 0x1C};
+  for (int edit = pick(12); edit >= 0; --edit) {
+    int row = pick(kRows);
+    int col = pick(4) == 0 ? kCols - 1 - pick(3) : pick(kCols);
+    int len = 1 + (pick(3) == 0 ? pick(kCols) : pick(6));
+    Cell cell{kGlyphs[pick(8)], kAttrs[pick(8)]};
+    for (int c = col; c < kCols && c < col + len; ++c) {
+      // Some spans only change the foreground of what is there.
+      if (pick(5) == 0) {
+        screen.At(row, c).attr = static_cast<uint8_t>((screen.At(row, c).attr & 0xF0) | pick(16));
+      } else {
+        screen.At(row, c) = cell;
+      }
+    }
+  }
+  screen.SetCursor(pick(kRows), pick(kCols));
+}
+
+TEST(Render, ChangingScreensShowExactlyWithAnyOfTheCapabilities) {
+  for (const CapsVariant& variant : kVariants) {
+    std::mt19937 random(13);
+    ScreenBuffer screen;
+    for (Cell& cell : screen.cells) cell = Cell{' ', 0x17};
+    TerminalPainter painter = VariantPainter(variant);
+    VtermScreen vt;
+    for (int step = 0; step < 200; ++step) {
+      // Now and then the terminal is lost and everything drawn afresh.
+      if (step % 50 == 49) painter.Invalidate();
+      EditScreen(random, screen);
+      std::string out;
+      painter.Paint(screen, out);
+      vt.Feed(out);
+      ASSERT_TRUE(ShowsBuffer(vt, screen, kXterm256)) << variant.name << ", step " << step;
+      out.clear();
+      painter.Paint(screen, out);
+      ASSERT_EQ(out, "") << variant.name << ", step " << step << ": unchanged screen sent bytes";
+    }
+  }
+}
+
+TEST(Render, BlanksDifferingOnlyInForegroundSendNothing) {
+  ScreenBuffer screen;
+  for (Cell& cell : screen.cells) cell = Cell{' ', 0x17};
+  screen.At(0, 0) = Cell{'A', 0x1F};
+  screen.SetCursor(0, 0);
+  TerminalPainter painter = PainterFor(kXterm256);
+  std::string out;
+  painter.Paint(screen, out);
+  // Same backgrounds, other foregrounds, blink, a NUL for a space.
+  for (int c = 1; c < kCols; ++c)
+    screen.At(3, c) = Cell{static_cast<uint8_t>(c % 2 ? 0 : ' '), 0x9E};
+  out.clear();
+  painter.Paint(screen, out);
+  EXPECT_EQ(out, "");
+  // The cursor on one of them: its foreground shows, so it is written.
+  screen.SetCursor(3, 10);
+  out.clear();
+  painter.Paint(screen, out);
+  VtermScreen vt;
+  painter.Invalidate();
+  std::string all;
+  painter.Paint(screen, all);
+  vt.Feed(all);
+  EXPECT_TRUE(ShowsBuffer(vt, screen, kXterm256));
+}
+
+// A blank run up to the right margin: erased to the line end, or with an
+// erase-character count that ends on the last column, the bottom-right cell
+// included; without repeat no repeat goes out.
+TEST(Render, BlankRunsToTheLineEndAndRunsWithoutRepeat) {
+  const std::regex repeat("\x1b\\[[0-9]*b");
+  for (const CapsVariant& variant : kVariants) {
+    ScreenBuffer screen;
+    for (Cell& cell : screen.cells) cell = Cell{'x', 0x1F};
+    screen.SetCursor(5, 5);
+    TerminalPainter painter = VariantPainter(variant);
+    VtermScreen vt;
+    std::string out;
+    painter.Paint(screen, out);
+    for (int row : {0, 12, kRows - 1}) {
+      for (int c = 30; c < kCols; ++c) screen.At(row, c) = Cell{' ', 0x40};
+      for (int c = 3; c < 9; ++c) screen.At(row, c) = Cell{0, 0x20};
+    }
+    painter.Paint(screen, out);
+    vt.Feed(out);
+    EXPECT_TRUE(ShowsBuffer(vt, screen, kXterm256)) << variant.name;
+    TerminalCaps caps;
+    LoadTerminalCaps(kXterm256.term, caps);
+    variant.apply(caps);
+    if (caps.rep.empty()) {
+      EXPECT_FALSE(std::regex_search(out, repeat)) << variant.name;
+    }
   }
 }
 
