@@ -1,96 +1,64 @@
-// Start of config to the main menu drawn, in a pseudo terminal of 80 x 25,
-// against a minimal ncursesw program that starts and ends.
+// Start of config to its main menu's prompt on the screen, against a bare
+// ncursesw program that draws the same line, both on an 80 x 25 pseudo
+// terminal and timed to that text; peak memory of each while the line is
+// shown. Paired runs in alternating order, medians.
+// Goals: at most 1.05 times the bare program's time, 1.15 times its memory.
 #include <benchmark/benchmark.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
+
+#include "bench/support/bench_support.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+constexpr char kMainPrompt[] = "Type the number of your choice and press Enter: ";
 
-struct Child {
-  pid_t pid = -1;
-  int fd = -1;
+struct Start {
+  double ms = 0;
+  long peakKb = 0;
 };
 
-Child Spawn(const std::string& program, const fs::path& dir) {
-  winsize size{};
-  size.ws_row = 25;
-  size.ws_col = 80;
-  Child child;
-  child.pid = forkpty(&child.fd, nullptr, nullptr, &size);
-  if (child.pid == 0) {
-    if (chdir(dir.c_str()) != 0) _exit(127);
-    setenv("TERM", "xterm-256color", 1);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  return child;
+bool RunToPrompt(const std::string& program, const std::vector<std::string>& args,
+                 const bench::fs::path& dir, Start* start) {
+  bench::PtyProgram child(program, args, dir);
+  bench::Clock::time_point shown;
+  if (!child.WaitFor(kMainPrompt, &shown)) return false;
+  start->ms = bench::Millis(shown - child.started());
+  start->peakKb = child.StatusKb("VmHWM");
+  return true;
 }
 
-// Reads the pseudo terminal until `text` has come (or, with an empty text,
-// until the program closes it).
-bool ReadUntil(int fd, const std::string& text) {
-  std::string seen;
-  char buffer[4096];
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 5000) <= 0) return false;
-    ssize_t n = read(fd, buffer, sizeof buffer);
-    if (n <= 0) return text.empty();
-    seen.append(buffer, static_cast<size_t>(n));
-    if (!text.empty() && seen.find(text) != std::string::npos) return true;
-  }
-}
-
-void Finish(Child& child) {
-  kill(child.pid, SIGTERM);
-  ReadUntil(child.fd, "");
-  waitpid(child.pid, nullptr, 0);
-  close(child.fd);
-}
-
-fs::path DemoDir() {
-  static fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / ("kvbench-" + std::to_string(getpid()));
-    fs::create_directories(d);
-    fs::copy_file(fs::path(KV_SOURCE_DIR) / "demo" / "MSGKVCON", d / "MSGKVCON",
-                  fs::copy_options::overwrite_existing);
-    return d;
-  }();
-  return dir;
-}
-
-void BM_ConfigToMainMenu(benchmark::State& state) {
-  std::string program = std::string(KV_BUILD_DIR) + "/config";
+void BM_ConfigAgainstBareCurses(benchmark::State& state) {
+  bench::ScratchDir dir;
+  bench::CopyMessages(dir.path());
+  const std::string config = bench::BuildPath("config");
+  const std::string bare = bench::BuildPath("bench/minimal_curses");
+  std::vector<double> configMs, bareMs, configKb, bareKb, timeRatios, rssRatios;
+  bool configFirst = true;
   for (auto _ : state) {
-    Child child = Spawn(program, DemoDir());
-    if (!ReadUntil(child.fd, "choice")) state.SkipWithError("main menu not drawn");
-    state.PauseTiming();
-    Finish(child);
-    state.ResumeTiming();
+    Start runs[2];
+    for (int side : {configFirst ? 0 : 1, configFirst ? 1 : 0}) {
+      bool ok = side == 0 ? RunToPrompt(config, {}, dir.path(), &runs[0])
+                          : RunToPrompt(bare, {kMainPrompt}, dir.path(), &runs[1]);
+      if (!ok) return state.SkipWithError("the prompt did not come");
+    }
+    configFirst = !configFirst;
+    configMs.push_back(runs[0].ms);
+    bareMs.push_back(runs[1].ms);
+    configKb.push_back(static_cast<double>(runs[0].peakKb));
+    bareKb.push_back(static_cast<double>(runs[1].peakKb));
+    timeRatios.push_back(runs[0].ms / runs[1].ms);
+    rssRatios.push_back(static_cast<double>(runs[0].peakKb) / static_cast<double>(runs[1].peakKb));
   }
+  state.counters["config_ms"] = bench::Median(configMs);
+  state.counters["bare_ms"] = bench::Median(bareMs);
+  state.counters["time_ratio"] = bench::Median(timeRatios);
+  state.counters["config_peak_kb"] = bench::Median(configKb);
+  state.counters["bare_peak_kb"] = bench::Median(bareKb);
+  state.counters["rss_ratio"] = bench::Median(rssRatios);
 }
-BENCHMARK(BM_ConfigToMainMenu)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_MinimalCursesProgram(benchmark::State& state) {
-  std::string program = std::string(KV_BUILD_DIR) + "/bench/minimal_curses";
-  for (auto _ : state) {
-    Child child = Spawn(program, DemoDir());
-    ReadUntil(child.fd, "");
-    waitpid(child.pid, nullptr, 0);
-    close(child.fd);
-  }
-}
-BENCHMARK(BM_MinimalCursesProgram)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ConfigAgainstBareCurses)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

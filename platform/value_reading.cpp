@@ -1,8 +1,11 @@
 #include "platform/value_reading.h"
 
-#include <charconv>
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cerrno>
 #include <cmath>
-#include <limits>
+#include <string>
 
 namespace platform {
 namespace {
@@ -134,7 +137,7 @@ ReadResult<long> ReadIntegerIn(std::string_view text, size_t& pos, long low, lon
 }
 
 // [sign] digits [. digits] [E|D [sign] digits], with a digit somewhere in
-// front of the exponent. Returns the number in the form from_chars reads.
+// front of the exponent. Returns the number in the form DecimalToFloat reads.
 bool NormaliseReal(std::string_view run, std::string* out) {
   size_t i = 0;
   auto digits = [&] {
@@ -188,26 +191,28 @@ ReadResult<float> ReadRealAt(std::string_view text, size_t& pos) {
   if (!SkipGaps(text, pos)) return Failed<float>(FileError::kEndOfFile);
   std::string_view run = TakeRun(text, pos, IsRealChar);
   std::string number;
-  if (!NormaliseReal(run, &number)) return Failed<float>(FileError::kDataFormat);
-  const char* first = number.data();
-  const char* last = first + number.size();
   float value = 0;
-  auto [end, ec] = std::from_chars(first, last, value);
-  if (ec == std::errc::result_out_of_range) {
-    // Too small for a single is zero; too large does not fit the field.
-    double wide = 0;
-    auto [wideEnd, wideEc] = std::from_chars(first, last, wide);
-    if (wideEc == std::errc() && std::fabs(wide) <= std::numeric_limits<float>::max()) {
-      value = static_cast<float>(wide);
-    } else if (wideEc == std::errc::result_out_of_range && number.find("e-") != std::string::npos) {
-      value = 0;
-    } else {
-      return Failed<float>(FileError::kDataFormat);
-    }
-  } else if (ec != std::errc() || end != last) {
+  // Too small for a single is zero; too large does not fit the field.
+  if (!NormaliseReal(run, &number) || !DecimalToFloat(number, value)) {
     return Failed<float>(FileError::kDataFormat);
   }
   return {value, FileError::kNone};
+}
+
+// The C library's conversion, in the C locale whatever the program's is: the
+// C++ runtime's from_chars for floats would bring in the maths library at
+// start-up for its rounding-mode calls.
+bool DecimalToFloat(std::string_view text, float& value) {
+  static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+  if (text.empty() || c == static_cast<locale_t>(nullptr)) return false;
+  std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  float parsed = strtof_l(copy.c_str(), &end, c);
+  if (end != copy.c_str() + copy.size()) return false;
+  if (errno == ERANGE && std::isinf(parsed)) return false;
+  value = parsed;
+  return true;
 }
 
 ReadResult<std::string> ReadStringAt(std::string_view text, size_t& pos, size_t maxLen) {

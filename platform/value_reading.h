@@ -36,6 +36,11 @@ ReadResult<uint8_t> ReadByteAt(std::string_view text, size_t& pos);
 // before, among or after them, then E or D (any case), a sign and exponent
 // digits; only the digits are required. Converted to a float.
 ReadResult<float> ReadRealAt(std::string_view text, size_t& pos);
+// A decimal number as C writes it ([-]digits[.digits][e[sign]digits], all of
+// text) to the nearest float; false where it is not one or lies beyond the
+// largest float. Below the smallest it comes out as zero or as near as a
+// float gets.
+bool DecimalToFloat(std::string_view text, float& value);
 // From pos itself, nothing passed over: up to the line end ("\n", or "\r\n")
 // but at most maxLen characters.
 ReadResult<std::string> ReadStringAt(std::string_view text, size_t& pos, size_t maxLen);

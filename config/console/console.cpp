@@ -9,6 +9,7 @@
 #include "platform/program.h"
 #include "platform/screen.h"
 #include "platform/terminal/console_backend.h"
+#include "platform/value_reading.h"
 
 namespace config {
 
@@ -294,8 +295,7 @@ void ReadReal(ConsoleState& console, float& x) {
   for (char c : t) (c == '.' ? points : digits)++;
   if (points > 1 || digits == 0) return;
   float value = 0;
-  auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-  if (ec == std::errc() && end == t.data() + t.size()) {
+  if (platform::DecimalToFloat(t, value)) {
     x = value;
     console.emptyEntry = false;
   }
