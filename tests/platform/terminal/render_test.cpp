@@ -169,10 +169,11 @@ TEST(Render, RedrawAfterInvalidateReplacesWhateverTheTerminalShowed) {
 // Terminals whose descriptions carry padding ($<n>), no colours or no
 // alternate screen show the same glyphs in the same cells as xterm does.
 TEST(Render, EveryCursorAddressingTerminalShowsTheSameScreen) {
-  ScreenBuffer screen;
-  FillAllGlyphsAndAttributes(screen);
+  ScreenBuffer all;
+  FillAllGlyphsAndAttributes(all);
   for (const char* term : {"vt100", "vt102", "vt220", "linux", "ansi", "screen", "tmux-256color",
                            "xterm", "xterm-256color"}) {
+    ScreenBuffer screen = all;
     TerminalCaps caps;
     if (!LoadTerminalCaps(term, caps)) {
       ADD_FAILURE() << term << " is not in the terminfo database";
@@ -185,6 +186,12 @@ TEST(Render, EveryCursorAddressingTerminalShowsTheSameScreen) {
     // A change after the first paint goes through the short moves too.
     screen.At(5, 70) = Cell{'Z', 0x1F};
     screen.At(5, 73) = Cell{'Y', 0x8E};
+    painter.Paint(screen, out);
+    // Blanks inside a row and to its end, and a run of one letter, go
+    // through the erase and repeat capabilities where there are any.
+    for (int c = 3; c < 12; ++c) screen.At(9, c) = Cell{' ', 0x07};
+    for (int c = 20; c < kCols; ++c) screen.At(10, c) = Cell{0, 0x07};
+    for (int c = 30; c < 50; ++c) screen.At(11, c) = Cell{'q', 0x07};
     painter.Paint(screen, out);
     EXPECT_EQ(out.find("$<"), std::string::npos) << term << ": padding sent as text";
     vt.Feed(out);
@@ -199,7 +206,6 @@ TEST(Render, EveryCursorAddressingTerminalShowsTheSameScreen) {
     }
     EXPECT_EQ(vt.Cursor().row, screen.cursorRow) << term;
     EXPECT_EQ(vt.Cursor().col, screen.cursorCol) << term;
-    screen.At(5, 70) = screen.At(5, 73) = Cell{' ', 0x07};
   }
 }
 
