@@ -1,6 +1,7 @@
 # config with files that are not what they should be and a hostile start:
-# MSGKVCON, KVCONFIG.FIL and READ.ME as a FIFO, as /dev/zero and as a sparse
-# gigabyte: nothing waits, memory stays small, the terminal is restored.
+# MSGKVCON, KVCONFIG.FIL, READ.ME and SCNINFO as a FIFO, as /dev/zero and as
+# a sparse gigabyte: nothing waits, memory stays small, the terminal is
+# restored.
 # Then a closed standard error and a file size limit below a saved file.
 source "$(dirname "$0")/lib.sh"
 
@@ -61,27 +62,31 @@ for kind in fifo zero sparse; do
 done
 rm -f "$SCRATCH/KVCONFIG.FIL"
 
-# READ.ME: a FIFO or a device is not found (the offer of drive A:); the
-# sparse gigabyte shows its first page, read page by page.
-for kind in fifo zero sparse; do
-  make_hostile READ.ME "$kind"
-  run_in_pane "$CONFIG_BIN"
-  wait_for "MAIN MENU"
-  keys 7
-  key Enter
-  if [ "$kind" = sparse ]; then
-    wait_for "Press any key to go on"
-  else
-    wait_for "Not found in this directory"
-  fi
-  [ "$(peak_kb)" -lt $max_kb ] || fail "READ.ME as $kind: $(peak_kb) kB"
-  key Escape
-  wait_for "MAIN MENU"
-  leave_without_saving
-  [ "$(exit_status)" = 0 ] || fail "READ.ME as $kind: exit status"
-  expect_terminal_restored
+# READ.ME and SCNINFO (choices 7 and 8): a FIFO or a device is not found
+# (the offer of drive A:); the sparse gigabyte shows its first page, read
+# page by page.
+for viewer in "7 READ.ME" "8 SCNINFO"; do
+  choice=${viewer% *} name=${viewer#* }
+  for kind in fifo zero sparse; do
+    make_hostile "$name" "$kind"
+    run_in_pane "$CONFIG_BIN"
+    wait_for "MAIN MENU"
+    keys "$choice"
+    key Enter
+    if [ "$kind" = sparse ]; then
+      wait_for "Press any key to go on"
+    else
+      wait_for "Not found in this directory"
+    fi
+    [ "$(peak_kb)" -lt $max_kb ] || fail "$name as $kind: $(peak_kb) kB"
+    key Escape
+    wait_for "MAIN MENU"
+    leave_without_saving
+    [ "$(exit_status)" = 0 ] || fail "$name as $kind: exit status"
+    expect_terminal_restored
+  done
+  rm -f "$SCRATCH/$name"
 done
-rm -f "$SCRATCH/READ.ME"
 
 # Standard error closed: it is /dev/null while config runs.
 run_in_pane "$CONFIG_BIN 2>&-"
