@@ -45,8 +45,7 @@ double Millis(Clock::duration d);
 // TERM=xterm-256color, in a given folder.
 class PtyProgram {
  public:
-  PtyProgram(const std::string& program, const std::vector<std::string>& args,
-             const fs::path& dir);
+  PtyProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& dir);
   ~PtyProgram();
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;

@@ -8,8 +8,8 @@
 #include "config/console/console.h"
 #include "config/editors/editor_screens.h"
 #include "config/settings/settings.h"
-#include "platform/terminal/console_backend.h"
 #include "platform/keys.h"
+#include "platform/terminal/console_backend.h"
 #include "tests/editors/screen_text.h"
 
 namespace config {
