@@ -135,9 +135,18 @@ bool CheckDeviceFile(std::string_view field, const std::string& name, std::strin
 }
 
 // The last 80 bytes of the file, as the launcher reads them: a shorter file
-// leaves them zero.
-std::array<uint8_t, kLauncherTailBytes> FileEnd(uint64_t size) {
+// leaves them zero. start is what was read from the file's start, the whole
+// file when it is within the program's limit.
+std::array<uint8_t, kLauncherTailBytes> FileEnd(const std::string& start) {
   std::array<uint8_t, kLauncherTailBytes> end{};
+  if (start.size() <= kSettingsFileLimit) {
+    if (start.size() >= end.size()) std::copy(start.end() - end.size(), start.end(), end.begin());
+    return end;
+  }
+  std::optional<platform::ResolvedName> resolved = platform::ResolveDosName(kFileName, false);
+  struct stat st {};
+  if (!resolved || ::stat(resolved->hostPath.c_str(), &st) != 0) return end;
+  const uint64_t size = static_cast<uint64_t>(st.st_size);
   std::string bytes;
   if (size >= end.size() &&
       platform::ReadFileBytes(kFileName, size - end.size(), end.size(), &bytes) &&
@@ -174,12 +183,7 @@ CheckResult CheckConfiguration() {
   if (whole) report += "every line reads\n";
 
   // The launcher's own scan of the last 80 bytes.
-  std::optional<platform::ResolvedName> resolved = platform::ResolveDosName(kFileName, false);
-  struct stat st {};
-  uint64_t size = resolved && ::stat(resolved->hostPath.c_str(), &st) == 0
-                      ? static_cast<uint64_t>(st.st_size)
-                      : bytes.size();
-  std::array<uint8_t, kLauncherTailBytes> end = FileEnd(size);
+  std::array<uint8_t, kLauncherTailBytes> end = FileEnd(bytes);
   std::string display, pointer;
   bool found = launcher::ScanDeviceNames(end, &display, &pointer);
   bool drivers = false;

@@ -105,15 +105,6 @@ std::string SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
   return {};
 }
 
-std::string WholeIn(std::string_view text, long low, long high, int16_t* n) {
-  std::optional<long> value = ParseWhole(text);
-  if (!value || *value < low || *value > high) {
-    return "takes a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-  }
-  *n = static_cast<int16_t>(*value);
-  return {};
-}
-
 // The ports that the questions of type take, for a refusal.
 std::string PointerPortsText(int16_t type) {
   auto range = [](IntBounds b) {
@@ -186,9 +177,11 @@ std::string SetPointerSerialParams(ConfigSession& s, const Pairs& pairs, bool ch
   }
   int16_t code = settings.pointerSerialParams;
   if (!SetSerialCode(code, *value).empty()) {
-    return pairs.Refuse("pointerSerialParams", address ? "takes a port address from 1 to 4, or " +
-                                                             std::string(kSerialCodeForm)
-                                                       : "takes " + std::string(kSerialCodeForm));
+    return pairs.Refuse(
+        "pointerSerialParams",
+        address ? "takes a port address from " + std::to_string(kAddressAnswers.low) + " to " +
+                      std::to_string(kAddressAnswers.high) + ", or " + std::string(kSerialCodeForm)
+                : "takes " + std::string(kSerialCodeForm));
   }
   settings.pointerSerialParams = code;
   return {};
@@ -210,10 +203,9 @@ std::string SetPointerScale(ConfigSession& s, const Pairs& pairs, bool chosen) {
     settings.pointerScale = kScaleOffered;
   }
   if (!value) return {};
-  int16_t n = 0;
-  std::string refused = WholeIn(*value, kScaleAnswers.low, kScaleAnswers.high, &n);
+  std::string refused =
+      SetWhole(settings.pointerScale, *value, kScaleAnswers.low, kScaleAnswers.high);
   if (!refused.empty()) return pairs.Refuse("pointerScale", refused);
-  settings.pointerScale = n;
   return {};
 }
 
@@ -275,10 +267,9 @@ std::string SetPlotter(ConfigSession& s, const Pairs& pairs) {
                         " asks for its port: give plotterPort too"
                   : std::string();
   }
-  int16_t n = 0;
-  std::string refused = WholeIn(*port, kPlotterPortAnswers.low, kPlotterPortAnswers.high, &n);
+  std::string refused =
+      SetWhole(s.settings.plotterPort, *port, kPlotterPortAnswers.low, kPlotterPortAnswers.high);
   if (!refused.empty()) return pairs.Refuse("plotterPort", refused);
-  s.settings.plotterPort = n;
   return {};
 }
 

@@ -17,16 +17,6 @@ namespace {
 
 using Rule = std::string (*)(Settings& s, std::string_view text);
 
-template <typename Int>
-std::string SetWhole(Int& field, std::string_view text, long low, long high) {
-  std::optional<long> n = ParseWhole(text);
-  if (!n || *n < low || *n > high) {
-    return "takes a whole number from " + std::to_string(low) + " to " + std::to_string(high);
-  }
-  field = static_cast<Int>(*n);
-  return {};
-}
-
 std::string SetOneOf(int16_t& field, std::string_view text, std::span<const int16_t> values) {
   std::optional<long> n = ParseWhole(text);
   if (n && std::find(values.begin(), values.end(), *n) != values.end()) {

@@ -32,4 +32,16 @@ std::optional<bool> ParseBool(std::string_view text);
 std::optional<long> ParseWhole(std::string_view text);
 std::optional<float> ParseReal(std::string_view text);
 
+// A whole number from low to high into field; empty when done, else why it
+// is refused (field is then as it was).
+template <typename Int>
+std::string SetWhole(Int& field, std::string_view text, long low, long high) {
+  std::optional<long> n = ParseWhole(text);
+  if (!n || *n < low || *n > high) {
+    return "takes a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+  }
+  field = static_cast<Int>(*n);
+  return {};
+}
+
 }  // namespace config
