@@ -110,7 +110,7 @@ void BM_DisplayListOnPty(benchmark::State& state) {
   DriverFolder folder(static_cast<int>(state.range(0)));
   std::vector<double> times;
   for (auto _ : state) {
-    bench::PtyProgram config(bench::BuildPath("config"), {}, folder.path());
+    bench::PtyProgram config(bench::BuildPath("kvconfig"), {}, folder.path());
     if (!config.WaitFor(kMainPrompt)) {
       state.SkipWithError("no main menu");
       break;

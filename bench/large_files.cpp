@@ -38,7 +38,7 @@ class Folder {
 void Run(benchmark::State& state, const fs::path& dir, bool view) {
   long peak = 0;
   for (auto _ : state) {
-    PtyProgram config(BuildPath("config"), {}, dir);
+    PtyProgram config(BuildPath("kvconfig"), {}, dir);
     bool shown = config.WaitFor("choice");
     if (shown && view) {
       config.Send("7\r");

@@ -78,7 +78,7 @@ void BM_LauncherAgainstDirectStart(benchmark::State& state) {
   MakePackage(scratch.path());
   // The launcher, the direct start and the one-exec program, in turn.
   const std::string programs[] = {
-      bench::BuildPath("launcher"),
+      bench::BuildPath("kvlauncher"),
       (scratch.path() / "KVMAIN.EXE").string(),
       bench::BuildPath("bench/exec_child"),
   };

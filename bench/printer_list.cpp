@@ -108,7 +108,7 @@ struct ListRun {
 };
 
 bool RunToList(const bench::fs::path& dir, ListRun* run) {
-  bench::PtyProgram config(bench::BuildPath("config"), {}, dir);
+  bench::PtyProgram config(bench::BuildPath("kvconfig"), {}, dir);
   if (!config.WaitFor(kMainPrompt)) return false;
   auto start = bench::Clock::now();
   config.Send("4\r");

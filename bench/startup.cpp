@@ -32,7 +32,7 @@ bool RunToPrompt(const std::string& program, const std::vector<std::string>& arg
 void BM_ConfigAgainstBareCurses(benchmark::State& state) {
   bench::ScratchDir dir;
   bench::CopyMessages(dir.path());
-  const std::string config = bench::BuildPath("config");
+  const std::string config = bench::BuildPath("kvconfig");
   const std::string bare = bench::BuildPath("bench/minimal_curses");
   std::vector<double> configMs, bareMs, configKb, bareKb, timeRatios, rssRatios;
   bool configFirst = true;

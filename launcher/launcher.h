@@ -21,7 +21,7 @@ void PrintLine(std::string_view line);
 // Text with every byte outside printable ASCII as \xHH,
 // so that a name from a file cannot send control bytes to the terminal.
 std::string Printable(std::string_view text);
-// One line on standard error: "launcher: " + what + ": " + reason.
+// One line on standard error: "kvlauncher: " + what + ": " + reason.
 // Names are shown with Printable.
 void ReportOnStderr(std::string_view what, std::string_view reason);
 

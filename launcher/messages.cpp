@@ -44,7 +44,7 @@ void PrintLine(std::string_view line) {
 }
 
 void ReportOnStderr(std::string_view what, std::string_view reason) {
-  std::string line = "launcher: ";
+  std::string line = "kvlauncher: ";
   line += Printable(what);
   line += ": ";
   line += reason;

@@ -11,7 +11,7 @@ constexpr platform::UsageRow kLauncherRows[] = {
 };
 
 constexpr platform::Usage kLauncherUsage = {
-    .program = "launcher",
+    .program = "kvlauncher",
     .synopsis = "[--check] [WORDS...]",
     .summary =
         "Starts the drafting package in the current directory: loads the display and\n"

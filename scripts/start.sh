@@ -35,7 +35,7 @@ else
     die "the build failed; the compiler's messages are in $log"
   fi
 fi
-for program in config launcher demo/kvmain/kvmain-demo; do
+for program in kvconfig kvlauncher demo/kvmain/kvmain-demo; do
   [ -x "$build/$program" ] || die "$build/$program is missing; the build did not make it"
 done
 
@@ -76,11 +76,11 @@ fi
 cd "$work"
 before=$(stat -c %y.%s KVCONFIG.FIL 2>/dev/null || echo none)
 status=0
-"$build/config" "$@" || status=$?
+"$build/kvconfig" "$@" || status=$?
 after=$(stat -c %y.%s KVCONFIG.FIL 2>/dev/null || echo none)
 if [ $status -eq 0 ] && [ "$after" != none ] && [ "$after" != "$before" ]; then
   say "the configuration is saved in $work/KVCONFIG.FIL; the launcher starts now"
-  exec "$build/launcher"
+  exec "$build/kvlauncher"
 fi
 if [ $status -eq 0 ]; then
   say "no configuration was saved; the launcher is not started"

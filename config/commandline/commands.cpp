@@ -25,7 +25,7 @@ int Report(std::string_view text, int status) {
 }
 
 int Refuse(const std::string& reason) {
-  platform::WriteAll(STDERR_FILENO, "config: " + reason + "\n");
+  platform::WriteAll(STDERR_FILENO, "kvconfig: " + reason + "\n");
   return 2;
 }
 
@@ -52,7 +52,7 @@ int Set(const std::vector<std::string_view>& rest) {
   SetOutcome outcome =
       SetConfiguration(session, std::vector<std::string>(rest.begin(), rest.end()));
   if (outcome.status != 0) {
-    platform::WriteAll(STDERR_FILENO, "config: " + outcome.message + "\n");
+    platform::WriteAll(STDERR_FILENO, "kvconfig: " + outcome.message + "\n");
     return outcome.status;
   }
   return Report(outcome.message + "\n", 0);

@@ -14,8 +14,8 @@ constexpr platform::UsageRow kConfigRows[] = {
 };
 
 constexpr platform::Usage kConfigUsage = {
-    .program = "config",
-    .synopsis = "[SMALL | BIG] | --print [--json] | --check | --set NAME=VALUE ...",
+    .program = "kvconfig",
+    .synopsis = "[SMALL | BIG] | --print | --check | --set NAME=VALUE ...",
     .summary =
         "Configures the drafting package in the current directory: display driver,\n"
         "pointer device, plotter, printer, serial ports and drawing defaults, kept in\n"

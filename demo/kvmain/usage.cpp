@@ -9,7 +9,7 @@ constexpr platform::Usage kKvmainDemoUsage = {
     .synopsis = "",
     .summary =
         "Stands in for the drafting package's main program. Copied into the package\n"
-        "directory as KVMAIN.EXE and started by launcher, it shows the command tail\n"
+        "directory as KVMAIN.EXE and started by kvlauncher, it shows the command tail\n"
         "and the two device files it was handed, then ends the package, runs it\n"
         "again or runs another program, as the user (or KVMAIN_DEMO_PLAN) answers.\n",
     .rows = {},

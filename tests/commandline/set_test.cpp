@@ -243,9 +243,9 @@ TEST_F(SetTest, TheCommandSaysWhatChangedOrWhyNothingWas) {
   const std::string saved = ReadFile("KVCONFIG.FIL");
   EXPECT_EQ(run({"arcSides=2"}, &out, &err), 1);
   EXPECT_EQ(out, "");
-  EXPECT_EQ(err, "config: arcSides=2: takes a whole number from 3 to 100; nothing written\n");
+  EXPECT_EQ(err, "kvconfig: arcSides=2: takes a whole number from 3 to 100; nothing written\n");
   EXPECT_EQ(run({"arcSides"}, &out, &err), 2);
-  EXPECT_EQ(err, "config: --set takes NAME=VALUE pairs, not arcSides\n");
+  EXPECT_EQ(err, "kvconfig: --set takes NAME=VALUE pairs, not arcSides\n");
   EXPECT_EQ(run({}, &out, &err), 2);
   EXPECT_EQ(ReadFile("KVCONFIG.FIL"), saved);
 }

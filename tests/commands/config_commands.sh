@@ -6,7 +6,7 @@ set -euo pipefail
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvset.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-config=$KV_BUILD/config
+config=$KV_BUILD/kvconfig
 for f in "$KV_SOURCE"/demo/*; do
   [ -f "$f" ] && [ "${f##*/}" != MSGKVCON ] && cp "$f" "$scratch/"
 done
@@ -29,7 +29,7 @@ run 0 --print --json
 grep -q '"displayDriver": {"value": "COL640.SCN"' out || fail "--print --json: $(cat out)"
 cp KVCONFIG.FIL before
 run 1 --set arcSides=24 arcSides=2
-grep -qx "config: arcSides=2: arcSides is given twice; nothing written" err || fail "$(cat err)"
+grep -qx "kvconfig: arcSides=2: arcSides is given twice; nothing written" err || fail "$(cat err)"
 cmp -s KVCONFIG.FIL before || fail "a refused --set changed the file"
 run 2 --set arcSides
 # A save that fails keeps the earlier file and says so, as the exit screen's does.

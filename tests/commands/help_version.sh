@@ -9,7 +9,7 @@ scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvcmd.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-for program in config launcher demo/kvmain/kvmain-demo; do
+for program in kvconfig kvlauncher demo/kvmain/kvmain-demo; do
   name=${program##*/}
   bin="$KV_BUILD/$program"
   first=""
@@ -41,9 +41,9 @@ done
 # message file gives the message file error, the launcher with words and no
 # configuration its configuration file message.
 status=0
-(cd "$scratch" && "$KV_BUILD/config" --helpme </dev/null >/dev/null 2>&1) || status=$?
+(cd "$scratch" && "$KV_BUILD/kvconfig" --helpme </dev/null >/dev/null 2>&1) || status=$?
 [ $status = 1 ] || fail "config --helpme: exit status $status, not the message file error's 1"
-out=$(cd "$scratch" && "$KV_BUILD/launcher" -x --help </dev/null 2>/dev/null || true)
+out=$(cd "$scratch" && "$KV_BUILD/kvlauncher" -x --help </dev/null 2>/dev/null || true)
 [[ $out != Usage:* ]] || fail "launcher -x --help: answered with the usage"
 
 # The stand-in started by the launcher, as the other program with --help as
@@ -53,7 +53,7 @@ head -c -6 "$KV_SOURCE/tests/fixtures/settings/KVCONFIG.FIL" >"$scratch/KVCONFIG
 printf '$HIRES.SCN\r\n$SERMOUSE.PTR\r\n' >>"$scratch/KVCONFIG.FIL"
 cp "$KV_BUILD/demo/kvmain/kvmain-demo" "$scratch/KVMAIN.EXE"
 printf 'other KVMAIN.EXE --help\nend\nend\n' >"$scratch/plan"
-out=$(cd "$scratch" && KVMAIN_DEMO_PLAN=plan KVMAIN_DEMO_LOG=runs.log "$KV_BUILD/launcher" </dev/null)
+out=$(cd "$scratch" && KVMAIN_DEMO_PLAN=plan KVMAIN_DEMO_LOG=runs.log "$KV_BUILD/kvlauncher" </dev/null)
 [[ $out != *Usage:* ]] || fail "the stand-in answered --help from the launcher: $out"
 grep -qF 'tail=" $--help"' "$scratch/runs.log" || fail "the other run was not logged: $(cat "$scratch/runs.log")"
 echo "help_version: ok"

@@ -8,7 +8,7 @@ trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cmake --install "$KV_BUILD" --prefix "$prefix" >/dev/null
-for name in config launcher kvmain-demo; do
+for name in kvconfig kvlauncher kvmain-demo; do
   [ -x "$prefix/bin/$name" ] || fail "bin/$name not installed"
   [ "$("$prefix/bin/$name" --version)" = "$name $KV_VERSION" ] || fail "installed $name --version"
   page="$prefix/share/man/man1/$name.1"

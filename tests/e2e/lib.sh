@@ -4,8 +4,8 @@ set -euo pipefail
 
 : "${KV_BUILD:?KV_BUILD must name the build directory}"
 : "${KV_SOURCE:?KV_SOURCE must name the source directory}"
-CONFIG_BIN="$KV_BUILD/config"
-LAUNCHER_BIN="$KV_BUILD/launcher"
+CONFIG_BIN="$KV_BUILD/kvconfig"
+LAUNCHER_BIN="$KV_BUILD/kvlauncher"
 KVMAIN_BIN="$KV_BUILD/demo/kvmain/kvmain-demo"
 
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/kve2e.XXXXXX")

@@ -125,27 +125,27 @@ TEST_F(LauncherRun, FailuresPrintTheirMessageAndExitWithOne) {
       {"display driver missing",
        {{"KVCONFIG.FIL", config}, {"MOUSE.DRV", "M"}},
        kDeviceError,
-       "launcher: EGA.SCN: No such file or directory\n"},
+       "kvlauncher: EGA.SCN: No such file or directory\n"},
       {"pointer driver missing",
        {{"KVCONFIG.FIL", config}, {"EGA.SCN", "E"}},
        kDeviceError,
-       "launcher: MOUSE.DRV: No such file or directory\n"},
+       "kvlauncher: MOUSE.DRV: No such file or directory\n"},
       {"display driver is a directory",
        {{"KVCONFIG.FIL", config}, {"dir:EGA.SCN", ""}, {"MOUSE.DRV", "M"}},
        kDeviceError,
-       "launcher: EGA.SCN: Is a directory\n"},
+       "kvlauncher: EGA.SCN: Is a directory\n"},
       {"pointer driver is a FIFO",
        {{"KVCONFIG.FIL", config}, {"EGA.SCN", "E"}, {"fifo:MOUSE.DRV", ""}},
        kDeviceError,
-       "launcher: MOUSE.DRV: Not a regular file\n"},
+       "kvlauncher: MOUSE.DRV: Not a regular file\n"},
       {"driver in a folder that does not exist",
        {{"KVCONFIG.FIL", Config("NOWHERE\\EGA.SCN", "MOUSE.DRV")}, {"MOUSE.DRV", "M"}},
        kDeviceError,
-       "launcher: NOWHERE\\EGA.SCN: No such file or directory\n"},
+       "kvlauncher: NOWHERE\\EGA.SCN: No such file or directory\n"},
       {"empty name",
        {{"KVCONFIG.FIL", Config("", "MOUSE.DRV")}, {"MOUSE.DRV", "M"}},
        kDeviceError,
-       "launcher: : Is a directory\n"},
+       "kvlauncher: : Is a directory\n"},
       {"display driver larger than free conventional memory",
        {{"KVCONFIG.FIL", config}, {"EGA.SCN", big}, {"MOUSE.DRV", "M"}},
        kMemoryError,
@@ -397,17 +397,17 @@ TEST_F(LauncherRun, RequestsOutsideTheBlockAreFailedStarts) {
     std::string err;
   };
   const std::string outside =
-      "launcher: LaunchBlock: the other program's name does not end inside it\n";
+      "kvlauncher: LaunchBlock: the other program's name does not end inside it\n";
   const Case cases[] = {
       {"L reaches beyond the block", "poke=50:30", outside},
       {"L of 255", "poke=50:FF", outside},
       {"path without its zero byte in the block",
        "poke=50:00 poke=53:" + std::string(2 * (0x78 - 0x53), '4'), outside},
       {"path names nothing", "request=NOWHERE.EXE|abc",
-       "launcher: NOWHERE.EXE: No such file or directory\n"},
-      {"path names a directory", "request=.|abc", "launcher: .: Is a directory\n"},
+       "kvlauncher: NOWHERE.EXE: No such file or directory\n"},
+      {"path names a directory", "request=.|abc", "kvlauncher: .: Is a directory\n"},
       {"path names a file that is not executable", "request=plan|abc",
-       "launcher: plan: Permission denied\n"},
+       "kvlauncher: plan: Permission denied\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -451,7 +451,7 @@ TEST_F(LauncherRun, FailedStartOfTheMainProgramEndsTheLauncher) {
     ProgramRun run = Launch({}, c.plan);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "launcher: KVMAIN.EXE: No such file or directory\n");
+    EXPECT_EQ(run.err, "kvlauncher: KVMAIN.EXE: No such file or directory\n");
     EXPECT_EQ(runs.size(), c.runs);
   }
 }
@@ -461,11 +461,11 @@ TEST_F(LauncherRun, AMainProgramThatCannotRunIsNamedWithTheReason) {
   WriteFile("KVMAIN.EXE", "not a program");
   ProgramRun run = Launch();
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "launcher: KVMAIN.EXE: Permission denied\n");
+  EXPECT_EQ(run.err, "kvlauncher: KVMAIN.EXE: Permission denied\n");
   chmod((scratch / "KVMAIN.EXE").c_str(), 0755);
   run = Launch();
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "launcher: KVMAIN.EXE: Exec format error\n");
+  EXPECT_EQ(run.err, "kvlauncher: KVMAIN.EXE: Exec format error\n");
 }
 
 // A host program that knows nothing of the region gets the words of its
