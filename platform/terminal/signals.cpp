@@ -15,9 +15,27 @@
 namespace platform {
 namespace {
 
-constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV,
-                                  SIGBUS, SIGFPE,  SIGILL, SIGABRT};
+// Every signal whose default action ends the program, besides the real-time
+// ones (ForEachEndingSignal). XFSZ is one, but the programs ignore it from
+// the start, so that a write past the file size limit is that file's error.
+constexpr int kEndingSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
+    SIGIO,     SIGPWR,  SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+    SIGSEGV,   SIGBUS,  SIGFPE,    SIGILL,  SIGABRT,
+};
 constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
+// Only noted, whatever the caller set: their default is to do nothing, and
+// a screen waiting for a larger window must see the resize.
+constexpr int kNoticeSignals[] = {SIGCONT, SIGWINCH};
+
+template <typename F>
+void ForEachEndingSignal(F f) {
+  for (int sig : kEndingSignals) f(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
+}
 
 // Everything a handler touches is prepared before the handlers go in.
 struct Bytes {
@@ -36,6 +54,10 @@ int input = -1;
 int output = -1;
 volatile sig_atomic_t guarded = 0;  // the handlers are in
 volatile sig_atomic_t taken = 0;    // the terminal is in the program's modes
+// The dispositions found when the handlers went in, given back with the
+// terminal; a signal the caller ignored stays ignored meanwhile.
+struct sigaction found[NSIG];
+sigset_t ignoredAtStart;
 int resizePipe[2] = {-1, -1};
 std::terminate_handler previousTerminate = nullptr;
 // A fault from a stack overflow still finds room to give the terminal back.
@@ -56,9 +78,16 @@ void Restore() {
 }
 
 // In the background the terminal is the shell's: it is taken once the
-// program is brought to the foreground (the next CONT).
+// program is brought to the foreground (the next CONT). A terminal that is
+// not the controlling one has no foreground: no job control reaches it, and
+// it is the program's all the time.
+bool InForeground() {
+  pid_t foreground = tcgetpgrp(input);
+  return foreground == getpgrp() || (foreground < 0 && errno == ENOTTY);
+}
+
 bool Take() {
-  if (!guarded || tcgetpgrp(input) != getpgrp()) return false;
+  if (!guarded || !InForeground()) return false;
   SetModes(modes.raw);
   if (!taken) WriteAll(output, startBytes.View());
   taken = 1;
@@ -80,9 +109,9 @@ void TakeAndRedraw() {
 sigset_t OurSignals() {
   sigset_t ours;
   sigemptyset(&ours);
-  for (int sig : kEndingSignals) sigaddset(&ours, sig);
+  ForEachEndingSignal([&](int sig) { sigaddset(&ours, sig); });
   for (int sig : kStopSignals) sigaddset(&ours, sig);
-  sigaddset(&ours, SIGCONT);
+  for (int sig : kNoticeSignals) sigaddset(&ours, sig);
   return ours;
 }
 
@@ -94,6 +123,21 @@ void SetHandler(int sig, void (*handler)(int)) {
   action.sa_flags = sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0;
   if (sig == SIGSEGV || sig == SIGBUS) action.sa_flags |= SA_ONSTACK;
   sigaction(sig, &action, nullptr);
+}
+
+// Keeps what the caller set for sig, and puts handler in unless the caller
+// ignored sig (a notice signal is always noted).
+void Guard(int sig, void (*handler)(int), bool evenIfIgnored = false) {
+  sigaction(sig, nullptr, &found[sig]);
+  if (found[sig].sa_handler == SIG_IGN && !(found[sig].sa_flags & SA_SIGINFO)) {
+    sigaddset(&ignoredAtStart, sig);
+    if (!evenIfIgnored) return;
+  }
+  SetHandler(sig, handler);
+}
+
+void GiveBack(int sig) {
+  sigaction(sig, &found[sig], nullptr);
 }
 
 // Delivers sig with its default action: the program ends or stops here.
@@ -164,11 +208,14 @@ void GuardTerminal(int inputFd, int outputFd, const TerminalModes& wanted, std::
 
   sigset_t ours = OurSignals(), previous;
   sigprocmask(SIG_BLOCK, &ours, &previous);
+  if (!guarded) {
+    sigemptyset(&ignoredAtStart);
+    ForEachEndingSignal([](int sig) { Guard(sig, OnEndingSignal); });
+    for (int sig : kStopSignals) Guard(sig, OnStopSignal);
+    Guard(SIGCONT, OnContinue, true);
+    Guard(SIGWINCH, OnResize, true);
+  }
   guarded = 1;
-  for (int sig : kEndingSignals) SetHandler(sig, OnEndingSignal);
-  for (int sig : kStopSignals) SetHandler(sig, OnStopSignal);
-  SetHandler(SIGCONT, OnContinue);
-  SetHandler(SIGWINCH, OnResize);
   std::terminate_handler before = std::set_terminate(OnTerminate);
   if (before != OnTerminate) previousTerminate = before;
   Take();
@@ -180,11 +227,12 @@ void GiveBackTerminal() {
   sigset_t ours = OurSignals(), previous;
   sigprocmask(SIG_BLOCK, &ours, &previous);
   Restore();
+  if (guarded) {
+    ForEachEndingSignal(GiveBack);
+    for (int sig : kStopSignals) GiveBack(sig);
+    for (int sig : kNoticeSignals) GiveBack(sig);
+  }
   guarded = 0;
-  for (int sig : kEndingSignals) SetHandler(sig, SIG_DFL);
-  for (int sig : kStopSignals) SetHandler(sig, SIG_DFL);
-  SetHandler(SIGCONT, SIG_DFL);
-  SetHandler(SIGWINCH, SIG_DFL);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
@@ -195,6 +243,11 @@ bool TerminalTaken() {
 void EndBySignal(int sig) {
   sigset_t ours = OurSignals();
   sigprocmask(SIG_BLOCK, &ours, nullptr);
+  if (sigismember(&ignoredAtStart, sig) == 1) {
+    RemovePendingTemporaryFile();
+    Restore();
+    _exit(128 + sig);
+  }
   OnEndingSignal(sig);
 }
 

@@ -1,13 +1,20 @@
 #pragma once
 // The signals while the program has the terminal.
-// - INT, TERM, HUP, QUIT, and the faults SEGV, BUS, FPE, ILL and ABRT (and an
-//   uncaught exception, which aborts): the terminal is given back, a pending
-//   save's temporary file removed, and the program ends by the same signal
-//   with its default action, so that the parent sees what happened.
+// - Every signal whose default action ends the program (INT, TERM, HUP,
+//   QUIT, USR1, ALRM, XCPU, the real-time ones ..., the faults SEGV, BUS,
+//   FPE, ILL, ABRT, and an uncaught exception, which aborts): the terminal
+//   is given back, a pending save's temporary file removed, and the program
+//   ends by the same signal with its default action, so that the parent
+//   sees what happened.
 // - TSTP, TTIN, TTOU: the terminal is given back, then the program stops;
 //   CONT takes the terminal again and asks for the whole screen to be drawn
 //   anew (through the resize descriptor).
 // - WINCH: noted for the next wait for a key.
+// A signal of the first two kinds that the caller ignored (nohup, a
+// background job) stays ignored; giving the terminal back puts back every
+// disposition as the caller left it.
+// A terminal that is not the program's controlling one is taken all the
+// time: no job control reaches it.
 #include <termios.h>
 
 #include <string_view>
@@ -26,7 +33,7 @@ void GuardTerminal(int inputFd, int outputFd, const TerminalModes& modes,
                    std::string_view startBytes, std::string_view restoreBytes);
 
 // Gives the terminal back once (later calls do nothing) and puts the
-// default signal actions back.
+// signal dispositions back as they were found.
 void GiveBackTerminal();
 
 // True while the terminal is in the program's modes: not before it was
@@ -35,7 +42,9 @@ void GiveBackTerminal();
 bool TerminalTaken();
 
 // Ends the program as the ending signal sig would: the terminal given back,
-// a pending temporary file removed, the signal's default action.
+// a pending temporary file removed, the signal's default action. A signal
+// the caller ignored cannot end it: it exits with status 128 + sig, the
+// status a shell gives for an end by that signal.
 [[noreturn]] void EndBySignal(int sig);
 
 // A descriptor that becomes readable when the window size changed or the

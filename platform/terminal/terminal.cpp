@@ -25,6 +25,8 @@ namespace platform {
 namespace {
 
 constexpr int kCtrlC = 3;
+// How often the window size is looked at where no WINCH tells of a change.
+constexpr int kSizeCheckMs = 250;
 
 // The notice for a window that is too small; it fits in 40 columns.
 std::string SizeNotice(const winsize& size) {
@@ -53,13 +55,18 @@ class TerminalBackend final : public ConsoleBackend {
         return k;
       }
       pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {ResizeFd(), POLLIN, 0}};
-      int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, decoder_.Pending() ? kEscapeDelayMs : -1);
+      int wait = decoder_.Pending() ? kEscapeDelayMs : sizeWatched_ ? kSizeCheckMs : -1;
+      int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, wait);
       if (n < 0) {
         if (errno == EINTR) continue;
         Hangup();
       }
       if (n == 0) {
-        Decoded([&](std::vector<int>& out) { decoder_.Expire(out); });
+        if (decoder_.Pending()) Decoded([&](std::vector<int>& out) { decoder_.Expire(out); });
+        if (sizeWatched_ && SizeChanged()) {
+          resized_ = true;
+          Update(screen);
+        }
         continue;
       }
       // Input first: keys typed before a resize belong to what was shown then.
@@ -127,6 +134,9 @@ class TerminalBackend final : public ConsoleBackend {
     // Taken here, and again after every stop.
     GuardTerminal(STDIN_FILENO, STDOUT_FILENO, {.saved = saved, .raw = raw}, start, restore);
     painter_.emplace(std::move(caps));
+    // WINCH goes to the foreground of a controlling terminal only.
+    sizeWatched_ = ::tcgetpgrp(STDIN_FILENO) < 0 && errno == ENOTTY;
+    SizeChanged();
     fits_ = false;
     active_ = true;
   }
@@ -162,6 +172,14 @@ class TerminalBackend final : public ConsoleBackend {
     WriteAll(STDOUT_FILENO, out);
   }
 
+  bool SizeChanged() {
+    winsize size{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) < 0) return false;
+    bool changed = size.ws_row != size_.ws_row || size.ws_col != size_.ws_col;
+    size_ = size;
+    return changed;
+  }
+
   // Runs a decoding step; Ctrl+C among its keys ends the program at once.
   template <typename Step>
   void Decoded(Step step) {
@@ -175,7 +193,8 @@ class TerminalBackend final : public ConsoleBackend {
     if (fits_) keys_.insert(keys_.end(), out.begin(), out.end());
   }
 
-  // The terminal is gone: the end a hangup signal would have brought.
+  // The terminal is gone: the end a hangup signal would have brought, or,
+  // where the caller ignored hangups, status 129.
   [[noreturn]] void Hangup() {
     Restore();
     EndBySignal(SIGHUP);
@@ -188,6 +207,8 @@ class TerminalBackend final : public ConsoleBackend {
   bool fits_ = false;
   bool resized_ = false;
   bool noticeShown_ = false;
+  bool sizeWatched_ = false;
+  winsize size_{};
 };
 
 }  // namespace

@@ -1,13 +1,15 @@
 # INT, TERM, HUP and QUIT on each kind of screen (the main menu, a driver
-# list, a field editor with a value half typed, a notes viewer) and the
-# fault signals on the field editor, on the demo package: the program ends
+# list, a field editor with a value half typed, a notes viewer), the fault
+# signals and every other signal whose default action ends a program on the
+# field editor, on the demo package: the program ends
 # by the signal (the shell names it and gives status 128 + signal), the
 # terminal is back in its normal state and KVCONFIG.FIL is as it was (byte
 # for byte, or still absent).
 source "$(dirname "$0")/lib.sh"
 golden="$KV_SOURCE/tests/fixtures/settings/KVCONFIG.FIL"
 
-# What the shell says of a command that a signal ended (nothing for INT).
+# What the shell says of a command that a signal ended (nothing for INT,
+# PIPE and the real-time signals).
 said_for() {
   case $1 in
     TERM) echo Terminated ;;
@@ -18,6 +20,17 @@ said_for() {
     FPE) echo "Floating point exception" ;;
     ILL) echo "Illegal instruction" ;;
     ABRT) echo Aborted ;;
+    USR1) echo "User defined signal 1" ;;
+    USR2) echo "User defined signal 2" ;;
+    ALRM) echo "Alarm clock" ;;
+    VTALRM) echo "Virtual timer expired" ;;
+    PROF) echo "Profiling timer expired" ;;
+    XCPU) echo "CPU time limit exceeded" ;;
+    TRAP) echo "Trace/breakpoint trap" ;;
+    SYS) echo "Bad system call" ;;
+    STKFLT) echo "Stack fault" ;;
+    IO) echo "I/O possible" ;;
+    PWR) echo "Power failure" ;;
   esac
 }
 
@@ -48,7 +61,10 @@ cases=()
 for sig in INT TERM HUP QUIT; do
   for screen in menu list editor viewer; do cases+=("$sig $screen"); done
 done
-for sig in SEGV BUS FPE ILL ABRT; do cases+=("$sig editor"); done
+for sig in SEGV BUS FPE ILL ABRT USR1 USR2 ALRM VTALRM PROF XCPU TRAP SYS STKFLT PIPE IO PWR \
+  RTMIN RTMAX; do
+  cases+=("$sig editor")
+done
 
 number=0
 for case in "${cases[@]}"; do
@@ -79,7 +95,7 @@ for case in "${cases[@]}"; do
   if [ "$sig" = INT ]; then
     wait_gone "$pid"
     tm send-keys -t e2e "echo EXIT_$RUN_N:\$? | tr : =" Enter
-  else
+  elif [ -n "$(said_for "$sig")" ]; then
     wait_for "$(said_for "$sig")"
   fi
   want=$((128 + $(kill -l "$sig")))

@@ -120,6 +120,62 @@ TEST(BackendSignals, EveryFatalEndGivesTheTerminalBackAndEndsByItsSignal) {
   }
 }
 
+// Started with HUP, INT and QUIT ignored (nohup, a shell's background job):
+// none of them ends the program, and once the terminal is given back they
+// are still ignored while the handled ones are at their defaults again.
+TEST(BackendSignals, SignalsTheCallerIgnoredStayIgnored) {
+  Pty pty(25, 80, [] {
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT}) signal(sig, SIG_IGN);
+    auto backend = MakeTerminalBackend();
+    ScreenBuffer screen;
+    int key = HelloAndOneKey(*backend, screen);
+    backend->Close(screen);
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT}) {
+      if (signal(sig, SIG_DFL) != SIG_IGN) _exit(200 + sig);
+    }
+    for (int sig : {SIGTERM, SIGUSR1, SIGTSTP, SIGCONT, SIGWINCH}) {
+      if (signal(sig, SIG_DFL) != SIG_DFL) _exit(200 + sig);
+    }
+    _exit(key);
+  });
+  ASSERT_TRUE(pty.PumpUntilShown(2, 5, U"HELLO"));
+  for (int sig : {SIGHUP, SIGINT, SIGQUIT}) kill(pty.pid, sig);
+  pty.Type("k");
+  EXPECT_EQ(ExitCode(pty.Finish()), 'k');
+  EXPECT_TRUE(pty.ModesRestored());
+}
+
+// The terminal goes away under the program (the other side of the pty
+// closes): it ends at once, by the hangup, or with status 129 where the
+// caller ignored hangups and no signal can end it.
+TEST(BackendSignals, ATerminalThatGoesAwayEndsTheProgram) {
+  struct Case {
+    const char* what;
+    bool ignoreHangup;
+    int code;  // ExitCode
+  };
+  for (const Case& c :
+       {Case{"hangups at their default", false, -SIGHUP}, Case{"hangups ignored", true, 129}}) {
+    Pty pty(25, 80, [&c] {
+      if (c.ignoreHangup) signal(SIGHUP, SIG_IGN);
+      HelloThenOneKey();
+    });
+    ASSERT_TRUE(pty.PumpUntilShown(2, 5, U"HELLO")) << c.what;
+    close(pty.master);
+    pty.master = -1;
+    int status = 0;
+    pid_t ended = 0;
+    // Bounded: a program left spinning or waiting fails here.
+    for (int i = 0; i < 500 && ended == 0; ++i) {
+      ended = waitpid(pty.pid, &status, WNOHANG);
+      if (ended == 0) usleep(20'000);
+    }
+    ASSERT_EQ(ended, pty.pid) << c.what;
+    pty.pid = -1;
+    EXPECT_EQ(ExitCode(status), c.code) << c.what;
+  }
+}
+
 TEST(BackendSignals, AStopGivesTheTerminalBackAndContinuingDrawsTheWholeScreen) {
   for (int sig : {SIGTSTP, SIGTTIN, SIGTTOU}) {
     SCOPED_TRACE(strsignal(sig));
