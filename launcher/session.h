@@ -33,11 +33,11 @@ struct DeviceFile {
 
 struct LauncherSession {
   platform::InheritedSignals inherited{};  // as the caller left them, for every child
-  uint16_t dataSegment = 0;             // LaunchBlock at offset 0, 0 without one
-  std::string configPath;               // the host file KVCONFIG.FIL led to
-  std::array<uint8_t, 80> configEnd{};  // its last 80 bytes
-  std::string displayDriverName;        // the first "$" line
-  std::string pointerDriverName;        // the second
+  uint16_t dataSegment = 0;                // LaunchBlock at offset 0, 0 without one
+  std::string configPath;                  // the host file KVCONFIG.FIL led to
+  std::array<uint8_t, 80> configEnd{};     // its last 80 bytes
+  std::string displayDriverName;           // the first "$" line
+  std::string pointerDriverName;           // the second
   DeviceFile display;
   DeviceFile pointer;
   std::string tail;  // the command tail of the next start, from its " $"

@@ -164,7 +164,8 @@ int Spawn(const std::string& hostPath, std::string_view dosName, std::string_vie
   argv.push_back(nullptr);
   const char* path = hostPath.c_str();
   const int regionFd = RegionFd();
-  struct sigaction byDefault {}, ignore{};
+  struct sigaction byDefault {
+  }, ignore{};
   byDefault.sa_handler = SIG_DFL;
   ignore.sa_handler = SIG_IGN;
   bool ignoredInChild[std::size(kSetInChild)];
@@ -303,14 +304,19 @@ int ExecFormatError(const std::string& hostPath) {
   }
   // An ELF file of our own class, byte order and machine, as /proc/self/exe.
   constexpr size_t kElfIdent = 20;  // e_ident (16), e_type (2), e_machine (2)
-  if (!bytes.starts_with("\x7F" "ELF") || bytes.size() < kElfIdent) return ENOEXEC;
+  if (!bytes.starts_with("\x7F"
+                         "ELF") ||
+      bytes.size() < kElfIdent)
+    return ENOEXEC;
   std::array<char, kElfIdent> own{};
   int self = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
   if (self < 0) return 0;
   ssize_t ownGot = ::read(self, own.data(), own.size());
   ::close(self);
   if (ownGot != static_cast<ssize_t>(own.size())) return 0;
-  auto same = [&](size_t at, size_t n) { return bytes.substr(at, n) == std::string_view(own.data() + at, n); };
+  auto same = [&](size_t at, size_t n) {
+    return bytes.substr(at, n) == std::string_view(own.data() + at, n);
+  };
   return same(4, 2) && same(18, 2) ? 0 : ENOEXEC;
 }
 
