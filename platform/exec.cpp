@@ -153,7 +153,7 @@ int WaitPassingOn(pid_t pid, const sigset_t& waitFor, ChildEnd* end) {
 // memory, so everything it needs is built before, it makes only system
 // calls, and every signal stays blocked until just before execve, so that
 // no handler of the parent runs there. execve itself resets caught signals;
-// the launcher catches none.
+// the launcher catches none (it waits for TERM and HUP with them blocked).
 int Spawn(const std::string& hostPath, std::string_view dosName, std::string_view tail,
           uint16_t psp, const InheritedSignals& inherited, ChildEnd* end) {
   ChildEnvironment env(psp);
@@ -164,9 +164,9 @@ int Spawn(const std::string& hostPath, std::string_view dosName, std::string_vie
   argv.push_back(nullptr);
   const char* path = hostPath.c_str();
   const int regionFd = RegionFd();
-  struct sigaction byDefault {
-  }, ignore{};
+  struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
+  struct sigaction ignore = byDefault;
   ignore.sa_handler = SIG_IGN;
   bool ignoredInChild[std::size(kSetInChild)];
   for (size_t i = 0; i < std::size(kSetInChild); ++i) {
