@@ -32,10 +32,15 @@ std::string Size(const DeviceFile& file) {
 
 // Loads the file as a start would; when an earlier step failed, only
 // looks at it. True when it is loaded.
-bool CheckDevice(const char* what, std::string_view dosName, bool load, DeviceFile& file) {
+bool CheckDevice(const DriverChoice& choice, std::string_view dosName, bool load,
+                 DeviceFile& file) {
+  std::string line = std::string(choice.what) + ": ";
+  if (dosName.empty()) {
+    PrintLine(line + NotConfigured(choice));
+    return false;
+  }
   file = load ? LoadDeviceFile(dosName) : OpenDeviceFile(dosName);
   CloseDeviceFile(file);
-  std::string line = std::string(what) + ": ";
   if (!file.failure) {
     PrintLine(line + Size(file) + (load ? "" : ", not loaded"));
     return load;
@@ -68,8 +73,8 @@ int CheckLauncher(LauncherSession& session) {
     }
   } else {
     PrintLine("KVCONFIG.FIL: " + Printable(session.configPath));
-    ready = CheckDevice("display driver", session.displayDriverName, ready, session.display);
-    ready = CheckDevice("pointer driver", session.pointerDriverName, ready, session.pointer);
+    ready = CheckDevice(kDisplayChoice, session.displayDriverName, ready, session.display);
+    ready = CheckDevice(kPointerChoice, session.pointerDriverName, ready, session.pointer);
     if (platform::RegionReady()) {
       uint16_t left = FreeParagraphs();
       PrintLine("memory left: " + Number(left) + " paragraphs (" + Number(left * uint64_t{16}) +
@@ -82,6 +87,8 @@ int CheckLauncher(LauncherSession& session) {
   }
   std::string hostPath;
   int error = platform::FindExecutable("KVMAIN.EXE", &hostPath);
+  // What the start's execve would answer for a file this machine cannot run.
+  if (error == 0) error = platform::ExecFormatError(hostPath);
   if (error == 0) {
     PrintLine("KVMAIN.EXE: " + Printable(hostPath) + ", executable");
   } else if (hostPath.empty()) {

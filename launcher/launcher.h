@@ -25,8 +25,22 @@ std::string Printable(std::string_view text);
 // Names are shown with Printable.
 void ReportOnStderr(std::string_view what, std::string_view reason);
 
+// A driver that KVCONFIG.FIL must name, and the main menu choice of the
+// configuration program that chooses it.
+struct DriverChoice {
+  std::string_view what;
+  int menuChoice;
+};
+inline constexpr DriverChoice kDisplayChoice{.what = "display driver", .menuChoice = 1};
+inline constexpr DriverChoice kPointerChoice{.what = "pointer driver", .menuChoice = 2};
+// "no display driver is configured; choose one in kvconfig, choice 1".
+std::string NotConfigured(const DriverChoice& choice);
+// That text as one line on standard error, after "kvlauncher: ".
+void ReportNotConfigured(const DriverChoice& choice);
+
 // From the data segment to the end of the run loop. The exit status: 1
-// after an error message or when the first start of KVMAIN.EXE fails, else 0.
+// after an error message or when the first start of KVMAIN.EXE fails,
+// 128 + the signal that ended a child, else 0.
 int RunLauncher(LauncherSession& session);
 // `launcher --check`: the same steps up to the first start, which it only
 // looks for; says on standard output what it found. 0 when a real start

@@ -5,9 +5,11 @@
 #include "launcher/session.h"
 #include "launcher/usage.h"
 #include "platform/command_line.h"
+#include "platform/exec.h"
 #include "platform/program.h"
 
 int main(int argc, char** argv) {
+  const platform::InheritedSignals inherited = platform::TakeInheritedSignals();
   // A closed standard output must not end the launcher by a signal: a
   // failed message write is dropped, and the exit status says how it went.
   std::signal(SIGPIPE, SIG_IGN);
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
     return *status;
   }
   launcher::LauncherSession session;
+  session.inherited = inherited;
   // Started by a launcher, the arguments are the words of the command tail,
   // never an option.
   if (!platform::HandedDown() && argc > 1 && std::string_view(argv[1]) == "--check") {

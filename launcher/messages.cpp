@@ -52,6 +52,15 @@ void ReportOnStderr(std::string_view what, std::string_view reason) {
   platform::WriteAll(STDERR_FILENO, line);
 }
 
+std::string NotConfigured(const DriverChoice& choice) {
+  return "no " + std::string(choice.what) + " is configured; choose one in kvconfig, choice " +
+         std::to_string(choice.menuChoice);
+}
+
+void ReportNotConfigured(const DriverChoice& choice) {
+  platform::WriteAll(STDERR_FILENO, "kvlauncher: " + NotConfigured(choice) + "\n");
+}
+
 std::string Printable(std::string_view text) {
   std::string out;
   for (char c : text) {

@@ -1,4 +1,6 @@
+#include <csignal>
 #include <cstring>
+#include <optional>
 
 #include "launcher/launch_block.h"
 #include "launcher/launcher.h"
@@ -17,20 +19,43 @@ constexpr int kFailure = 1;
 
 // A start that fails is named on standard error; the loop decides what
 // follows.
-bool Start(const LauncherSession& session, std::string_view dosName) {
+bool Start(const LauncherSession& session, std::string_view dosName, platform::ChildEnd* end) {
   WriteStartData(session);
   int hostError = 0;
   if (platform::LoadAndExecute(dosName, LauncherData(session, kExecParams),
-                               platform::ProgramSegment(), nullptr, &hostError)) {
+                               platform::ProgramSegment(), session.inherited, end, nullptr,
+                               &hostError)) {
     return true;
   }
   ReportOnStderr(dosName, std::strerror(hostError));
   return false;
 }
 
-int Fail(const Failure& failure, std::string_view file = {}) {
+// A child ended by a signal ends the session with 128 + that signal, as a
+// shell's status says it; a TERM or HUP that we sent on to the child ends
+// us by the same signal once it is gone.
+std::optional<int> SessionEnd(const platform::ChildEnd& end) {
+  if (end.passedOn != 0) std::raise(end.passedOn);
+  if (end.signal != 0) return 128 + end.signal;
+  if (end.passedOn != 0) return 128 + end.passedOn;
+  return std::nullopt;
+}
+
+int Fail(const Failure& failure, std::string_view file) {
   ShowLauncherMessage(failure.message);
-  if (failure.message == LauncherMessage::kDeviceFile) ReportOnStderr(file, failure.reason);
+  if (failure.message == LauncherMessage::kDeviceFile ||
+      failure.message == LauncherMessage::kConfigFile) {
+    ReportOnStderr(file, failure.reason);
+  }
+  return kFailure;
+}
+
+// A configuration saved before its drivers were chosen holds an empty name,
+// which would lead to the current directory.
+std::optional<int> FailWithoutName(std::string_view name, const DriverChoice& choice) {
+  if (!name.empty()) return std::nullopt;
+  ShowLauncherMessage(LauncherMessage::kDeviceFile);
+  ReportNotConfigured(choice);
   return kFailure;
 }
 
@@ -39,8 +64,10 @@ int Fail(const Failure& failure, std::string_view file = {}) {
 int RunLoop(LauncherSession& session) {
   // Only a first start that fails is the launcher's failure; a later one
   // ends a session that did run.
-  if (!Start(session, "KVMAIN.EXE")) return kFailure;
+  platform::ChildEnd end;
+  if (!Start(session, "KVMAIN.EXE", &end)) return kFailure;
   for (;;) {
+    if (std::optional<int> status = SessionEnd(end)) return *status;
     // The flags are only the child's answer when the child ran; a start
     // that fails leaves them from an earlier run, and acting on them again
     // would repeat without end.
@@ -49,20 +76,25 @@ int RunLoop(LauncherSession& session) {
       std::string path, otherArgs;
       if (OtherProgramRequest(session, &path, &otherArgs)) {
         SetTailForOtherProgram(session, otherArgs);
-        Start(session, path);
+        Start(session, path, &end);
+        if (std::optional<int> status = SessionEnd(end)) return *status;
       } else {
         ReportOnStderr("LaunchBlock", "the other program's name does not end inside it");
       }
       SetDefaultTail(session);
     }
-    if (!Start(session, "KVMAIN.EXE")) return kSuccess;
+    if (!Start(session, "KVMAIN.EXE", &end)) return kSuccess;
   }
 }
 
 int RunLauncher(LauncherSession& session) {
   bool haveData = SetUpDataSegment(session);
-  if (std::optional<Failure> failure = FindDeviceNames(session)) return Fail(*failure);
-  if (!haveData) return Fail({.message = LauncherMessage::kMemory, .reason = {}});
+  if (std::optional<Failure> failure = FindDeviceNames(session)) {
+    return Fail(*failure, "KVCONFIG.FIL");
+  }
+  if (!haveData) return Fail({.message = LauncherMessage::kMemory, .reason = {}}, {});
+  if (auto status = FailWithoutName(session.displayDriverName, kDisplayChoice)) return *status;
+  if (auto status = FailWithoutName(session.pointerDriverName, kPointerChoice)) return *status;
   session.display = LoadDeviceFile(session.displayDriverName);
   if (session.display.failure) return Fail(*session.display.failure, session.displayDriverName);
   platform::PokeWord(LauncherData(session, kDisplayDriverSegment), session.display.segment);

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/exec.h"
+
 namespace launcher {
 
 enum class LauncherMessage { kConfigFile, kDeviceFile, kMemory, kOldConfig };
@@ -30,11 +32,12 @@ struct DeviceFile {
 };
 
 struct LauncherSession {
-  uint16_t dataSegment = 0;             // LaunchBlock at offset 0, 0 without one
-  std::string configPath;               // the host file KVCONFIG.FIL led to
-  std::array<uint8_t, 80> configEnd{};  // its last 80 bytes
-  std::string displayDriverName;        // the first "$" line
-  std::string pointerDriverName;        // the second
+  platform::InheritedSignals inherited{};  // as the caller left them, for every child
+  uint16_t dataSegment = 0;                // LaunchBlock at offset 0, 0 without one
+  std::string configPath;                  // the host file KVCONFIG.FIL led to
+  std::array<uint8_t, 80> configEnd{};     // its last 80 bytes
+  std::string displayDriverName;           // the first "$" line
+  std::string pointerDriverName;           // the second
   DeviceFile display;
   DeviceFile pointer;
   std::string tail;  // the command tail of the next start, from its " $"

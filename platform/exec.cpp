@@ -84,18 +84,24 @@ class ChildEnvironment {
 
 // The child gets the terminal's Ctrl+C and Ctrl+\ as its own; the parent
 // waits through them, as a DOS parent outlives a child ended by Ctrl+Break.
-struct IgnoreInterrupts {
-  struct sigaction oldInt, oldQuit;
-  IgnoreInterrupts() {
+// SIGCHLD is at its default while we wait, so that the child's end is
+// queued for us even when the caller ignored it.
+struct WaitingDispositions {
+  struct sigaction oldInt, oldQuit, oldChild;
+  WaitingDispositions() {
     struct sigaction ignore {};
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
+    struct sigaction byDefault = ignore;
+    byDefault.sa_handler = SIG_DFL;
     sigaction(SIGINT, &ignore, &oldInt);
     sigaction(SIGQUIT, &ignore, &oldQuit);
+    sigaction(SIGCHLD, &byDefault, &oldChild);
   }
-  ~IgnoreInterrupts() {
+  ~WaitingDispositions() {
     sigaction(SIGINT, &oldInt, nullptr);
     sigaction(SIGQUIT, &oldQuit, nullptr);
+    sigaction(SIGCHLD, &oldChild, nullptr);
   }
 };
 
@@ -115,10 +121,30 @@ std::vector<std::string> TailWords(std::string_view tail) {
   }
 }
 
-// The signals a child gets at their default action whatever the parent
-// does with them: the ones this program ignores (Ctrl+C and Ctrl+\ while
-// it waits, SIGPIPE, SIGXFSZ).
-constexpr int kDefaultInChild[] = {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ};
+// The signals whose disposition the launcher changes (INT, QUIT
+// and SIGCHLD while it waits, SIGPIPE, SIGXFSZ): the child gets them back
+// as the caller left them. Every other disposition is the caller's still,
+// and execve keeps it; TERM and HUP are only blocked while we wait.
+constexpr int kSetInChild[] = {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ, SIGCHLD};
+constexpr int kPassedOn[] = {SIGTERM, SIGHUP};
+
+// Waits for the child, sending on the TERM or HUP that the caller did not
+// ignore; they stay blocked (pending, if one comes after the child's end)
+// until the caller restores the mask.
+int WaitPassingOn(pid_t pid, const sigset_t& waitFor, ChildEnd* end) {
+  int status = 0;
+  for (;;) {
+    pid_t done = ::waitpid(pid, &status, WNOHANG);
+    if (done == pid) return status;
+    if (done < 0 && errno != EINTR) return 0;
+    siginfo_t info;
+    int sig = ::sigwaitinfo(&waitFor, &info);
+    if (sig == SIGTERM || sig == SIGHUP) {
+      ::kill(pid, sig);
+      end->passedOn = sig;
+    }
+  }
+}
 
 // 0 when the child ran, else the host's errno for the failed start.
 //
@@ -127,9 +153,9 @@ constexpr int kDefaultInChild[] = {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ};
 // memory, so everything it needs is built before, it makes only system
 // calls, and every signal stays blocked until just before execve, so that
 // no handler of the parent runs there. execve itself resets caught signals;
-// the launcher catches none.
+// the launcher catches none (it waits for TERM and HUP with them blocked).
 int Spawn(const std::string& hostPath, std::string_view dosName, std::string_view tail,
-          uint16_t psp) {
+          uint16_t psp, const InheritedSignals& inherited, ChildEnd* end) {
   ChildEnvironment env(psp);
   std::vector<std::string> args{std::string(dosName)};
   for (std::string& word : TailWords(tail)) args.push_back(std::move(word));
@@ -140,16 +166,29 @@ int Spawn(const std::string& hostPath, std::string_view dosName, std::string_vie
   const int regionFd = RegionFd();
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
-  sigset_t all, none, old;
+  struct sigaction ignore = byDefault;
+  ignore.sa_handler = SIG_IGN;
+  bool ignoredInChild[std::size(kSetInChild)];
+  for (size_t i = 0; i < std::size(kSetInChild); ++i) {
+    ignoredInChild[i] = sigismember(&inherited.ignored, kSetInChild[i]) == 1;
+  }
+  sigset_t all, none, old, waitFor, waiting;
   sigfillset(&all);
   sigemptyset(&none);
+  sigemptyset(&waitFor);
+  sigaddset(&waitFor, SIGCHLD);
+  for (int sig : kPassedOn) {
+    if (sigismember(&inherited.ignored, sig) != 1) sigaddset(&waitFor, sig);
+  }
 
-  IgnoreInterrupts quiet;
+  WaitingDispositions quiet;
   pthread_sigmask(SIG_SETMASK, &all, &old);
   volatile int execError = 0;  // set by the child on the shared memory
   pid_t pid = ::vfork();
   if (pid == 0) {
-    for (int sig : kDefaultInChild) ::sigaction(sig, &byDefault, nullptr);
+    for (size_t i = 0; i < std::size(kSetInChild); ++i) {
+      ::sigaction(kSetInChild[i], ignoredInChild[i] ? &ignore : &byDefault, nullptr);
+    }
     // The child has its own descriptor table: the region stays open across
     // its exec only.
     ::fcntl(regionFd, F_SETFD, 0);
@@ -159,11 +198,16 @@ int Spawn(const std::string& hostPath, std::string_view dosName, std::string_vie
     ::_exit(127);
   }
   int startError = pid < 0 ? errno : execError;
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
-  if (pid < 0) return startError;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  waiting = old;
+  for (int sig : {SIGCHLD, SIGTERM, SIGHUP}) {
+    if (sigismember(&waitFor, sig) == 1) sigaddset(&waiting, sig);
   }
+  pthread_sigmask(SIG_SETMASK, &waiting, nullptr);
+  if (pid >= 0) {
+    int status = WaitPassingOn(pid, waitFor, end);
+    if (startError == 0 && WIFSIGNALED(status)) end->signal = WTERMSIG(status);
+  }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
   return startError;
 }
 
@@ -208,22 +252,86 @@ void FillProgramPrefix(uint16_t psp, uint16_t parent, std::string_view tail) {
 
 int FindExecutable(std::string_view dosName, std::string* hostPath) {
   std::optional<ResolvedName> name = ResolveDosName(dosName, false);
-  if (!name || !name->exists) return ENOENT;
-  *hostPath = name->hostPath;
   struct stat st;
+  if (!name || !name->exists) {
+    // A link that leads round in a loop is no missing file; the host tells
+    // it for a bare name, which stands in the current directory.
+    const std::string bare(dosName);
+    if (bare.find_first_of("\\/:") == std::string::npos && ::stat(bare.c_str(), &st) != 0 &&
+        errno == ELOOP) {
+      return ELOOP;
+    }
+    return ENOENT;
+  }
+  *hostPath = name->hostPath;
   if (::stat(name->hostPath.c_str(), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
   if (!S_ISREG(st.st_mode) || ::access(name->hostPath.c_str(), X_OK) != 0) return EACCES;
   return 0;
 }
 
-bool LoadAndExecute(std::string_view dosName, uint32_t params, uint16_t parent, DosError* error,
+InheritedSignals TakeInheritedSignals() {
+  InheritedSignals inherited;
+  sigemptyset(&inherited.ignored);
+  auto take = [&inherited](int sig) {
+    struct sigaction now {};
+    if (::sigaction(sig, nullptr, &now) == 0 && now.sa_handler == SIG_IGN) {
+      sigaddset(&inherited.ignored, sig);
+    }
+  };
+  for (int sig : kSetInChild) take(sig);
+  for (int sig : kPassedOn) take(sig);
+  return inherited;
+}
+
+int ExecFormatError(const std::string& hostPath) {
+  int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return errno;
+  std::array<char, 256> head{};
+  ssize_t got = ::read(fd, head.data(), head.size() - 1);
+  ::close(fd);
+  if (got < 0) return errno;
+  std::string_view bytes(head.data(), static_cast<size_t>(got));
+  if (bytes.starts_with("#!")) {
+    // The interpreter's path runs to the first blank or line end.
+    std::string_view line = bytes.substr(2, bytes.find('\n') - 2);
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return ENOEXEC;
+    line.remove_prefix(start);
+    std::string interpreter(line.substr(0, line.find_first_of(" \t\r")));
+    if (::access(interpreter.c_str(), X_OK) != 0) return errno;
+    return 0;
+  }
+  // An ELF file of our own class, byte order and machine, as /proc/self/exe.
+  constexpr size_t kElfIdent = 20;  // e_ident (16), e_type (2), e_machine (2)
+  if (!bytes.starts_with("\x7F"
+                         "ELF") ||
+      bytes.size() < kElfIdent)
+    return ENOEXEC;
+  std::array<char, kElfIdent> own{};
+  int self = ::open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
+  if (self < 0) return 0;
+  ssize_t ownGot = ::read(self, own.data(), own.size());
+  ::close(self);
+  if (ownGot != static_cast<ssize_t>(own.size())) return 0;
+  auto same = [&](size_t at, size_t n) {
+    return bytes.substr(at, n) == std::string_view(own.data() + at, n);
+  };
+  return same(4, 2) && same(18, 2) ? 0 : ENOEXEC;
+}
+
+bool LoadAndExecute(std::string_view dosName, uint32_t params, uint16_t parent,
+                    const InheritedSignals& inherited, ChildEnd* end, DosError* error,
                     int* hostError) {
+  ChildEnd ignoredEnd;
+  if (!end) end = &ignoredEnd;
+  *end = {};
   Failure fail{error, hostError};
   if (!RegionReady()) return fail(DosError::kInsufficientMemory, ENOMEM);
   std::string hostPath;
   if (int host = FindExecutable(dosName, &hostPath)) {
-    return fail(host == ENOENT ? DosError::kFileNotFound : DosError::kAccessDenied, host);
+    return fail(host == ENOENT || host == ELOOP ? DosError::kFileNotFound : DosError::kAccessDenied,
+                host);
   }
 
   uint16_t psp = 0;
@@ -239,7 +347,7 @@ bool LoadAndExecute(std::string_view dosName, uint32_t params, uint16_t parent, 
     PokeByte(Linear(psp) + kPspSecondFcb + i, second[i]);
   }
 
-  int spawnError = Spawn(hostPath, dosName, tail, psp);
+  int spawnError = Spawn(hostPath, dosName, tail, psp, inherited, end);
   FreeOwnedBy(psp);
   if (spawnError != 0) return fail(DosError::kBadFormat, spawnError);
   if (error) *error = DosError::kNone;

@@ -6,6 +6,8 @@
 // inherits the region's descriptor, named in DOS_ARENA_FD, and learns its
 // prefix's segment from DOS_PSP (StartProgram reads both); the words of its
 // tail also come after argv[0], for a child that never looks at the region.
+#include <signal.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,6 +41,21 @@ bool AllocateProgramPrefix(uint16_t* psp, DosError* error);
 // to 126 characters) and the two 16-byte file-control-block areas.
 void FillProgramPrefix(uint16_t psp, uint16_t parent, std::string_view tail);
 
+// The dispositions the program's caller handed down, for the signals the
+// program itself changes: a child gets each of them as the caller left
+// it, ignored or at its default, as a shell starts a command.
+struct InheritedSignals {
+  sigset_t ignored;
+};
+// Taken first in main, before the program sets any disposition of its own.
+InheritedSignals TakeInheritedSignals();
+
+// How a child that ran ended.
+struct ChildEnd {
+  int signal = 0;    // the signal that ended it, 0 when it exited
+  int passedOn = 0;  // TERM or HUP sent to us while it ran, sent on to it
+};
+
 // Resolves dosName as a program to start: 0 with its host path when it is
 // an executable regular file, else the host's errno for why not.
 int FindExecutable(std::string_view dosName, std::string* hostPath);
@@ -48,8 +65,16 @@ int FindExecutable(std::string_view dosName, std::string* hostPath);
 // memory it owned. False with *error when it cannot be started: the name
 // is not an executable regular file, or there is no memory for its prefix;
 // *hostError then holds the host's errno for it. The parent's own blocks,
-// and `parent` as the child's parent prefix, stay.
+// and `parent` as the child's parent prefix, stay. While the child runs, a
+// TERM or HUP that reaches us (and that the caller did not ignore) is sent
+// on to it; *end says how it ended.
 bool LoadAndExecute(std::string_view dosName, uint32_t params, uint16_t parent,
-                    DosError* error = nullptr, int* hostError = nullptr);
+                    const InheritedSignals& inherited, ChildEnd* end, DosError* error = nullptr,
+                    int* hostError = nullptr);
+
+// The errno an execve of hostPath would give on this machine, as far as the
+// file's first bytes tell: 0 for a program of this machine's kind or a
+// script whose interpreter can be run, ENOEXEC for any other file.
+int ExecFormatError(const std::string& hostPath);
 
 }  // namespace platform

@@ -18,11 +18,24 @@ die() {
   exit 1
 }
 
+# Two starts at once in one clone build one after the other, on a lock on
+# the build folder: the second waits and then finds the programs made.
+lock_build() {
+  exec 9>>"$1/.start.lock" || die "cannot make the lock file in $1"
+  if ! flock -n 9; then
+    say "waiting for another start.sh to finish building in $1 ..."
+    flock 9
+  fi
+}
+
 if [ -n "${KV_PREBUILT:-}" ]; then
   build=$KV_PREBUILT
+  lock_build "$build"
 else
   build=$here/build
+  command -v flock >/dev/null || die "flock is not installed; install the util-linux package with apt-get"
   mkdir -p "$build"
+  lock_build "$build"
   log=$build/start.log
   if ! "$here/scripts/install-deps.sh" >"$log" 2>&1; then
     die "could not install the packages that scripts/deps.txt lists; the messages are in $log"
@@ -38,6 +51,7 @@ fi
 for program in kvconfig kvlauncher demo/kvmain/kvmain-demo; do
   [ -x "$build/$program" ] || die "$build/$program is missing; the build did not make it"
 done
+exec 9>&-
 
 [ -e "$work" ] && [ ! -d "$work" ] && die "$work is not a folder; set KV_DEMO_DIR to a folder"
 mkdir -p "$work" || die "cannot make the folder $work"
@@ -79,6 +93,15 @@ status=0
 "$build/kvconfig" "$@" || status=$?
 after=$(stat -c %y.%s KVCONFIG.FIL 2>/dev/null || echo none)
 if [ $status -eq 0 ] && [ "$after" != none ] && [ "$after" != "$before" ]; then
+  # A configuration saved before its drivers were chosen: the launcher's
+  # own check names what is missing, and the launcher is not started into
+  # that error.
+  missing=$("$build/kvlauncher" --check 2>/dev/null | sed -n 's/^[a-z ]*: \(no .* is configured; .*\)$/\1/p' || true)
+  if [ -n "$missing" ]; then
+    say "the configuration is saved in $work/KVCONFIG.FIL, but the launcher is not started:"
+    while IFS= read -r line; do say "$line"; done <<<"$missing"
+    exit 1
+  fi
   say "the configuration is saved in $work/KVCONFIG.FIL; the launcher starts now"
   exec "$build/kvlauncher"
 fi

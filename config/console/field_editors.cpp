@@ -17,8 +17,8 @@ constexpr float kMillimetresPerInch = 25.4f;
 
 // Both suffixes are ten characters: the first replaces the label's last
 // character, so a label ends in a blank that the suffix takes over.
-constexpr std::string_view kSuffixMillimetres = " in mm    ";
-constexpr std::string_view kSuffixInches = " in inches";
+constexpr std::string_view kSuffixMillimetres = " In mm    ";
+constexpr std::string_view kSuffixInches = " In inches";
 
 // The lead-in of the field line at (22, 5): message 361, then the label.
 void ShowFieldLine(ConsoleSession& s, int label) {

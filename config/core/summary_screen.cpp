@@ -20,9 +20,7 @@ constexpr std::array<std::string_view, 4> kPortAddresses{"238", "338", "3F8", "2
 
 // Units names by unitsType 1 to 6; a type below 1 shows the first.
 constexpr std::array<int, 6> kUnitsMessages{120, 119, 118, 121, 122, 123};
-// The units name is a value, not a warning: it is set off in light cyan,
-// not in the red of the error notices.
-constexpr int kUnitsNameAttr = 11;
+constexpr int kUnitsNameAttr = 4;
 
 bool InRange(int v, int lo, int hi) {
   return v >= lo && v <= hi;

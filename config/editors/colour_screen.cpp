@@ -34,19 +34,11 @@ constexpr ColourItem kColourItems[] = {
     {&Settings::lineColor, 155, 11, 373},
 };
 
-// The colour numbers stand over their samples, two columns each: a number
-// of two digits has its tens digit on the row above, so that 10 to 15 stay
-// apart.
 void DrawPaletteStrip(ConsoleSession& s) {
-  s.console.curRow = 6;
-  for (int k = 10; k < 16; ++k) {
-    s.console.curCol = static_cast<int16_t>(45 + 2 * k);
-    PutCell(s.console, '1');
-  }
   s.console.curRow = 7;
   s.console.curCol = 44;
   PutCell(s.console, ' ');  // puts the hardware cursor at the strip for the numbers
-  for (int k = 0; k < 16; ++k) WriteOutInt(k % 10, 2);
+  for (int k = 0; k < 16; ++k) WriteOutInt(k, 2);
 
   s.console.curRow = 8;
   for (int k = 0; k < 16; ++k) {

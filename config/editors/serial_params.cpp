@@ -24,8 +24,7 @@ void ShowSerialParams(ConsoleSession& s, int16_t code) {
   const unsigned bits = static_cast<unsigned>(code) & 0xFFu;
   std::string_view baud = kBaudTexts[bits >> 5];
   WriteOut(baud, static_cast<int>(baud.size()));
-  // Past the rate itself, so that 600 and 1200 are followed alike.
-  s.console.curCol = static_cast<int16_t>(s.console.curCol + baud.size());
+  s.console.curCol += 4;
   ShowMsg(s, 473);
   WriteOut((bits & 3u) == 3u ? " 8" : " 7", 2);
   s.console.curCol += 1;

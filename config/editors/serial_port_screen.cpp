@@ -16,9 +16,8 @@ namespace config {
 
 namespace {
 
-// The device a step sets is named in light cyan: it is no warning, so not
-// in the red of the error notices.
-constexpr int kDeviceNameAttr = 11;
+// The device a step sets stands out from its title in attribute 4.
+constexpr int kDeviceNameAttr = 4;
 
 enum Device { kPointerDevice = 1, kPlotter = 2 };
 
@@ -56,7 +55,7 @@ void DrawOverview(ConfigSession& s) {
 
   ShowMsgAt(s, 299, 8, 2);
   const std::string pointerPort[] = {
-      FormatString("COM", 3), FormatInt(s.settings.pointerPort + 1, 1), FormatString("  ", 2)};
+      FormatString("COM ", 4), FormatInt(s.settings.pointerPort + 1, 1), FormatString("  ", 2)};
   WritePortThenParams(s, pointerPort, s.settings.pointerSerialParams);
 
   ShowMsgAt(s, 300, 10, 2);

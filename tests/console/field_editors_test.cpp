@@ -43,7 +43,7 @@ TEST_F(FieldEditorsTest, EditLengthLineInMillimetres) {
   ASSERT_TRUE(Run([&] { EditLength(session, settings.metric, x, 295, 0.0f, 30000.0f); }));
   EXPECT_EQ(x, 2.0f);
   // The suffix takes the place of the label's last character.
-  EXPECT_TRUE(TextIs(22, 5, "m361m29 in mm    m36625.4000m36450.8 "));
+  EXPECT_TRUE(TextIs(22, 5, "m361m29 In mm    m36625.4000m36450.8 "));
 }
 
 TEST_F(FieldEditorsTest, EditLengthLineInInches) {
@@ -51,7 +51,7 @@ TEST_F(FieldEditorsTest, EditLengthLineInInches) {
   keys.Type("\x1b");
   ASSERT_TRUE(Run([&] { EditLength(session, settings.metric, x, 268, 0.001f, 1000.0f); }));
   EXPECT_EQ(x, 1.5f);
-  EXPECT_TRUE(TextIs(22, 5, "m361m26 in inchesm3661.5000m364 "));
+  EXPECT_TRUE(TextIs(22, 5, "m361m26 In inchesm3661.5000m364 "));
 }
 
 TEST_F(FieldEditorsTest, EditLengthCases) {

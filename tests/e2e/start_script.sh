@@ -96,4 +96,23 @@ wait_joined "start.sh: no configuration was saved; the launcher is not started"
 [ "$(exit_status)" = 0 ] || fail "the third run did not end normally"
 wait_joined "start.sh: the demo package in $second is complete; nothing was added"
 [ "$(wc -l <"$second/OWN.LOG")" = 1 ] || fail "the launcher ran without a saved configuration"
+# Another start.sh that holds the build folder's lock (as while it builds):
+# this one says it waits, and goes on once the lock is free. A configuration
+# saved without drivers is named as such, and no launcher starts.
+third="$SCRATCH/third"
+exec 8>>"$KV_BUILD/.start.lock"
+flock 8
+run_in_pane "$export_env KV_DEMO_DIR=$third bash $START"
+wait_joined "start.sh: waiting for another start.sh to finish building in $KV_BUILD ..."
+screen_text | grep -q "MAIN MENU" && fail "config started while the build folder was locked"
+exec 8>&-
+wait_for "MAIN MENU"
+key Escape
+wait_for "Save this configuration (Y/N)?"
+keys "Y"
+wait_joined "start.sh: no pointer driver is configured; choose one in kvconfig, choice 2"
+[ "$(exit_status)" = 1 ] || fail "a configuration without drivers did not end with status 1"
+wait_joined "start.sh: no display driver is configured; choose one in kvconfig, choice 1"
+wait_joined "start.sh: the configuration is saved in $third/KVCONFIG.FIL, but the launcher is not started:"
+[ "$(wc -l <"$SCRATCH/runs.log")" = 1 ] || fail "the launcher ran without drivers"
 echo "start_script: ok"

@@ -71,8 +71,8 @@ TEST_F(ColourScreenTest, Layout) {
   EXPECT_EQ(AttrAt(11, 9), 1);
   EXPECT_TRUE(MsgAt(95, 12, 3));
 
-  EXPECT_EQ(TextAt(6, 44, 32), "                     1 1 1 1 1 1") << Dump();
-  EXPECT_EQ(TextAt(7, 44, 32), " 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5") << Dump();
+  EXPECT_EQ(TextAt(6, 44, 32), std::string(32, ' ')) << Dump();
+  EXPECT_EQ(TextAt(7, 44, 32), " 0 1 2 3 4 5 6 7 8 9101112131415") << Dump();
   for (int k = 0; k < 16; ++k) {
     for (int cell : {44 + 2 * k, 45 + 2 * k}) {
       EXPECT_EQ(CharAt(8, cell), 219) << "colour " << k;

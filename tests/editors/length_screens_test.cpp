@@ -302,7 +302,7 @@ TEST_F(LengthScreensTest, ScreenSizeRows) {
   EXPECT_TRUE(TextIs(17, 10, "m94222.2500m463"));
   EXPECT_TRUE(MsgAt(95, 18, 8));
   EXPECT_TRUE(TextIs(20, 10, "m191"));
-  EXPECT_TRUE(TextIs(22, 5, "m361m29 in mm    m366171.4500m364"));
+  EXPECT_TRUE(TextIs(22, 5, "m361m29 In mm    m366171.4500m364"));
 }
 
 }  // namespace

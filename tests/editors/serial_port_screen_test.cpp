@@ -95,7 +95,7 @@ TEST_F(SerialPortScreenTest, OverviewLayout) {
   EXPECT_TRUE(MsgAt(95, 14, 8));
   EXPECT_TRUE(MsgAt(19, 16, 10));
   // The description follows the port text instead of being written over it.
-  EXPECT_EQ(TextAt(8, 6, 13), "COM4  9600m47") << Dump();
+  EXPECT_EQ(TextAt(8, 6, 14), "COM 4  9600m47") << Dump();
   EXPECT_EQ(TextAt(10, 6, 13), "COM2  1200m47") << Dump();
 }
 
@@ -126,7 +126,7 @@ TEST_F(SerialPortScreenTest, ChoiceScreens) {
     EXPECT_TRUE(MsgAt(c.title, 4, 10)) << c.typed;
     const int deviceCol = 10 + static_cast<int>(std::to_string(c.title).size()) + 1;
     EXPECT_TRUE(MsgAt(c.deviceMsg, 4, deviceCol)) << c.typed;
-    EXPECT_EQ(AttrAt(4, deviceCol), 11) << c.typed;
+    EXPECT_EQ(AttrAt(4, deviceCol), 4) << c.typed;
     EXPECT_TRUE(MsgAt(c.explanation, 7, 2)) << c.typed;
     for (int i = 0; i < c.choices; ++i) {
       EXPECT_TRUE(MsgAt(c.firstChoice + i, 9 + i, c.choiceCol)) << c.typed;

@@ -11,11 +11,17 @@
 // OFF on, both hexadecimal and relative to LaunchBlock, so also over the
 // rest of the launcher's data), remove=HOSTPATH (takes a file away, so
 // that the next start of it fails), say=COUNT (COUNT bytes, hexadecimal, to
-// standard output and to standard error, as a chatty program writes).
+// standard output and to standard error, as a chatty program writes),
+// die=SIG (ends by that signal), signal-parent=SIG (sends SIG to the
+// launcher and waits at most 10 s for a signal to come back; the one that
+// comes is logged as got=SIG).
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +33,14 @@
 namespace {
 
 uint8_t* memory = nullptr;
+int logFd = -1;
+
+void LogSignalAndEnd(int sig) {
+  char line[16];
+  int n = std::snprintf(line, sizeof line, "got=%d\n", sig);
+  if (logFd >= 0 && write(logFd, line, static_cast<size_t>(n)) < 0) _exit(2);
+  _exit(0);
+}
 
 uint16_t Word(uint32_t at) {
   return static_cast<uint16_t>(memory[at] | memory[at + 1] << 8);
@@ -102,6 +116,18 @@ void Apply(uint32_t block, const std::string& line) {
       std::memcpy(memory + block + 0x53 + args.size(), path.c_str(), path.size() + 1);
     }
     if (key == "remove") std::remove(value.c_str());
+    if (key == "die") {
+      std::signal(std::stoi(value), SIG_DFL);
+      raise(std::stoi(value));
+    }
+    if (key == "signal-parent") {
+      struct sigaction logIt {};
+      logIt.sa_handler = LogSignalAndEnd;
+      for (int sig : {SIGTERM, SIGHUP}) sigaction(sig, &logIt, nullptr);
+      alarm(10);
+      kill(getppid(), std::stoi(value));
+      for (;;) pause();
+    }
     if (key == "say") {
       std::string text(std::stoul(value, nullptr, 16), '#');
       for (int fd : {1, 2}) {
@@ -151,6 +177,7 @@ int main(int, char** argv) {
       << "\n";
   if (const char* logPath = std::getenv("LAUNCH_CHILD_LOG")) {
     std::ofstream(logPath, std::ios::app) << log.str();
+    logFd = open(logPath, O_WRONLY | O_APPEND);
   }
   Apply(block, PlanLine(run));
   return 0;

@@ -2,8 +2,10 @@
 // and that it starts nothing.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "tests/launcher/scratch.h"
@@ -149,6 +151,61 @@ TEST_F(LauncherCheck, ShowsTheTailTheFirstStartWouldGet) {
   Files({{"KVCONFIG.FIL", Config("EGA\x1B[2J.SCN", "M")}});
   run = Check();
   EXPECT_NE(run.out.find("display driver: EGA\\x1B[2J.SCN: No such file or directory\n"),
+            std::string::npos)
+      << run.out;
+}
+
+// What --check says of KVMAIN.EXE is what a start then says on standard
+// error, for every kind of file this machine cannot run.
+TEST_F(LauncherCheck, AgreesWithAStartAboutKvmain) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string reason;  // empty: it runs
+  };
+  auto program = [this](std::string_view bytes) {
+    return [this, bytes] {
+      WriteFile("KVMAIN.EXE", bytes);
+      chmod((scratch / "KVMAIN.EXE").c_str(), 0755);
+    };
+  };
+  const Case cases[] = {
+      {"a DOS program", program(std::string_view("MZ\x90\0\3\0\0\0", 8)), "Exec format error"},
+      {"a script without #!", program("echo hello\n"), "Exec format error"},
+      {"a script whose interpreter is missing", program("#!/no/such/sh\n"),
+       "No such file or directory"},
+      {"a link round in a loop",
+       [this] { ASSERT_EQ(symlink("KVMAIN.EXE", (scratch / "KVMAIN.EXE").c_str()), 0); },
+       "Too many levels of symbolic links"},
+      {"a script", program("#!/bin/sh\nexit 0\n"), ""},
+      {"a host program", [this] { Link("KVMAIN.EXE", KV_LAUNCH_CHILD); }, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Files({{"KVCONFIG.FIL", Config("EGA.SCN", "MOUSE.DRV")}, {"EGA.SCN", "E"}, {"MOUSE.DRV", "M"}});
+    c.make();
+    ProgramRun check = Check();
+    ProgramRun start = Run(KV_LAUNCHER, {});
+    if (c.reason.empty()) {
+      EXPECT_EQ(check.status, 0) << check.out;
+      EXPECT_EQ(start.err, "");
+      EXPECT_EQ(start.status, 0);
+    } else {
+      EXPECT_EQ(check.status, 1);
+      EXPECT_NE(check.out.find(": " + c.reason + "\nnot ready"), std::string::npos) << check.out;
+      EXPECT_EQ(start.err, "kvlauncher: KVMAIN.EXE: " + c.reason + "\n");
+      EXPECT_EQ(start.status, 1);
+    }
+  }
+}
+
+TEST_F(LauncherCheck, NamesTheDriversAConfigurationLacks) {
+  Files({{"KVCONFIG.FIL", Config("", "")}, {"KVMAIN.EXE", ""}});
+  ProgramRun run = Check();
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("display driver: no display driver is configured; choose one in "
+                         "kvconfig, choice 1\npointer driver: no pointer driver is configured; "
+                         "choose one in kvconfig, choice 2\n"),
             std::string::npos)
       << run.out;
 }

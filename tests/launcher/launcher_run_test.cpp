@@ -107,8 +107,14 @@ TEST_F(LauncherRun, FailuresPrintTheirMessageAndExitWithOne) {
   const std::string big(700 * 1024, 'x');
   const std::string config = Config("EGA.SCN", "MOUSE.DRV");
   const Case cases[] = {
-      {"no configuration file", {}, kConfigError, ""},
-      {"configuration file is a directory", {{"dir:KVCONFIG.FIL", ""}}, kConfigError, ""},
+      {"no configuration file",
+       {},
+       kConfigError,
+       "kvlauncher: KVCONFIG.FIL: No such file or directory\n"},
+      {"configuration file is a directory",
+       {{"dir:KVCONFIG.FIL", ""}},
+       kConfigError,
+       "kvlauncher: KVCONFIG.FIL: Is a directory\n"},
       {"shorter than 80 bytes", {{"KVCONFIG.FIL", "$EGA.SCN\r\n$MOUSE.DRV\r\n"}}, kOldConfig, ""},
       {"one $ line",
        {{"KVCONFIG.FIL", std::string(80, '#') + "\r\n$MOUSE.DRV\r\n"}},
@@ -142,10 +148,14 @@ TEST_F(LauncherRun, FailuresPrintTheirMessageAndExitWithOne) {
        {{"KVCONFIG.FIL", Config("NOWHERE\\EGA.SCN", "MOUSE.DRV")}, {"MOUSE.DRV", "M"}},
        kDeviceError,
        "kvlauncher: NOWHERE\\EGA.SCN: No such file or directory\n"},
-      {"empty name",
+      {"saved before a display driver was chosen",
        {{"KVCONFIG.FIL", Config("", "MOUSE.DRV")}, {"MOUSE.DRV", "M"}},
        kDeviceError,
-       "kvlauncher: : Is a directory\n"},
+       "kvlauncher: no display driver is configured; choose one in kvconfig, choice 1\n"},
+      {"saved before a pointer device was chosen",
+       {{"KVCONFIG.FIL", Config("EGA.SCN", "")}, {"EGA.SCN", "E"}},
+       kDeviceError,
+       "kvlauncher: no pointer driver is configured; choose one in kvconfig, choice 2\n"},
       {"display driver larger than free conventional memory",
        {{"KVCONFIG.FIL", config}, {"EGA.SCN", big}, {"MOUSE.DRV", "M"}},
        kMemoryError,
@@ -495,26 +505,92 @@ TEST_F(LauncherRun, AHostProgramGetsItsTailAsArguments) {
   }
 }
 
+uint64_t Mask(std::initializer_list<int> signals) {
+  uint64_t mask = 0;
+  for (int sig : signals) mask |= uint64_t{1} << (sig - 1);
+  return mask;
+}
+
+// SigBlk and SigIgn of a status file such as /proc/self/status.
+std::map<std::string, uint64_t> SignalMasks(const std::string& status) {
+  std::map<std::string, uint64_t> masks;
+  for (const std::string& line : Lines(status)) {
+    for (const char* name : {"SigBlk", "SigIgn"}) {
+      if (line.starts_with(std::string(name) + ":")) {
+        masks[name] = std::stoull(line.substr(line.find(':') + 1), nullptr, 16);
+      }
+    }
+  }
+  return masks;
+}
+
 // The launcher ignores Ctrl+C, Ctrl+\\, a closed pipe and the file size
 // limit signal, and blocks every signal while it starts a child; the child
-// gets none of that.
+// gets each signal as the launcher's caller left it, ignored (nohup, a
+// background job) or at its default, and none blocked.
 // grep reads the child's own status, as a shell would reset its mask first.
-TEST_F(LauncherRun, AChildStartsWithDefaultSignalsAndNoneBlocked) {
+TEST_F(LauncherRun, AChildGetsTheSignalsAsTheCallerLeftThem) {
   StandardDevices();
   Link("KVMAIN.EXE", std::filesystem::exists("/usr/bin/grep") ? "/usr/bin/grep" : "/bin/grep");
-  ProgramRun run = Launch({"-E", "^Sig(Blk|Ign)", "/proc/self/status"});
-  EXPECT_EQ(run.status, 0);
-  std::map<std::string, uint64_t> masks;
-  for (const std::string& line : Lines(run.out)) {
-    size_t colon = line.find(':');
-    ASSERT_NE(colon, std::string::npos) << line;
-    masks[line.substr(0, colon)] = std::stoull(line.substr(colon + 1), nullptr, 16);
+  const std::initializer_list<int> cases[] = {
+      {},
+      {SIGHUP},           // nohup
+      {SIGINT, SIGQUIT},  // a background job of a shell without job control
+      {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ, SIGCHLD, SIGTERM, SIGHUP, SIGUSR1},
+  };
+  for (std::initializer_list<int> ignored : cases) {
+    SCOPED_TRACE(testing::PrintToString(std::vector<int>(ignored)));
+    ProgramRun run = Launch({"-E", "^Sig(Blk|Ign)", "/proc/self/status"}, {}, [ignored] {
+      for (int sig = 1; sig < 32; ++sig) {
+        if (sig != SIGKILL && sig != SIGSTOP) std::signal(sig, SIG_DFL);
+      }
+      for (int sig : ignored) std::signal(sig, SIG_IGN);
+    });
+    EXPECT_EQ(run.status, 0);
+    std::map<std::string, uint64_t> masks = SignalMasks(run.out);
+    ASSERT_EQ(masks.size(), 2u) << run.out;
+    EXPECT_EQ(masks["SigBlk"], 0u);
+    // The classic signals, which the caller's hook set one by one.
+    EXPECT_EQ(masks["SigIgn"] & 0xFFFFFFFFu, Mask(ignored)) << std::hex << masks["SigIgn"];
   }
-  ASSERT_EQ(masks.size(), 2u) << run.out;
-  EXPECT_EQ(masks["SigBlk"], 0u);
-  uint64_t ignoredByTheLauncher = 0;
-  for (int sig : {SIGINT, SIGQUIT, SIGPIPE, SIGXFSZ}) ignoredByTheLauncher |= 1u << (sig - 1);
-  EXPECT_EQ(masks["SigIgn"] & ignoredByTheLauncher, 0u);
+}
+
+// A child ended by a signal ends the loop: nothing more is started, and the
+// status is 128 + that signal, whichever run it was.
+TEST_F(LauncherRun, AChildEndedByASignalEndsTheLoop) {
+  StandardDevices();
+  struct Case {
+    std::vector<std::string> plan;
+    size_t runs;
+    int status;
+  };
+  const Case cases[] = {
+      {{"again=1 die=2"}, 1, 130},
+      {{"again=1 die=9"}, 1, 137},
+      {{"again=1", "again=1 die=15"}, 2, 143},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.plan));
+    std::filesystem::remove(scratch / "log");
+    ProgramRun run = Launch({}, c.plan);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(runs.size(), c.runs);
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+// TERM or HUP sent to the launcher while a child runs reaches the child as
+// well; then the launcher ends by it, starting nothing more.
+TEST_F(LauncherRun, TermAndHupReachTheChild) {
+  StandardDevices();
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    std::filesystem::remove(scratch / "log");
+    ProgramRun run = Launch({}, {"again=1 signal-parent=" + std::to_string(sig)});
+    EXPECT_EQ(run.signal, sig);
+    ASSERT_EQ(runs.size(), 2u) << "the child's first run and what it got";
+    EXPECT_EQ(runs[1]["got"], std::to_string(sig));
+  }
 }
 
 TEST_F(LauncherRun, TheOtherProgramMayBeAHostCommand) {

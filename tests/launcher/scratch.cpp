@@ -81,6 +81,7 @@ ProgramRun ScratchTest::Run(const std::string& program, const std::vector<std::s
   ProgramRun run;
   int status = 0;
   if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.status = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
   run.out = ReadFile(".stdout");
   run.err = ReadFile(".stderr");
   fs::remove(scratch / ".stdout");

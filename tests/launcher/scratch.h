@@ -11,6 +11,7 @@
 
 struct ProgramRun {
   int status = -1;  // exit status, or -1 when the program did not exit normally
+  int signal = 0;   // the signal that ended it, if one did
   std::string out;  // standard output, byte for byte
   std::string err;  // standard error
 };
