@@ -45,7 +45,10 @@ class TerminalBackend final : public ConsoleBackend {
 
   int WaitKey(const ScreenBuffer& screen) override {
     TakeOver();
-    Update(screen);
+    // Keys typed ahead are answered before anything is drawn: the terminal
+    // is brought up to date when the program really waits, so a burst of keys
+    // sends only the screen it ends on.
+    if (!fits_ || keys_.empty()) Update(screen);
     for (;;) {
       if (fits_ && !keys_.empty()) {
         int k = keys_.front();

@@ -119,6 +119,7 @@ class Pty {
       ssize_t n = read(master, buffer, sizeof buffer);
       if (n <= 0) return done();
       vt.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+      sent.append(buffer, static_cast<size_t>(n));
     }
     return true;
   }
@@ -153,6 +154,7 @@ class Pty {
   }
 
   VtermScreen vt;
+  std::string sent;  // every byte the child wrote
   termios initial{};
   int master = -1;
   pid_t pid = -1;
