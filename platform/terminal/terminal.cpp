@@ -107,6 +107,8 @@ class TerminalBackend final : public ConsoleBackend {
       NoTerminal(
           "This program needs a terminal that can place the cursor, and TERM does not name one.");
     }
+    ReadUserSettings(caps);
+    if (!caps.unicode) decoder_ = KeyDecoder(LocaleNarrowCharset());
     termios saved{};
     if (::tcgetattr(STDIN_FILENO, &saved) < 0) NoTerminal("The terminal settings cannot be read.");
 
@@ -156,6 +158,7 @@ class TerminalBackend final : public ConsoleBackend {
       }
       painter_->Invalidate();
     } else {
+      if (known) painter_->Place(size.ws_row, size.ws_col);
       if (resized_ || !fits_) painter_->Invalidate();
       noticeShown_ = false;
       painter_->Paint(screen, out);

@@ -91,6 +91,10 @@ class Pty {
     pid = forkpty(&master, nullptr, &initial, &size);
     if (pid == 0) {
       setenv("TERM", "xterm-256color", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      unsetenv("LC_ALL");
+      unsetenv("LC_CTYPE");
+      unsetenv("NO_COLOR");
       // Faults are part of the tests; their cores are not wanted.
       rlimit noCore{0, 0};
       setrlimit(RLIMIT_CORE, &noCore);
