@@ -23,6 +23,9 @@ class TerminalPainter {
   // hardware cursor included.
   void Paint(const ScreenBuffer& screen, std::string& out);
   const TerminalCaps& Caps() const { return caps_; }
+  // The cells as the terminal shows them after the last Paint: each with the
+  // attribute it was sent in (a blank's foreground is the pen's).
+  const std::array<Cell, kRows * kCols>& Shown() const { return shown_; }
 
  private:
   struct Pen {
