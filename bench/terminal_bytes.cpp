@@ -1,6 +1,8 @@
 // Bytes sent to the terminal, with the screens the real program draws: the
 // main menu, the settings menu, back, and the exit screen, each taken when
-// the program waits for a key. Against ncursesw fed the same screens:
+// the program waits for a key. Against ncursesw painting the same cells as
+// the painter leaves on the terminal (a blank in the colours it was sent
+// with, since only its background shows), each attribute as its colour pair:
 // - full repaint: the painter after a resize (everything drawn afresh)
 //   against ncurses painting the screen onto a blank terminal;
 // - screen changes: the painter going from each screen to the next against
@@ -12,6 +14,7 @@
 #include <stdio.h>
 #include <unistd.h>
 
+#include <array>
 #include <clocale>
 #include <cstdlib>
 #include <string>
@@ -33,6 +36,8 @@ namespace {
 using platform::ScreenBuffer;
 
 constexpr char kTerm[] = "xterm-256color";
+constexpr char kAnchor[] =
+    "anchor: ncursesw on xterm-256color 80x25 painting the painter's cells, explicit colour pairs";
 
 struct OutOfKeys {};
 
@@ -110,11 +115,13 @@ class Curses {
     fclose(out_);
     fclose(in_);
   }
-  // The bytes ncurses sends to bring the terminal from the last screen to this one.
-  long Paint(const ScreenBuffer& screen) {
+  // The bytes ncurses sends to bring the terminal from the last cells to
+  // these, the cursor where the screen has it.
+  long Paint(const std::array<platform::Cell, platform::kRows * platform::kCols>& cells,
+             const ScreenBuffer& screen) {
     for (int r = 0; r < platform::kRows; ++r) {
       for (int c = 0; c < platform::kCols; ++c) {
-        const platform::Cell& cell = screen.At(r, c);
+        const platform::Cell& cell = cells[r * platform::kCols + c];
         wchar_t text[2] = {static_cast<wchar_t>(platform::Cp437Glyph(cell.ch)), 0};
         cchar_t wide;
         setcchar(&wide, text, (cell.attr & 0x80) ? A_BLINK : A_NORMAL,
@@ -177,7 +184,13 @@ void BM_FullRepaint(benchmark::State& state) {
     }
   }
   long curses = 0;
-  for (const ScreenBuffer& screen : ProgramScreens()) curses += Curses().Paint(screen);
+  for (const ScreenBuffer& screen : ProgramScreens()) {
+    std::string out;
+    painter.Invalidate();
+    painter.Paint(screen, out);
+    curses += Curses().Paint(painter.Shown(), screen);
+  }
+  state.SetLabel(kAnchor);
   state.counters["bytes"] = static_cast<double>(ours);
   state.counters["ncurses"] = static_cast<double>(curses);
   state.counters["ratio"] = static_cast<double>(ours) / static_cast<double>(curses);
@@ -201,20 +214,21 @@ void BM_ScreenChanges(benchmark::State& state) {
     }
   }
   Curses curses;
-  curses.Paint(screens.front());
   long theirs = 0;
   platform::TerminalPainter painter = Painter();
   std::string out;
   painter.Paint(screens.front(), out);
+  curses.Paint(painter.Shown(), screens.front());
   for (size_t i = 1; i < screens.size(); ++i) {
-    long step = curses.Paint(screens[i]);
     out.clear();
     painter.Paint(screens[i], out);
+    long step = curses.Paint(painter.Shown(), screens[i]);
     theirs += step;
     // Each update on its own: ours against ncurses's.
     state.counters["step" + std::to_string(i)] =
         static_cast<double>(out.size()) / static_cast<double>(step);
   }
+  state.SetLabel(kAnchor);
   state.counters["bytes"] = static_cast<double>(ours);
   state.counters["ncurses"] = static_cast<double>(theirs);
   state.counters["ratio"] = static_cast<double>(ours) / static_cast<double>(theirs);

@@ -46,6 +46,31 @@ constexpr std::array<char32_t, 256> kGlyphs = {
 };
 // clang-format on
 
+// Sixteen bytes a row: the line-drawing names (' ' for none) and the ASCII
+// stand-ins. ASCII stands for itself.
+struct NarrowRow {
+  const char* acs;
+  const char* ascii;
+};
+constexpr NarrowRow kNarrow[16] = {
+    {"                ", " oo*****#o#*****"},  // 0x00 the pictures
+    {"                ", "><|!PS-|^v><L-^v"},  // 0x10 arrows and signs
+    {"                ", nullptr},             // 0x20 .. 0x7E ASCII
+    {"                ", nullptr},
+    {"                ", nullptr},
+    {"                ", nullptr},
+    {"                ", nullptr},
+    {"                ", nullptr},             // 0x7F the house: '^'
+    {"                ", "CueaaaaceeeiiiAA"},  // 0x80 accented letters
+    {"                ", "EaAooouuyOUcLYPf"},  // 0x90 and currency
+    {"                ", "aiounNao?--%%!<>"},  // 0xA0
+    {"aaaxuuukkuxkjjjk", "###|++++++|+++++"},  // 0xB0 shades, lines, corners, tees
+    {"mvwtqnttmlvwtqnv", "++++-++++++++-++"},  // 0xC0
+    {"vwwmmllnnjl00000", "+++++++++++#####"},  // 0xD0 ... and blocks
+    {"                ", "aBGpSsutFTOd8fen"},  // 0xE0 Greek letters and mathematics
+    {"                ", "=+><()/~o..vn2# "},  // 0xF0
+};
+
 // (glyph, byte) for every byte, sorted by glyph, for the way back.
 constexpr auto kByGlyph = [] {
   std::array<std::pair<char32_t, uint8_t>, 256> table{};
@@ -58,6 +83,14 @@ constexpr auto kByGlyph = [] {
 
 char32_t Cp437Glyph(uint8_t ch) {
   return kGlyphs[ch];
+}
+
+NarrowGlyph Cp437Narrow(uint8_t ch) {
+  const NarrowRow& row = kNarrow[ch >> 4];
+  char acs = row.acs[ch & 15] == ' ' ? '\0' : row.acs[ch & 15];
+  if (ch == 0x7F) return {acs, '^'};
+  if (row.ascii == nullptr) return {acs, static_cast<char>(ch)};
+  return {acs, row.ascii[ch & 15]};
 }
 
 int Cp437FromUnicode(char32_t u) {

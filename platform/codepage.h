@@ -12,6 +12,16 @@ char32_t Cp437Glyph(uint8_t ch);
 // The code page 437 byte whose glyph is u, or -1 when it has none.
 int Cp437FromUnicode(char32_t u);
 
+// How byte ch is shown where the terminal takes no Unicode: by the
+// terminal's line-drawing character of that terminfo acsc name (lines,
+// corners, tees, shades and blocks; double lines as single ones), 0 for none,
+// or else by a plain ASCII stand-in.
+struct NarrowGlyph {
+  char acs;
+  char ascii;
+};
+NarrowGlyph Cp437Narrow(uint8_t ch);
+
 // Appends u in UTF-8.
 void AppendUtf8(std::string& out, char32_t u);
 

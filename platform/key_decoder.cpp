@@ -184,6 +184,10 @@ void KeyDecoder::Step(uint8_t b, std::vector<int>& keys) {
         state_ = State::kEscape;
       } else if (b == 127 || b == 8) {
         keys.push_back(key::kBackspace);
+      } else if (b >= 0x80 && isNarrow_) {
+        // Only the upper half: a typed picture glyph must not act as a control key.
+        int byte = narrow_[b - 0x80] != 0 ? Cp437FromUnicode(narrow_[b - 0x80]) : -1;
+        if (byte >= 128) keys.push_back(byte);
       } else if (b >= 0x80) {
         StartUtf8(b, false);
       } else if (b != 0) {
@@ -200,7 +204,12 @@ void KeyDecoder::Step(uint8_t b, std::vector<int>& keys) {
         // Escape pressed twice: the first one stands alone.
         keys.push_back(key::kEscape);
       } else if (b >= 0x80) {
-        StartUtf8(b, true);  // Alt with a non-ASCII character has no PC code
+        // Alt with a non-ASCII character has no PC code.
+        if (isNarrow_) {
+          state_ = State::kGround;
+        } else {
+          StartUtf8(b, true);
+        }
       } else {
         state_ = State::kGround;
         if (b == 3) {

@@ -2,6 +2,7 @@
 // Turns the bytes that a terminal sends for key presses into PC key codes
 // (keys.h). It knows the common xterm, VT220, Linux console and tmux/screen
 // forms itself rather than trusting the terminal description.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,8 +13,15 @@ namespace platform {
 // How long a lone Escape is held back in case more of a sequence follows.
 inline constexpr int kEscapeDelayMs = 50;
 
+// For a locale of single bytes that is not UTF-8: the character each byte
+// 128..255 stands for, 0 where it stands for none.
+using NarrowCharset = std::array<char32_t, 128>;
+
 class KeyDecoder {
  public:
+  KeyDecoder() = default;
+  // Bytes 128..255 are characters of that set rather than UTF-8.
+  explicit KeyDecoder(const NarrowCharset& charset) : narrow_(charset), isNarrow_(true) {}
   // Decodes the bytes; finished keys are appended to keys. A sequence may be
   // split over several calls.
   void Feed(std::string_view bytes, std::vector<int>& keys);
@@ -37,6 +45,8 @@ class KeyDecoder {
   int utf8Left_ = 0;
   int utf8Length_ = 0;
   bool dropUtf8_ = false;
+  NarrowCharset narrow_{};
+  bool isNarrow_ = false;
 };
 
 }  // namespace platform

@@ -47,7 +47,10 @@ class TerminalBackend final : public ConsoleBackend {
 
   int WaitKey(const ScreenBuffer& screen) override {
     TakeOver();
-    Update(screen);
+    // Keys typed ahead are answered before anything is drawn: the terminal
+    // is brought up to date when the program really waits, so a burst of keys
+    // sends only the screen it ends on.
+    if (!fits_ || keys_.empty()) Update(screen);
     for (;;) {
       if (fits_ && !keys_.empty()) {
         int k = keys_.front();
@@ -111,6 +114,8 @@ class TerminalBackend final : public ConsoleBackend {
       NoTerminal(
           "This program needs a terminal that can place the cursor, and TERM does not name one.");
     }
+    ReadUserSettings(caps);
+    if (!caps.unicode) decoder_ = KeyDecoder(LocaleNarrowCharset());
     termios saved{};
     if (::tcgetattr(STDIN_FILENO, &saved) < 0) NoTerminal("The terminal settings cannot be read.");
 
@@ -163,6 +168,7 @@ class TerminalBackend final : public ConsoleBackend {
       }
       painter_->Invalidate();
     } else {
+      if (known) painter_->Place(size.ws_row, size.ws_col);
       if (resized_ || !fits_) painter_->Invalidate();
       noticeShown_ = false;
       painter_->Paint(screen, out);

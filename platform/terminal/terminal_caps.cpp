@@ -1,7 +1,12 @@
 #include "platform/terminal/terminal_caps.h"
 
+#include <langinfo.h>
+#include <locale.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
 #include <string_view>
 
 // term.h defines many short macros; it is kept to this one file.
@@ -51,6 +56,27 @@ std::string Expand(const std::string& cap, int a, int b = 0) {
   return s ? WithoutDelays(s) : std::string();
 }
 
+// The user's character classes, read as setlocale(LC_CTYPE, "") reads them
+// but without changing the program's own locale; 0 where it is not installed.
+locale_t UserCtype() {
+  return newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0));
+}
+
+// The variable that names the locale's character set, as setlocale picks it.
+std::string_view CtypeName() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return value;
+  }
+  return "C";
+}
+
+bool NamesUtf8(std::string_view name) {
+  std::string lower;
+  for (char c : name) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+  return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
+}
+
 }  // namespace
 
 std::string TerminalCaps::Cup(int row, int col) const {
@@ -97,6 +123,16 @@ bool LoadTerminalCaps(const char* term, TerminalCaps& caps) {
   caps.setab = String("setab");
   caps.bold = WithoutDelays(String("bold"));
   caps.blink = WithoutDelays(String("blink"));
+  caps.rev = WithoutDelays(String("rev"));
+  caps.smacs = WithoutDelays(String("smacs"));
+  caps.rmacs = WithoutDelays(String("rmacs"));
+  caps.enacs = WithoutDelays(String("enacs"));
+  std::string acsc = String("acsc");
+  for (size_t i = 0; i + 1 < acsc.size(); i += 2) {
+    auto name = static_cast<unsigned char>(acsc[i]);
+    if (name < caps.acs.size()) caps.acs[name] = acsc[i + 1];
+  }
+  if (caps.smacs.empty() || caps.rmacs.empty()) caps.acs.fill(0);
   caps.cnorm = WithoutDelays(String("cnorm"));
   caps.smcup = WithoutDelays(String("smcup"));
   caps.rmcup = WithoutDelays(String("rmcup"));
@@ -111,6 +147,38 @@ bool LoadTerminalCaps(const char* term, TerminalCaps& caps) {
   TERMINAL* loaded = set_curterm(previous);
   del_curterm(loaded);
   return true;
+}
+
+void ReadUserSettings(TerminalCaps& caps) {
+  const char* noColour = std::getenv("NO_COLOR");
+  caps.noColour = noColour != nullptr && *noColour != '\0';
+  // A locale that is named but not installed falls back to C for the
+  // terminal library; its name still says what the user's terminal speaks.
+  if (locale_t user = UserCtype()) {
+    caps.unicode = std::strcmp(nl_langinfo_l(CODESET, user), "UTF-8") == 0;
+    freelocale(user);
+  } else {
+    caps.unicode = NamesUtf8(CtypeName());
+  }
+}
+
+NarrowCharset LocaleNarrowCharset() {
+  NarrowCharset charset{};
+  locale_t user = UserCtype();
+  if (user == static_cast<locale_t>(0)) return charset;
+  locale_t previous = uselocale(user);
+  if (MB_CUR_MAX == 1 && std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+    for (int b = 128; b < 256; ++b) {
+      char byte = static_cast<char>(b);
+      wchar_t wide = 0;
+      std::mbstate_t state{};
+      if (std::mbrtowc(&wide, &byte, 1, &state) == 1)
+        charset[b - 128] = static_cast<char32_t>(wide);
+    }
+  }
+  uselocale(previous);
+  freelocale(user);
+  return charset;
 }
 
 }  // namespace platform

@@ -1,7 +1,10 @@
 #pragma once
 // The few terminal capabilities that the screen output uses, taken from the
 // terminfo database for a terminal type.
+#include <array>
 #include <string>
+
+#include "platform/key_decoder.h"
 
 namespace platform {
 
@@ -18,6 +21,13 @@ struct TerminalCaps {
   std::string setab;  // background colour n
   std::string bold;
   std::string blink;
+  std::string rev;    // reverse video
+  std::string smacs;  // into and out of the line-drawing set
+  std::string rmacs;
+  std::string enacs;  // makes the line-drawing set available
+  // The terminal's character for each line-drawing name (terminfo acsc), 0
+  // where it has none.
+  std::array<char, 128> acs{};
   std::string cnorm;  // cursor visible
   std::string smcup;  // enter and leave the alternate screen
   std::string rmcup;
@@ -27,6 +37,9 @@ struct TerminalCaps {
   bool autoMargin = false;
   bool newlineGlitch = false;   // a write in the last column does not wrap yet
   bool backColorErase = false;  // erased cells take the current background
+  // From the user's environment, not from terminfo.
+  bool unicode = true;    // the locale's character set is UTF-8
+  bool noColour = false;  // NO_COLOR asks for no colour at all
 
   std::string Cup(int row, int col) const;
   std::string Cuf(int n) const;
@@ -42,5 +55,13 @@ struct TerminalCaps {
 // Fills caps for terminal type `term`; false when the terminfo database does
 // not know the type.
 bool LoadTerminalCaps(const char* term, TerminalCaps& caps);
+
+// Sets unicode and noColour from the environment: the locale's character set
+// (LC_ALL, LC_CTYPE, LANG) and NO_COLOR.
+void ReadUserSettings(TerminalCaps& caps);
+
+// The characters that the locale's bytes 128..255 stand for, where it is a
+// locale of single bytes that is not UTF-8; none otherwise.
+NarrowCharset LocaleNarrowCharset();
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_painter.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/codepage.h"
@@ -18,7 +19,7 @@ bool IsBlank(uint8_t ch) {
 }  // namespace
 
 TerminalPainter::TerminalPainter(TerminalCaps caps) : caps_(std::move(caps)) {
-  colour_ = caps_.colors >= 8 && !caps_.setaf.empty() && !caps_.setab.empty();
+  colour_ = !caps_.noColour && caps_.colors >= 8 && !caps_.setaf.empty() && !caps_.setab.empty();
   // Without colours every blank looks alike, and an erase makes blanks.
   canErase_ = caps_.backColorErase || !colour_;
 }
@@ -29,12 +30,23 @@ void TerminalPainter::Invalidate() {
   row_ = col_ = -1;
 }
 
+void TerminalPainter::Place(int rows, int cols) {
+  if (rows == termRows_ && cols == termCols_) return;
+  termRows_ = std::max(rows, kRows);
+  termCols_ = std::max(cols, kCols);
+  originRow_ = (termRows_ - kRows) / 2;
+  originCol_ = (termCols_ - kCols) / 2;
+  Invalidate();
+}
+
 TerminalPainter::Pen TerminalPainter::PenFor(uint8_t attr) const {
   Pen pen;
   int fg = attr & 0x0F;
   if (colour_) {
     pen.fg = kAnsiColour[fg & 7];
     pen.bg = kAnsiColour[(attr >> 4) & 7];
+  } else {
+    pen.reverse = (attr & 0x70) != 0 && !caps_.rev.empty();
   }
   // Bright foregrounds are the terminal's colours 8..15 where it has them.
   if ((fg & 8) && colour_ && caps_.colors >= 16) {
@@ -50,12 +62,15 @@ void TerminalPainter::SetPen(uint8_t attr, std::string& out) {
   Pen want = PenFor(attr);
   if (penKnown_ && pen_ == want) return;
   // Bold and blink can only be switched off together with everything else.
-  if (!penKnown_ || (pen_.bold && !want.bold) || (pen_.blink && !want.blink)) {
+  if (!penKnown_ || (pen_.bold && !want.bold) || (pen_.blink && !want.blink) ||
+      (pen_.reverse && !want.reverse)) {
     out += caps_.sgr0;
     pen_ = Pen{};
+    if (!caps_.rmacs.empty() && caps_.sgr0.find(caps_.rmacs) != std::string::npos) acsOn_ = false;
   }
   if (want.bold && !pen_.bold) out += caps_.bold;
   if (want.blink && !pen_.blink) out += caps_.blink;
+  if (want.reverse && !pen_.reverse) out += caps_.rev;
   if (want.fg != pen_.fg) out += caps_.Setaf(want.fg);
   if (want.bg != pen_.bg) out += caps_.Setab(want.bg);
   pen_ = want;
@@ -64,12 +79,12 @@ void TerminalPainter::SetPen(uint8_t attr, std::string& out) {
 }
 
 void TerminalPainter::SetBlankPen(uint8_t attr, std::string& out) {
-  if (penKnown_ && pen_.bg == PenFor(attr).bg) return;
+  if (penKnown_ && SameBackground(pen_, PenFor(attr))) return;
   SetPen(attr, out);
 }
 
 bool TerminalPainter::LooksSame(const Cell& a, const Cell& b) const {
-  if (IsBlank(a.ch) && IsBlank(b.ch)) return PenFor(a.attr).bg == PenFor(b.attr).bg;
+  if (IsBlank(a.ch) && IsBlank(b.ch)) return SameBackground(PenFor(a.attr), PenFor(b.attr));
   return a.ch == b.ch && PenFor(a.attr) == PenFor(b.attr);
 }
 
@@ -93,10 +108,10 @@ int TerminalPainter::NextDirty(const RowView& r, int from) const {
 // The shortest way there from (fromRow, fromCol): a column move on the same
 // row, else the full address.
 std::string TerminalPainter::Move(int fromRow, int fromCol, int row, int col) const {
-  std::string jump = caps_.Cup(row, col);
+  std::string jump = caps_.Cup(row + originRow_, TermCol(col));
   if (row != fromRow || fromCol < 0) return jump;
   for (std::string shorter :
-       {caps_.Hpa(col), col > fromCol ? caps_.Cuf(col - fromCol) : std::string()}) {
+       {caps_.Hpa(TermCol(col)), col > fromCol ? caps_.Cuf(col - fromCol) : std::string()}) {
     if (!shorter.empty() && shorter.size() < jump.size()) jump = std::move(shorter);
   }
   return jump;
@@ -110,7 +125,7 @@ size_t TerminalPainter::MoveCost(int fromRow, int fromCol, int row, int col) con
 bool TerminalPainter::WritesAsShown(const RowView& r, int col) const {
   const Cell& want = r.want[col];
   if (!penKnown_) return false;
-  if (IsBlank(want.ch) && col != r.cursorCol) return pen_.bg == PenFor(want.attr).bg;
+  if (IsBlank(want.ch) && col != r.cursorCol) return SameBackground(pen_, PenFor(want.attr));
   return PenFor(want.attr) == pen_;
 }
 
@@ -122,11 +137,13 @@ void TerminalPainter::MoveTo(const RowView* r, int row, int col, std::string& ou
   if (r != nullptr && row == row_ && col_ >= 0 && col > col_) {
     std::string through;
     for (int c = col_; c < col && through.size() < jump.size(); ++c) {
-      if (!WritesAsShown(*r, c)) {
+      bool acs = false;
+      std::string text = GlyphText(r->want[c].ch, acs);
+      if (!WritesAsShown(*r, c) || acs != acsOn_) {
         through = jump;
         break;
       }
-      AppendUtf8(through, Cp437Glyph(r->want[c].ch));
+      through += text;
     }
     if (through.size() < jump.size()) {
       for (int c = col_; c < col; ++c) r->shown[c] = Cell{r->want[c].ch, penAttr_};
@@ -142,17 +159,23 @@ void TerminalPainter::Advance(int col, bool repeated) {
   // After the last column the terminal's cursor may wrap or stay: not known.
   // Some terminals also take a repeat that ends just before the last column
   // for one that reached it, and wrap the next character.
-  col_ = col == kCols || (repeated && col == kCols - 1) ? -1 : col;
+  col_ = TermCol(col) == termCols_ || (repeated && TermCol(col) == termCols_ - 1) ? -1 : col;
   if (col_ < 0) row_ = -1;
 }
 
 void TerminalPainter::Clear(const ScreenBuffer& screen, std::string& out) {
   out += caps_.sgr0;
+  // The line-drawing set made ready, and left.
+  if (!caps_.unicode && !caps_.rmacs.empty()) out += caps_.enacs + caps_.rmacs;
+  acsOn_ = false;
   pen_ = Pen{};
   penAttr_ = 0x07;
   penKnown_ = true;
   uint8_t clearAttr = 0x07;
-  if (canErase_ && colour_) {
+  // Around a screen smaller than the terminal the rest stays in the
+  // terminal's own background.
+  bool margin = termRows_ > kRows || termCols_ > kCols;
+  if (canErase_ && colour_ && !margin) {
     int blanks[8] = {};
     for (const Cell& cell : screen.cells) {
       if (IsBlank(cell.ch)) ++blanks[(cell.attr >> 4) & 7];
@@ -165,11 +188,11 @@ void TerminalPainter::Clear(const ScreenBuffer& screen, std::string& out) {
     SetPen(clearAttr, out);
   }
   out += caps_.clear;
-  row_ = col_ = 0;
+  row_ = col_ = originRow_ == 0 && originCol_ == 0 ? 0 : -1;
   shown_.fill(Cell{' ', clearAttr});
   // Where the clear leaves the terminal's default background, nothing of
   // it counts as drawn.
-  allDirty_ = !canErase_;
+  allDirty_ = !canErase_ || (colour_ && margin);
 }
 
 void TerminalPainter::PutBlanks(const RowView& r, int col, int len, bool toLineEnd,
@@ -185,10 +208,13 @@ void TerminalPainter::PutBlanks(const RowView& r, int col, int len, bool toLineE
   size_t spacesCost = spaces.size() + (next >= 0 ? MoveCost(r.row, col + len, r.row, next) : 0);
   std::string erase;
   int extent = len;
-  if (canErase_ && toLineEnd && !caps_.el.empty()) {
+  // Erased cells are never in reverse video; an erase to the line end
+  // reaches the terminal's right margin.
+  bool erases = canErase_ && !PenFor(r.want[col].attr).reverse;
+  if (erases && toLineEnd && TermCol(kCols) == termCols_ && !caps_.el.empty()) {
     erase = caps_.el;
     extent = kCols - col;
-  } else if (canErase_ && len > 1) {
+  } else if (erases && len > 1) {
     erase = caps_.Ech(len);
   }
   size_t eraseCost = erase.size() + (next >= 0 ? MoveCost(r.row, col, r.row, next) : 0);
@@ -209,9 +235,9 @@ void TerminalPainter::PutRun(const RowView& r, int col, int len, std::string& ou
   MoveTo(&r, r.row, col, out);
   const Cell& cell = r.want[col];
   SetPen(cell.attr, out);
-  std::string glyph;
-  AppendUtf8(glyph, Cp437Glyph(cell.ch));
-  out += glyph;
+  bool acs = false;
+  std::string glyph = GlyphText(cell.ch, acs);
+  PutGlyphText(glyph, acs, out);
   std::string tail = RepeatsGlyph(glyph) && len > 1 ? caps_.RepeatTail(len) : std::string();
   bool repeated = !tail.empty() && tail.size() < glyph.size() * static_cast<size_t>(len - 1);
   if (repeated) {
@@ -221,6 +247,26 @@ void TerminalPainter::PutRun(const RowView& r, int col, int len, std::string& ou
   }
   for (int c = col; c < col + len; ++c) r.shown[c] = cell;
   Advance(col + len, repeated);
+}
+
+std::string TerminalPainter::GlyphText(uint8_t ch, bool& acs) const {
+  acs = false;
+  std::string text;
+  if (caps_.unicode) {
+    AppendUtf8(text, Cp437Glyph(ch));
+    return text;
+  }
+  NarrowGlyph narrow = Cp437Narrow(ch);
+  char line = narrow.acs != 0 ? caps_.acs[static_cast<unsigned char>(narrow.acs)] : '\0';
+  acs = line != '\0';
+  text += acs ? line : narrow.ascii;
+  return text;
+}
+
+void TerminalPainter::PutGlyphText(const std::string& text, bool acs, std::string& out) {
+  if (acs != acsOn_) out += acs ? caps_.smacs : caps_.rmacs;
+  acsOn_ = acs;
+  out += text;
 }
 
 bool TerminalPainter::RepeatsGlyph(const std::string& glyph) const {
@@ -238,7 +284,8 @@ void TerminalPainter::PaintRow(const ScreenBuffer& screen, int row, std::string&
   // Where a write into the bottom-right cell would scroll the screen, that
   // cell is left alone.
   bool lastCellScrolls = caps_.autoMargin && !caps_.newlineGlitch && caps_.rmam.empty();
-  r.end = lastCellScrolls && row == kRows - 1 ? kCols - 1 : kCols;
+  bool lastCell = row + originRow_ == termRows_ - 1 && TermCol(kCols) == termCols_;
+  r.end = lastCellScrolls && lastCell ? kCols - 1 : kCols;
   for (int col = NextDirty(r, 0); col >= 0;) {
     // The cells from col on that look like the first one.
     const Cell& first = r.want[col];
@@ -256,8 +303,8 @@ void TerminalPainter::PaintRow(const ScreenBuffer& screen, int row, std::string&
     if (blank) {
       PutBlanks(r, col, len, runEnd == kCols, out);
     } else {
-      std::string glyph;
-      AppendUtf8(glyph, Cp437Glyph(first.ch));
+      bool acs = false;
+      std::string glyph = GlyphText(first.ch, acs);
       // A repeat costs the same however long; cells written one by one stop
       // at the first unchanged one, and the move on decides whether to write
       // those again.
@@ -274,6 +321,8 @@ void TerminalPainter::PaintRow(const ScreenBuffer& screen, int row, std::string&
 void TerminalPainter::Paint(const ScreenBuffer& screen, std::string& out) {
   if (!valid_) Clear(screen, out);
   for (int row = 0; row < kRows; ++row) PaintRow(screen, row, out);
+  // Whatever else reaches the terminal finds its own character set.
+  if (acsOn_) PutGlyphText("", false, out);
   valid_ = true;
   allDirty_ = false;
   MoveTo(nullptr, screen.cursorRow, screen.cursorCol, out);

@@ -16,10 +16,16 @@ class TerminalPainter {
   // The terminal's contents are unknown (first use, resize, a notice drawn
   // over them): the next Paint clears and draws every cell.
   void Invalidate();
+  // The terminal's size: the screen stands in its middle, the rest blank.
+  // A new size redraws everything.
+  void Place(int rows, int cols);
   // Appends to out the bytes that make the terminal show screen, its
   // hardware cursor included.
   void Paint(const ScreenBuffer& screen, std::string& out);
   const TerminalCaps& Caps() const { return caps_; }
+  // The cells as the terminal shows them after the last Paint: each with the
+  // attribute it was sent in (a blank's foreground is the pen's).
+  const std::array<Cell, kRows * kCols>& Shown() const { return shown_; }
 
  private:
   struct Pen {
@@ -27,6 +33,7 @@ class TerminalPainter {
     int bg = -1;
     bool bold = false;
     bool blink = false;
+    bool reverse = false;  // a background without colours
     bool operator==(const Pen&) const = default;
   };
   // One row being painted: the cells wanted and shown, the cursor's
@@ -40,6 +47,13 @@ class TerminalPainter {
     int end = kCols;
   };
   Pen PenFor(uint8_t attr) const;
+  static bool SameBackground(const Pen& a, const Pen& b) {
+    return a.bg == b.bg && a.reverse == b.reverse;
+  }
+  // What byte ch is sent as, and whether in the line-drawing set.
+  std::string GlyphText(uint8_t ch, bool& acs) const;
+  // Appends the text, switching the line-drawing set on or off for it.
+  void PutGlyphText(const std::string& text, bool acs, std::string& out);
   void SetPen(uint8_t attr, std::string& out);
   // A blank shows only its background: the pen changes only when that differs.
   void SetBlankPen(uint8_t attr, std::string& out);
@@ -69,6 +83,8 @@ class TerminalPainter {
   // Writes the len cells from col, all one glyph and attribute.
   void PutRun(const RowView& r, int col, int len, std::string& out);
   bool RepeatsGlyph(const std::string& glyph) const;
+  // The terminal's column of the screen's column col.
+  int TermCol(int col) const { return col + originCol_; }
 
   TerminalCaps caps_;
   bool colour_ = false;
@@ -81,6 +97,11 @@ class TerminalPainter {
   uint8_t penAttr_ = 0x07;  // an attribute byte that gives pen_
   int row_ = -1;            // where the terminal's cursor is, -1 when not known
   int col_ = -1;
+  bool acsOn_ = false;  // the line-drawing set is selected
+  int termRows_ = kRows;
+  int termCols_ = kCols;
+  int originRow_ = 0;  // where the screen's top-left cell stands
+  int originCol_ = 0;
 };
 
 }  // namespace platform

@@ -39,7 +39,7 @@ setup_dir() {
 
 # Starts a shell in an 80 x 25 pane in the scratch directory.
 start_shell() {
-  tm new-session -d -x 80 -y 25 -s e2e -c "$SCRATCH" "env -i PATH=$PATH HOME=$HOME TERM=$TERM bash --norc --noprofile"
+  tm new-session -d -x 80 -y 25 -s e2e -c "$SCRATCH" "env -i PATH=$PATH HOME=$HOME TERM=$TERM LANG=C.UTF-8 bash --norc --noprofile"
   tm set-option -g escape-time 0 >/dev/null
   tm set-option -g status off >/dev/null
   tm resize-window -t e2e -x 80 -y 25 >/dev/null 2>&1 || true

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <regex>
 #include <string>
 
 #include "tests/platform/terminal/pty_child.h"
@@ -51,6 +52,33 @@ TEST(Backend, SmallWindowShowsANoticeUntilResized) {
   EXPECT_FALSE(Shows(pty.vt, 0, 0, U"Needs"));
   pty.Type("b");
   EXPECT_EQ(ExitCode(pty.Finish()), 'b');
+}
+
+// A field that refuses what is typed: the key moves the cursor on, Enter
+// moves it back. Typed in one go, the keys leave the screen as it was, so
+// nothing at all is sent for them, no two cursor moves in a row least of all.
+TEST(Backend, KeysTypedAheadOfAnUnchangedScreenSendNothing) {
+  Pty pty(25, 80, [] {
+    auto backend = MakeTerminalBackend();
+    ScreenBuffer screen;
+    int key = HelloAndOneKey(*backend, screen);
+    for (int entry = 0; entry < 3 && key == '9'; ++entry) {
+      screen.SetCursor(2, 11);
+      backend->WaitKey(screen);
+      screen.SetCursor(2, 10);
+      key = backend->WaitKey(screen);
+    }
+    backend->Close(screen);
+    _exit(key);
+  });
+  ASSERT_TRUE(
+      pty.PumpUntil([&] { return Shows(pty.vt, 2, 5, U"HELLO") && pty.vt.Cursor().col == 10; }));
+  size_t shown = pty.sent.size();
+  pty.Type("9\r9\r9\rx");
+  EXPECT_EQ(ExitCode(pty.Finish()), 'x');
+  std::string after = pty.sent.substr(shown);
+  EXPECT_FALSE(std::regex_search(after, std::regex("\x1b\\[[0-9;]*[CDGH]")))
+      << testing::PrintToString(after);
 }
 
 TEST(Backend, WithoutATerminalSaysSoAndEndsWithStatus2) {

@@ -236,6 +236,38 @@ TEST(KeyDecoder, Utf8InputBecomesCodePage437OrNothing) {
   });
 }
 
+// A Latin-1 locale: each byte above 127 is the character of that number.
+TEST(KeyDecoder, NarrowLocaleBytesBecomeCodePage437OrNothing) {
+  NarrowCharset latin1{};
+  for (int b = 128; b < 256; ++b) latin1[b - 128] = static_cast<char32_t>(b);
+  struct NarrowCase {
+    std::string typed;
+    std::vector<int> keys;
+  };
+  for (const NarrowCase& c : std::vector<NarrowCase>{
+           {"\xe9", {130}},           // é
+           {"\xc7\xdf", {128, 225}},  // Ç ß
+           {"\xb0\xa0", {248, 255}},  // ° and the no-break space
+           {"\xd7"
+            "a",
+            {'a'}},  // × has no byte
+           {"\x1b\xe9"
+            "a",
+            {'a'}},                 // Alt+é
+           {"\x1b[A", {key::kUp}},  // sequences are as they were
+       }) {
+    KeyDecoder decoder(latin1);
+    std::vector<int> keys;
+    decoder.Feed(c.typed, keys);
+    EXPECT_EQ(keys, c.keys) << "input: " << Show({c.typed});
+  }
+  // A locale whose bytes stand for no character: they are dropped.
+  KeyDecoder plain(NarrowCharset{});
+  std::vector<int> keys;
+  plain.Feed("\xe9\xc3\xa9z", keys);
+  EXPECT_EQ(keys, std::vector<int>{'z'});
+}
+
 TEST(KeyDecoder, EveryDeliveredCodeIsAByteKeyCode) {
   // Every two bytes after each introducer: whatever comes out is 1..255.
   for (const std::string prefix : {"", "\x1b", "\x1b[", "\x1bO", "\x1b[1;"}) {

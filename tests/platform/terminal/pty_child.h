@@ -91,6 +91,10 @@ class Pty {
     pid = forkpty(&master, nullptr, &initial, &size);
     if (pid == 0) {
       setenv("TERM", "xterm-256color", 1);
+      setenv("LANG", "C.UTF-8", 1);
+      unsetenv("LC_ALL");
+      unsetenv("LC_CTYPE");
+      unsetenv("NO_COLOR");
       // Faults are part of the tests; their cores are not wanted.
       rlimit noCore{0, 0};
       setrlimit(RLIMIT_CORE, &noCore);
@@ -119,6 +123,7 @@ class Pty {
       ssize_t n = read(master, buffer, sizeof buffer);
       if (n <= 0) return done();
       vt.Feed(std::string_view(buffer, static_cast<size_t>(n)));
+      sent.append(buffer, static_cast<size_t>(n));
     }
     return true;
   }
@@ -153,6 +158,7 @@ class Pty {
   }
 
   VtermScreen vt;
+  std::string sent;  // every byte the child wrote
   termios initial{};
   int master = -1;
   pid_t pid = -1;

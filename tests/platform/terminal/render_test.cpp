@@ -343,5 +343,129 @@ TEST(Render, BlankRunsToTheLineEndAndRunsWithoutRepeat) {
   }
 }
 
+// A locale that is not UTF-8: nothing above ASCII goes out; lines, corners,
+// tees and shades come from the terminal's line-drawing set, the rest as
+// ASCII stand-ins, and the set is left at the end of every update.
+TEST(Render, NarrowLocaleSendsLineDrawingAndAsciiOnly) {
+  struct Line {
+    char acs;
+    char32_t shown;
+  };
+  constexpr Line kLines[] = {{'q', U'\u2500'}, {'x', U'\u2502'}, {'l', U'\u250C'},
+                             {'k', U'\u2510'}, {'m', U'\u2514'}, {'j', U'\u2518'},
+                             {'t', U'\u251C'}, {'u', U'\u2524'}, {'v', U'\u2534'},
+                             {'w', U'\u252C'}, {'n', U'\u253C'}, {'a', U'\u2592'}};
+  for (const char* term : {"vt100", "xterm", "screen", "linux"}) {
+    TerminalCaps caps;
+    ASSERT_TRUE(LoadTerminalCaps(term, caps)) << term;
+    caps.unicode = false;
+    TerminalPainter painter(caps);
+    ScreenBuffer screen;
+    FillAllGlyphsAndAttributes(screen);
+    VtermScreen vt(kRows, kCols, false);
+    std::string out;
+    painter.Paint(screen, out);
+    screen.At(3, 4) = Cell{205, 0x1F};  // ═ among other cells
+    screen.At(3, 6) = Cell{130, 0x1F};  // é
+    painter.Paint(screen, out);
+    for (unsigned char b : out) ASSERT_LT(b, 128) << term;
+    vt.Feed(out);
+    // Text sent after an update is text again.
+    vt.Feed("\x1b[25;1Hq");
+    EXPECT_EQ(vt.Cell(kRows - 1, 0).chars[0], U'q') << term << ": the line-drawing set is left on";
+    for (int r = 0; r < kRows - 1; ++r) {
+      for (int c = 0; c < kCols; ++c) {
+        NarrowGlyph narrow = Cp437Narrow(screen.At(r, c).ch);
+        // The emulator's line-drawing set has no block.
+        if (narrow.acs == '0' && caps.acs['0']) continue;
+        char32_t want = static_cast<unsigned char>(narrow.ascii);
+        for (const Line& line : kLines) {
+          if (line.acs == narrow.acs && caps.acs[static_cast<unsigned char>(line.acs)]) {
+            want = line.shown;
+          }
+        }
+        uint32_t shown = vt.Cell(r, c).chars[0] == 0 ? U' ' : vt.Cell(r, c).chars[0];
+        ASSERT_EQ(shown, static_cast<uint32_t>(want))
+            << term << ": cell (" << r << ", " << c << ") byte " << int{screen.At(r, c).ch};
+      }
+    }
+  }
+}
+
+// NO_COLOR: the terminal's own colours everywhere, bright as bold, a
+// background as reverse video, blink as blink.
+TEST(Render, NoColourShowsAttributesWithoutColours) {
+  TerminalCaps caps;
+  ASSERT_TRUE(LoadTerminalCaps("xterm-256color", caps));
+  caps.noColour = true;
+  TerminalPainter painter(caps);
+  ScreenBuffer screen;
+  FillAllGlyphsAndAttributes(screen);
+  VtermScreen vt;
+  std::string out;
+  painter.Paint(screen, out);
+  vt.Feed(out);
+  EXPECT_FALSE(std::regex_search(out, std::regex("\x1b\\[[0-9;]*(3|4|9|10)[0-9](;[0-9]*)*m")));
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kCols; ++c) {
+      uint8_t attr = screen.At(r, c).attr;
+      VTermScreenCell got = vt.Cell(r, c);
+      ASSERT_TRUE(VTERM_COLOR_IS_DEFAULT_FG(&got.fg) && VTERM_COLOR_IS_DEFAULT_BG(&got.bg))
+          << "cell (" << r << ", " << c << ")";
+      ASSERT_EQ(static_cast<bool>(got.attrs.reverse), (attr & 0x70) != 0)
+          << "cell (" << r << ", " << c << ") attr " << int{attr};
+      if (screen.At(r, c).ch != 0 && screen.At(r, c).ch != ' ') {
+        ASSERT_EQ(static_cast<bool>(got.attrs.bold), (attr & 8) != 0) << "cell " << r << ", " << c;
+        ASSERT_EQ(static_cast<bool>(got.attrs.blink), (attr & 0x80) != 0)
+            << "cell " << r << ", " << c;
+      }
+    }
+  }
+}
+
+// A larger terminal: the screen in its middle, the rest blank in the
+// terminal's own background; a new size recentres it.
+TEST(Render, LargerTerminalShowsTheScreenCentred) {
+  for (const Terminal& t : kTerminals) {
+    TerminalPainter painter = PainterFor(t);
+    ScreenBuffer screen;
+    FillAllGlyphsAndAttributes(screen);
+    struct Size {
+      int rows, cols, top, left;
+    };
+    for (Size size : {Size{40, 120, 7, 20}, Size{30, 101, 2, 10}, Size{25, 80, 0, 0}}) {
+      VtermScreen vt(size.rows, size.cols);
+      vt.Feed("\x1b[41m\x1b[2J");  // whatever was there before
+      painter.Place(size.rows, size.cols);
+      std::string out;
+      painter.Paint(screen, out);
+      vt.Feed(out);
+      for (int r = 0; r < size.rows; ++r) {
+        for (int c = 0; c < size.cols; ++c) {
+          int row = r - size.top, col = c - size.left;
+          VTermScreenCell got = vt.Cell(r, c);
+          if (row >= 0 && row < kRows && col >= 0 && col < kCols) {
+            uint32_t shown = got.chars[0] == 0 ? U' ' : got.chars[0];
+            ASSERT_EQ(shown, static_cast<uint32_t>(Cp437Glyph(screen.At(row, col).ch)))
+                << t.term << " " << size.cols << "x" << size.rows << ": cell (" << r << ", " << c
+                << ")";
+          } else {
+            ASSERT_TRUE(got.chars[0] == 0 || got.chars[0] == ' ')
+                << t.term << " (" << r << ", " << c << ")";
+            ASSERT_TRUE(VTERM_COLOR_IS_DEFAULT_BG(&got.bg))
+                << t.term << " (" << r << ", " << c << ")";
+          }
+        }
+      }
+      EXPECT_EQ(vt.Cursor().row, screen.cursorRow + size.top) << t.term;
+      EXPECT_EQ(vt.Cursor().col, screen.cursorCol + size.left) << t.term;
+      // The whole screen checked in place through the usual comparison too.
+      out.clear();
+      painter.Paint(screen, out);
+      EXPECT_EQ(out, "") << t.term << ": unchanged screen sent bytes";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform

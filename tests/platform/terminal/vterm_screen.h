@@ -8,9 +8,10 @@
 
 class VtermScreen {
  public:
-  VtermScreen(int rows = 25, int cols = 80) {
+  // Without utf8 it takes bytes as a terminal in a locale of single bytes.
+  VtermScreen(int rows = 25, int cols = 80, bool utf8 = true) {
     vt_ = vterm_new(rows, cols);
-    vterm_set_utf8(vt_, 1);
+    vterm_set_utf8(vt_, utf8 ? 1 : 0);
     screen_ = vterm_obtain_screen(vt_);
     vterm_screen_enable_altscreen(screen_, 1);
     vterm_screen_set_damage_merge(screen_, VTERM_DAMAGE_CELL);
