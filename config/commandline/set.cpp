@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/commandline/field_report.h"
+#include "config/commandline/field_table.h"
 #include "config/commandline/set_devices.h"
 #include "config/commandline/set_fields.h"
 #include "config/settings/settings_file.h"

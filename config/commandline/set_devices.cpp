@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "config/commandline/field_table.h"
 #include "config/commandline/set_fields.h"
 #include "config/devices/device_entries.h"
 #include "config/devices/pointer_questions.h"
@@ -16,12 +17,19 @@ namespace config {
 
 namespace {
 
-// Every name this part takes: the device fields, their answers, and
-// printerMode, which names the mode of the printer driver file.
-constexpr std::array<std::string_view, 10> kDeviceNames{
-    "displayDriver", "pointerName", "pointerVariantName", "pointerPort", "pointerSerialParams",
-    "pointerScale",  "plotterName", "plotterPort",        "printerName", "printerMode",
-};
+// A port as the screens show it: COM1 and COM2 are serial ports 0 and 1,
+// LPT1 to LPT3 the plotter's parallel ports 2 to 4; else the number.
+std::optional<long> PortNumber(std::string_view text, bool parallel) {
+  std::string folded;
+  for (char c : text) folded += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (folded.size() == 4 && folded[3] >= '1' && folded[3] <= '9') {
+    const long digit = folded[3] - '1';
+    if (folded.starts_with("COM")) return digit;
+    if (parallel && folded.starts_with("LPT")) return kFirstParallelPlotterPort + digit;
+    return std::nullopt;
+  }
+  return ParseWhole(text);
+}
 
 std::string Folded(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -145,7 +153,7 @@ std::string SetPointerPort(ConfigSession& s, const Pairs& pairs, bool chosen) {
                         " asks for its port: give pointerPort too"
                   : std::string();
   }
-  std::optional<long> n = ParseWhole(*port);
+  std::optional<long> n = PortNumber(*port, false);
   if (!n || *n < -32767 || *n > 32767 ||
       !PointerPortAccepted(settings.pointerType, static_cast<int16_t>(*n))) {
     return pairs.Refuse("pointerPort", "is not a port the pointer device's question takes (" +
@@ -267,9 +275,11 @@ std::string SetPlotter(ConfigSession& s, const Pairs& pairs) {
                         " asks for its port: give plotterPort too"
                   : std::string();
   }
-  std::string refused =
-      SetWhole(s.settings.plotterPort, *port, kPlotterPortAnswers.low, kPlotterPortAnswers.high);
-  if (!refused.empty()) return pairs.Refuse("plotterPort", refused);
+  std::optional<long> n = PortNumber(*port, true);
+  if (!n || *n < kPlotterPortAnswers.low || *n > kPlotterPortAnswers.high) {
+    return pairs.Refuse("plotterPort", "takes COM1, COM2, LPT1, LPT2 or LPT3, or 0 to 4");
+  }
+  s.settings.plotterPort = static_cast<int16_t>(*n);
   return {};
 }
 
@@ -325,10 +335,6 @@ std::string SetPrinter(ConfigSession& s, const Pairs& pairs) {
 }
 
 }  // namespace
-
-bool IsDeviceName(std::string_view name) {
-  return std::find(kDeviceNames.begin(), kDeviceNames.end(), name) != kDeviceNames.end();
-}
 
 std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string>& given) {
   const Pairs pairs(given);

@@ -9,9 +9,6 @@
 
 namespace config {
 
-// The names among a --set's pairs that this part takes.
-bool IsDeviceName(std::string_view name);
-
 // Makes the device choices of pairs (name to value) in the session's
 // settings as the screens make them, and takes their answers; empty when
 // done, else "NAME=VALUE: why" for the first refused pair.

@@ -147,7 +147,8 @@ struct RefusedCase {
 TEST_F(SetTest, ARefusedValueLeavesTheFileAsItWas) {
   const RefusedCase cases[] = {
       {{"arcSides=20", "arcSides=2"}, "arcSides=2: arcSides is given twice"},
-      {{"arcSides=20", "viewType=3"}, "viewType=3: takes one of 1, 2, 4"},
+      {{"arcSides=20", "viewType=5"},
+       "viewType=5: takes one of 1, 2, 4 (or the screen's line 1 to 3)"},
       {{"arcSides=101"}, "arcSides=101: takes a whole number from 3 to 100"},
       {{"arcSides=0x10"}, "arcSides=0x10: takes a whole number from 3 to 100"},
       {{"xLimit=30000.5"}, "xLimit=30000.5: takes inches from 0 to 30000"},
