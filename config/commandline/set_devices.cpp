@@ -54,7 +54,7 @@ std::optional<int> FindByName(std::string_view wanted, int count,
       }
       found = i;
     }
-    all += (all.empty() ? "" : ", ") + namesOf(i).front();
+    all += (all.empty() ? "\"" : ", \"") + namesOf(i).front() + "\"";
   }
   if (!found) *refused = "no " + std::string(what) + " is named so; there are: " + all;
   return found;
@@ -69,7 +69,9 @@ std::function<std::vector<std::string>(int)> ListNames(ConfigSession& s) {
 
 class Pairs {
  public:
-  explicit Pairs(const std::map<std::string, std::string>& pairs) : pairs_(pairs) {}
+  Pairs(const std::map<std::string, std::string>& pairs, std::string looked)
+      : where(std::move(looked)), pairs_(pairs) {}
+  const std::string where;  // the folders the drivers are looked for in
   const std::string* Find(std::string_view name) const {
     auto it = pairs_.find(std::string(name));
     return it == pairs_.end() ? nullptr : &it->second;
@@ -89,6 +91,23 @@ std::string FileName(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+// The driver path of the screens: the current folder, else the folder of
+// the display driver the file names, which is the path typed there. What
+// was looked in, for a refusal.
+std::string UseDriverFolder(ConfigSession& s) {
+  DeviceSearch& search = s.deviceSearch;
+  search.driverPath.Clear();
+  search.findRecord.fill(0);
+  if (SearchDisplayDrivers(s, "")) return "the current folder";
+  const std::string_view driver = s.settings.displayDriver.view();
+  const size_t end = driver.find_last_of("\\:");
+  // Every name searched for under the path is an 8.3 name of at most 12
+  // characters, as the path screen keeps it.
+  if (end == std::string_view::npos || end + 1 > 60 - 12) return "the current folder";
+  search.driverPath = driver.substr(0, end + 1);
+  return "the current folder and " + search.driverPath.str();
+}
+
 std::string SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
   const std::string* wanted = pairs.Find("displayDriver");
   if (!wanted) return {};
@@ -96,12 +115,12 @@ std::string SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
   search.findRecord.fill(0);
   const std::string prefix = search.driverPath.str();
   if (!SearchDisplayDrivers(s, prefix)) {
-    return pairs.Refuse("displayDriver", "no display driver files (*.SCN) are there");
+    return pairs.Refuse("displayDriver", "no display driver files (*.SCN) are in " + pairs.where);
   }
   int count = ListDisplayDrivers(s, prefix);
   std::string refused;
   std::optional<int> entry = FindByName(
-      *wanted, count,
+      FileName(*wanted), count,
       [&](int i) {
         return std::vector<std::string>{
             FileName(search.driverFileNames[static_cast<size_t>(i)].view())};
@@ -226,7 +245,9 @@ std::string SetPointer(ConfigSession& s, const Pairs& pairs) {
   if (wanted) {
     s.deviceSearch.findRecord.fill(0);
     int count = ListPointerDevices(s);
-    if (count < 0) return pairs.Refuse("pointerName", "the list MICE.PNS is not there");
+    if (count < 0) {
+      return pairs.Refuse("pointerName", "the list MICE.PNS is not in " + pairs.where);
+    }
     std::string refused;
     std::optional<int> entry =
         FindByName(*wanted, count, ListNames(s), "pointer device of MICE.PNS", &refused);
@@ -257,7 +278,9 @@ std::string SetPlotter(ConfigSession& s, const Pairs& pairs) {
   if (wanted) {
     s.deviceSearch.findRecord.fill(0);
     int count = ListPlotters(s);
-    if (count < 0) return pairs.Refuse("plotterName", "the list PLOTTERS.XYD is not there");
+    if (count < 0) {
+      return pairs.Refuse("plotterName", "the list PLOTTERS.XYD is not in " + pairs.where);
+    }
     std::string refused;
     std::optional<int> entry =
         FindByName(*wanted, count, ListNames(s), "plotter of PLOTTERS.XYD", &refused);
@@ -294,7 +317,7 @@ std::string SetPrinter(ConfigSession& s, const Pairs& pairs) {
   DeviceSearch& search = s.deviceSearch;
   search.findRecord.fill(0);
   if (!SearchPrinterDrivers(s)) {
-    return pairs.Refuse("printerName", "no printer driver files (*.HCO) are there");
+    return pairs.Refuse("printerName", "no printer driver files (*.HCO) are in " + pairs.where);
   }
   int count = ListFoundPrinterDrivers(s);
   std::string refused;
@@ -337,12 +360,44 @@ std::string SetPrinter(ConfigSession& s, const Pairs& pairs) {
 }  // namespace
 
 std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string>& given) {
-  const Pairs pairs(given);
+  if (given.empty()) return {};
+  const Pairs pairs(given, UseDriverFolder(s));
   for (auto step : {SetDisplayDriver, SetPointer, SetPlotter, SetPrinter}) {
     std::string refused = step(s, pairs);
     if (!refused.empty()) return refused;
   }
   return {};
+}
+
+}  // namespace config
+
+namespace config {
+
+std::vector<std::string> DeviceChoiceNames(ConfigSession& s, std::string_view name) {
+  UseDriverFolder(s);
+  DeviceSearch& search = s.deviceSearch;
+  std::vector<std::string> names;
+  auto listed = [&](int count, bool files) {
+    for (int i = 1; i <= count; ++i) {
+      const auto at = static_cast<size_t>(i);
+      names.push_back(files ? std::string(search.driverFileNames[at].view())
+                            : search.listNames[at].str());
+    }
+  };
+  search.findRecord.fill(0);
+  if (name == "displayDriver") {
+    if (SearchDisplayDrivers(s, search.driverPath.view())) {
+      listed(ListDisplayDrivers(s, search.driverPath.str()), true);
+    }
+  } else if (name == "pointerName") {
+    listed(ListPointerDevices(s), false);
+  } else if (name == "plotterName") {
+    listed(ListPlotters(s), false);
+  } else if (name == "printerName") {
+    if (SearchPrinterDrivers(s)) listed(ListFoundPrinterDrivers(s), false);
+  }
+  s.textFile.Close();
+  return names;
 }
 
 }  // namespace config

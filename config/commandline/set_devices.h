@@ -4,6 +4,8 @@
 // screens ask for after a choice.
 #include <map>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "config/core/config_session.h"
 
@@ -13,5 +15,10 @@ namespace config {
 // settings as the screens make them, and takes their answers; empty when
 // done, else "NAME=VALUE: why" for the first refused pair.
 std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string>& pairs);
+
+// The names the selection screen of device field name lists in the
+// folders --set looks in: display driver files as the file holds them,
+// the names of the other lists. None for a field without such a screen.
+std::vector<std::string> DeviceChoiceNames(ConfigSession& s, std::string_view name);
 
 }  // namespace config

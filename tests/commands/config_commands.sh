@@ -22,7 +22,7 @@ run() {  # expected status, then the arguments
 run 1 --check
 grep -qx "KVCONFIG.FIL: not found" out || fail "--check without a file: $(cat out)"
 run 0 --set displayDriver=col640.scn "pointerName=Two-button serial mouse" pointerPort=0
-grep -q "^KVCONFIG.FIL saved, changed " out || fail "--set: $(cat out)"
+grep -q "^KVCONFIG.FIL created, changed " out || fail "--set: $(cat out)"
 [ ! -s err ] || fail "--set wrote to standard error: $(cat err)"
 run 0 --check
 run 0 --print --json
