@@ -6,6 +6,7 @@
 
 #include "config/commandline/field_report.h"
 #include "config/commandline/field_table.h"
+#include "config/commandline/set_devices.h"
 #include "platform/codepage.h"
 
 namespace config {
@@ -107,7 +108,13 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
 
   std::set<std::string> known;
   for (const std::string& name : ChangeableNames()) known.insert(name);
+  // Kinds by name whatever pair count the file here holds.
+  Settings full;
+  full.plotterPairCount = static_cast<int16_t>(full.plotterPairs.size());
+  std::map<std::string, ValueKind> kinds;
+  for (const FieldReport& field : FieldValues(full)) kinds[field.name] = field.kind;
   Changes changes;
+  changes.answersAgree = true;
   std::map<std::string, std::string> devices;
   std::set<std::string> changedDevices;
   for (const auto& [name, value] : values) {
@@ -115,9 +122,10 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
       return Refuse(name, value.dump(), "no field is named " + name + " (kvconfig --list)");
     }
     auto it = now.find(name);
-    const ValueKind kind = it != now.end() ? it->second.kind : ValueKind::kText;
+    auto kind = kinds.find(name);
     std::string why;
-    std::optional<std::string> form = RecordForm(value, kind, &why);
+    std::optional<std::string> form =
+        RecordForm(value, kind != kinds.end() ? kind->second : ValueKind::kText, &why);
     if (!form) return Refuse(name, value.dump(), why);
     const bool same = it != now.end() && it->second.value == *form;
     if (IsDeviceName(name)) {
@@ -140,6 +148,22 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
     for (std::string_view name : group) {
       auto it = devices.find(std::string(name));
       if (it != devices.end()) changes.devices.insert(*it);
+    }
+  }
+  // --print does not name the printer's mode: it is the one whose codes
+  // the file holds.
+  auto printer = changes.devices.find("printerName");
+  if (printer != changes.devices.end() && !changes.devices.contains("printerMode")) {
+    ConfigSession probe;
+    for (const std::string& mode : PrinterModeNames(probe, printer->second)) {
+      Changes trial = changes;
+      trial.devices["printerMode"] = mode;
+      trial.dryRun = true;
+      ConfigSession attempt;
+      if (ChangeConfiguration(attempt, trial).status == 0) {
+        changes.devices["printerMode"] = mode;
+        break;
+      }
     }
   }
   return ChangeConfiguration(s, changes);

@@ -128,10 +128,15 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   }
 
   const Settings before = s.settings;
-  std::string refused = SetDevices(s, changes.devices);
+  std::string refused = SetDevices(s, changes.devices, changes.answersAgree);
   if (!refused.empty()) return Refused(refused, given);
   std::set<std::string> edited;
+  std::map<std::string, std::string> chosen;
+  for (const FieldReport& field : FieldValues(s.settings)) chosen[field.name] = field.value;
   for (const auto& [name, value] : changes.edited) {
+    // A value the record holds already, after the choices, is no edit.
+    auto it = chosen.find(name);
+    if (changes.answersAgree && it != chosen.end() && it->second == value) continue;
     refused = SetField(s.settings, name, value);
     if (!refused.empty()) return Refused(name + "=" + value + ": " + refused, given);
     edited.insert(name);
@@ -161,6 +166,7 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   outcome.changed = ChangedNames(before, s.settings);
   const std::string changed =
       outcome.changed.empty() ? "nothing changed" : "changed " + Joined(outcome.changed);
+  if (changes.dryRun) return outcome;
   if (existed && FileHolds(SettingsFileText(s.settings))) {
     outcome.result = SaveResult::kUnchanged;
     outcome.changed.clear();

@@ -45,6 +45,8 @@ struct Changes {
   std::vector<std::pair<std::string, std::string>> edited;
   std::vector<std::pair<std::string, std::string>> asRead;
   std::map<std::string, std::string> followers;
+  bool dryRun = false;        // every check, and nothing written
+  bool answersAgree = false;  // see SetDevices
 };
 
 // Reads KVCONFIG.FIL, makes changes and saves as SetConfiguration does.

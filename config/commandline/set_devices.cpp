@@ -69,8 +69,13 @@ std::function<std::vector<std::string>(int)> ListNames(ConfigSession& s) {
 
 class Pairs {
  public:
-  Pairs(const std::map<std::string, std::string>& pairs, std::string looked)
-      : where(std::move(looked)), pairs_(pairs) {}
+  Pairs(const std::map<std::string, std::string>& pairs, std::string looked, bool answersAgree)
+      : where(std::move(looked)), pairs_(pairs), answersAgree_(answersAgree) {}
+  // An answer that is not asked for may be given as the choice leaves it.
+  bool Agrees(std::string_view name, int16_t value) const {
+    const std::string* given = Find(name);
+    return answersAgree_ && given && ParseWhole(*given) == value;
+  }
   const std::string where;  // the folders the drivers are looked for in
   const std::string* Find(std::string_view name) const {
     auto it = pairs_.find(std::string(name));
@@ -84,6 +89,7 @@ class Pairs {
 
  private:
   const std::map<std::string, std::string>& pairs_;
+  bool answersAgree_;
 };
 
 std::string FileName(std::string_view path) {
@@ -164,7 +170,9 @@ std::string SetPointerPort(ConfigSession& s, const Pairs& pairs, bool chosen) {
   const PointerQuestions questions = PointerQuestionsFor(settings.pointerType);
   if (questions == PointerQuestions::kNone || questions == PointerQuestions::kPortZero) {
     if (chosen && questions == PointerQuestions::kPortZero) settings.pointerPort = 0;
-    if (port) return pairs.Refuse("pointerPort", "the pointer device is asked for no port");
+    if (port && !pairs.Agrees("pointerPort", settings.pointerPort)) {
+      return pairs.Refuse("pointerPort", "the pointer device is asked for no port");
+    }
     return {};
   }
   if (!port) {
@@ -222,8 +230,9 @@ std::string SetPointerScale(ConfigSession& s, const Pairs& pairs, bool chosen) {
   const bool asked =
       PointerQuestionsFor(settings.pointerType) == PointerQuestions::kThreePortsScale;
   if (!asked) {
-    return value ? pairs.Refuse("pointerScale", "the pointer device is asked for no scale")
-                 : std::string();
+    return value && !pairs.Agrees("pointerScale", settings.pointerScale)
+               ? pairs.Refuse("pointerScale", "the pointer device is asked for no scale")
+               : std::string();
   }
   if (chosen && !(settings.pointerScale >= kScaleAnswers.low &&
                   settings.pointerScale <= kScaleAnswers.high)) {
@@ -291,7 +300,9 @@ std::string SetPlotter(ConfigSession& s, const Pairs& pairs) {
   }
   const std::string* port = pairs.Find("plotterPort");
   if (!PlotterAsksPort(s.settings)) {
-    return port ? pairs.Refuse("plotterPort", "the plotter is asked for no port") : std::string();
+    return port && !pairs.Agrees("plotterPort", s.settings.plotterPort)
+               ? pairs.Refuse("plotterPort", "the plotter is asked for no port")
+               : std::string();
   }
   if (!port) {
     return wanted ? "plotterPort: the plotter " + s.settings.plotterName.str() +
@@ -359,9 +370,36 @@ std::string SetPrinter(ConfigSession& s, const Pairs& pairs) {
 
 }  // namespace
 
-std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string>& given) {
-  if (given.empty()) return {};
-  const Pairs pairs(given, UseDriverFolder(s));
+namespace {
+
+// The file holds a printer of several modes under its mode's name, as
+// --print shows it: such a name chooses that printer in that mode.
+std::map<std::string, std::string> PrinterByModeName(ConfigSession& s,
+                                                     std::map<std::string, std::string> given) {
+  auto printer = given.find("printerName");
+  if (printer == given.end() || given.contains("printerMode")) return given;
+  std::vector<std::string> printers = DeviceChoiceNames(s, "printerName");
+  for (const std::string& name : printers) {
+    if (Folded(name) == Folded(printer->second)) return given;
+  }
+  for (const std::string& name : printers) {
+    for (const std::string& mode : PrinterModeNames(s, name)) {
+      if (Folded(mode) != Folded(printer->second)) continue;
+      given["printerMode"] = mode;
+      given["printerName"] = name;
+      return given;
+    }
+  }
+  return given;
+}
+
+}  // namespace
+
+std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string>& asGiven,
+                       bool answersAgree) {
+  if (asGiven.empty()) return {};
+  const std::map<std::string, std::string> given = PrinterByModeName(s, asGiven);
+  const Pairs pairs(given, UseDriverFolder(s), answersAgree);
   for (auto step : {SetDisplayDriver, SetPointer, SetPlotter, SetPrinter}) {
     std::string refused = step(s, pairs);
     if (!refused.empty()) return refused;
@@ -372,6 +410,31 @@ std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string
 }  // namespace config
 
 namespace config {
+
+std::vector<std::string> PrinterModeNames(ConfigSession& s, const std::string& printer) {
+  UseDriverFolder(s);
+  DeviceSearch& search = s.deviceSearch;
+  search.findRecord.fill(0);
+  std::vector<std::string> names;
+  if (!SearchPrinterDrivers(s)) return names;
+  const int count = ListFoundPrinterDrivers(s);
+  for (int i = 1; i <= count; ++i) {
+    const auto at = static_cast<size_t>(i);
+    if (Folded(search.listNames[at].str()) != Folded(printer) &&
+        Folded(FileName(search.driverFileNames[at].view())) != Folded(printer)) {
+      continue;
+    }
+    search.workName = search.driverFileNames[at].view();
+    if (OpenPrinterDriver(s) && ReadModeCount(s) > 0) {
+      const int listed = ReadPrinterModeNames(s);
+      for (int m = 1; m <= listed; ++m)
+        names.push_back(search.listNames[static_cast<size_t>(m)].str());
+    }
+    s.textFile.Close();
+    break;
+  }
+  return names;
+}
 
 std::vector<std::string> DeviceChoiceNames(ConfigSession& s, std::string_view name) {
   UseDriverFolder(s);
