@@ -1,11 +1,13 @@
 #include "config/commandline/diff.h"
 
 #include <map>
+#include <optional>
 
 #include "config/commandline/field_report.h"
 #include "config/commandline/host_file.h"
 #include "config/commandline/print.h"
 #include "config/settings/settings_file.h"
+#include "platform/drives.h"
 
 namespace config {
 
@@ -21,10 +23,12 @@ std::map<std::string, FieldReport> ByName(const std::vector<FieldReport>& fields
 
 DiffResult DiffConfiguration(const std::string& other, bool json) {
   std::string hereBytes, otherBytes, why;
-  if (!ReadHostFile("KVCONFIG.FIL", &hereBytes, &why)) {
+  std::optional<platform::ResolvedName> here = platform::ResolveDosName("KVCONFIG.FIL", false);
+  if (!here || !here->exists) return {.status = 2, .text = "KVCONFIG.FIL: not found"};
+  if (!ReadHostFile(here->hostPath, &hereBytes, &why)) {
     return {.status = 2, .text = "KVCONFIG.FIL: " + why};
   }
-  if (!ReadHostFile(other, &otherBytes, &why)) return {.status = 2, .text = other + ": " + why};
+  if (!ReadInput(other, &otherBytes, &why)) return {.status = 2, .text = other + ": " + why};
   auto read = [](const std::string& bytes) {
     platform::TextFile f;
     f.SetTrapErrors(true);
@@ -33,13 +37,13 @@ DiffResult DiffConfiguration(const std::string& other, bool json) {
     ReadSettingsFrom(s, f);
     return FieldValues(s);
   };
-  const std::vector<FieldReport> here = read(hereBytes);
+  const std::vector<FieldReport> hereFields = read(hereBytes);
   const std::vector<FieldReport> there = read(otherBytes);
-  const std::map<std::string, FieldReport> hereNamed = ByName(here);
+  const std::map<std::string, FieldReport> hereNamed = ByName(hereFields);
   const std::map<std::string, FieldReport> thereNamed = ByName(there);
 
   std::vector<FieldDifference> differences;
-  for (const FieldReport& field : here) {
+  for (const FieldReport& field : hereFields) {
     auto it = thereNamed.find(field.name);
     if (it == thereNamed.end()) {
       differences.push_back({.name = field.name, .here = &field, .other = nullptr});
