@@ -58,7 +58,10 @@ std::optional<std::string> RecordForm(const Json& value, ValueKind kind, std::st
       if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
       if (value.is_number_float()) return ShortestReal(static_cast<float>(value.get<double>()));
       // --print gives a number the file holds but JSON cannot as a string.
-      if (value.is_string()) return value.get<std::string>();
+      if (value.is_string() &&
+          value.get<std::string>().find_first_not_of("-+.0123456789e") != std::string::npos) {
+        return value.get<std::string>();
+      }
       *why = "takes a number";
       return std::nullopt;
     case ValueKind::kText:
@@ -131,10 +134,9 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
     if (IsDeviceName(name)) {
       devices[name] = *form;
       if (!same) changedDevices.insert(name);
-    } else if (!FollowedField(name).empty()) {
+    } else if (!FollowedField(name).empty() || same) {
+      // Given as it stands, a value must still be so when the rest is in.
       changes.followers[name] = *form;
-    } else if (same) {
-      continue;
     } else if (FindSettable(name)) {
       changes.edited.emplace_back(name, *form);
     } else {

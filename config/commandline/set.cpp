@@ -79,7 +79,14 @@ std::string SetAsRead(Settings& s, const std::string& name, const std::string& t
       f.SetTrapErrors(true);
       f.ResetFromBytes(text + "\r\n");
       ReadValue(f, v);
-      refused = f.Failed() ? "does not read as the file's value" : "";
+      // A number is read whole: 1.5 is no whole number, though the reader
+      // would stop at its point.
+      const bool number = std::holds_alternative<int16_t*>(v.ref) ||
+                          std::holds_alternative<uint8_t*>(v.ref) ||
+                          std::holds_alternative<float*>(v.ref);
+      refused = f.Failed() || (number && f.Offset() < text.size())
+                    ? "does not read as the file's value"
+                    : "";
       return false;
     }
     return true;
@@ -133,10 +140,14 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   std::set<std::string> edited;
   std::map<std::string, std::string> chosen;
   for (const FieldReport& field : FieldValues(s.settings)) chosen[field.name] = field.value;
+  std::map<std::string, std::string> agree = changes.followers;
   for (const auto& [name, value] : changes.edited) {
     // A value the record holds already, after the choices, is no edit.
     auto it = chosen.find(name);
-    if (changes.answersAgree && it != chosen.end() && it->second == value) continue;
+    if (changes.answersAgree && it != chosen.end() && it->second == value) {
+      agree[name] = value;
+      continue;
+    }
     refused = SetField(s.settings, name, value);
     if (!refused.empty()) return Refused(name + "=" + value + ": " + refused, given);
     edited.insert(name);
@@ -149,13 +160,16 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   }
   std::map<std::string, std::string> now;
   for (const FieldReport& field : FieldValues(s.settings)) now[field.name] = field.value;
-  for (const auto& [name, value] : changes.followers) {
+  for (const auto& [name, value] : agree) {
     auto it = now.find(name);
     if (it == now.end() || it->second != value) {
       std::string gives = it == now.end() ? "no such field" : "\"" + ShownText(it->second) + "\"";
-      return Refused(name + "=" + value + ": follows " + std::string(FollowedField(name)) +
-                         ", which gives " + gives + " here",
-                     given);
+      const std::string_view from = FollowedField(name);
+      return Refused(
+          name + "=" + value + ": " +
+              (from.empty() ? "the other values make it " + gives
+                            : "follows " + std::string(from) + ", which gives " + gives + " here"),
+          given);
     }
   }
 

@@ -38,8 +38,8 @@ SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pa
 
 // The changes of one --set or --apply, by name: devices chosen as the
 // screens choose them, fields edited as the screens edit them, fields no
-// screen edits as the reader reads them, and followers that must agree
-// with what their choice gives.
+// screen edits as the reader reads them, and followers (and values given as
+// the file holds them) that must agree with what the rest gives.
 struct Changes {
   std::map<std::string, std::string> devices;
   std::vector<std::pair<std::string, std::string>> edited;
