@@ -163,3 +163,16 @@ run 0 --check --json
 python3 -c 'import json; d = json.load(open("out")); assert d["passed"] and d["findings"], d' ||
   fail "--check --json: $(cat out)"
 rm -rf other ./*.json out err before
+
+# Drivers where the screens found them: the folder of the display driver the
+# file names, and a refusal that says where it looked.
+mkdir -p far/DRIVERS
+mv ./*.SCN ./*.PNS ./*.PTR ./*.XYD ./*.HCO far/DRIVERS/
+sed 's/^COL640\.SCN/DRIVERS\\COL640.SCN/' KVCONFIG.FIL >far/KVCONFIG.FIL
+cd far
+run 0 --set displayDriver=MONO.SCN "pointerName=Two-button serial mouse" pointerPort=COM1
+grep -q '"DRIVERS\\MONO.SCN"' <("$config" --print) || fail "--set in the driver folder"
+rm -r DRIVERS
+run 1 --set displayDriver=MONO.SCN
+grep -qF 'no display driver files (*.SCN) are in the current folder and DRIVERS\;' err ||
+  fail "where --set looked: $(cat err)"
