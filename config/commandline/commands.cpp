@@ -2,13 +2,18 @@
 
 #include <unistd.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "config/commandline/apply.h"
 #include "config/commandline/check.h"
+#include "config/commandline/diff.h"
 #include "config/commandline/field_report.h"
+#include "config/commandline/host_file.h"
 #include "config/commandline/print.h"
+#include "config/commandline/schema.h"
 #include "config/commandline/set.h"
 #include "config/core/config_session.h"
 #include "platform/fd_io.h"
@@ -19,44 +24,149 @@ namespace config {
 
 namespace {
 
+using Json = nlohmann::ordered_json;
+
 // Standard output that cannot take the report is a failure too.
 int Report(std::string_view text, int status) {
   return platform::WriteAll(STDOUT_FILENO, text) ? status : 1;
 }
 
-int Refuse(const std::string& reason) {
-  platform::WriteAll(STDERR_FILENO, "kvconfig: " + reason + "\n");
+int Usage(const std::string& reason) {
+  platform::WriteAll(STDERR_FILENO, "kvconfig: " + reason + " (kvconfig --help)\n");
   return 2;
 }
 
-int Print(const std::vector<std::string_view>& rest) {
+std::string Dumped(const Json& json) {
+  return json.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+// The words after a command: --json, and the others in order.
+struct Words {
   bool json = false;
-  for (std::string_view word : rest) {
-    if (word != "--json") return Refuse("--print takes only --json, not " + std::string(word));
-    json = true;
+  std::vector<std::string> rest;
+};
+Words TakeJson(const std::vector<std::string_view>& words) {
+  Words taken;
+  for (std::string_view word : words) {
+    if (word == "--json") {
+      taken.json = true;
+    } else {
+      taken.rest.emplace_back(word);
+    }
   }
+  return taken;
+}
+
+int Print(const std::vector<std::string_view>& words) {
+  Words w = TakeJson(words);
+  if (!w.rest.empty()) return Usage("--print takes only --json, not " + w.rest.front());
   platform::TextFile file;
   ConfigurationReport report = ReportConfiguration(file);
-  return Report(json ? PrintJson(report) : PrintText(report), 0);
+  return Report(w.json ? PrintJson(report) : PrintText(report), 0);
 }
 
-int Check(const std::vector<std::string_view>& rest) {
-  if (!rest.empty()) return Refuse("--check takes no arguments, not " + std::string(rest.front()));
+int Check(const std::vector<std::string_view>& words) {
+  Words w = TakeJson(words);
+  if (!w.rest.empty()) return Usage("--check takes only --json, not " + w.rest.front());
   CheckResult result = CheckConfiguration();
-  return Report(result.report, result.passed ? 0 : 1);
+  if (!w.json) return Report(result.report, result.passed ? 0 : 1);
+  Json findings = Json::array();
+  std::string_view text = result.report;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    findings.push_back(std::string(text.substr(0, end)));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  }
+  return Report(
+      Dumped({{"file", "KVCONFIG.FIL"}, {"passed", result.passed}, {"findings", findings}}),
+      result.passed ? 0 : 1);
 }
 
-int Set(const std::vector<std::string_view>& rest) {
-  if (rest.empty()) return Refuse("--set takes NAME=VALUE pairs (config --print names the fields)");
-  ConfigSession session;
-  SetOutcome outcome =
-      SetConfiguration(session, std::vector<std::string>(rest.begin(), rest.end()));
+// The answer of --set and --apply: a line on standard output when saved
+// or unchanged, a refusal on standard error; with --json one object on
+// standard output either way.
+int Answer(const SetOutcome& outcome, bool json) {
+  if (json && outcome.status != 2) {
+    Json answer;
+    if (outcome.refusal) {
+      const Refusal& r = *outcome.refusal;
+      answer = {{"refused", true},
+                {"field", r.field},
+                {"value", r.value},
+                {"rule", r.rule},
+                {"message", r.message}};
+    } else {
+      constexpr std::string_view kResults[] = {"saved", "created", "unchanged"};
+      answer = {{"refused", false},
+                {"result", kResults[static_cast<int>(outcome.result)]},
+                {"changed", outcome.changed},
+                {"message", outcome.message}};
+    }
+    return Report(Dumped(answer), outcome.status);
+  }
   if (outcome.status != 0) {
     platform::WriteAll(STDERR_FILENO, "kvconfig: " + outcome.message + "\n");
     return outcome.status;
   }
   return Report(outcome.message + "\n", 0);
 }
+
+int Set(const std::vector<std::string_view>& words) {
+  Words w = TakeJson(words);
+  if (w.rest.empty()) return Usage("--set takes NAME=VALUE pairs (kvconfig --list names them)");
+  ConfigSession session;
+  return Answer(SetConfiguration(session, w.rest), w.json);
+}
+
+int Apply(const std::vector<std::string_view>& words) {
+  Words w = TakeJson(words);
+  if (w.rest.size() != 1) return Usage("--apply takes one FILE, or - for standard input");
+  std::string text;
+  const std::string& name = w.rest.front();
+  std::string why;
+  if (!ReadInput(name, &text, &why)) {
+    platform::WriteAll(STDERR_FILENO, "kvconfig: " + name + ": " + why + "\n");
+    return 2;
+  }
+  ConfigSession session;
+  SetOutcome outcome = ApplyConfiguration(session, text);
+  if (outcome.status == 2) return Usage(outcome.message);
+  return Answer(outcome, w.json);
+}
+
+int Diff(const std::vector<std::string_view>& words) {
+  Words w = TakeJson(words);
+  if (w.rest.size() != 1) return Usage("--diff takes one OTHER file");
+  DiffResult result = DiffConfiguration(w.rest.front(), w.json);
+  if (result.status == 2) {
+    platform::WriteAll(STDERR_FILENO, "kvconfig: " + result.text + "\n");
+    return 2;
+  }
+  return Report(result.text, result.status);
+}
+
+int Schema(const std::vector<std::string_view>& words) {
+  if (!words.empty())
+    return Usage("--schema takes no arguments, not " + std::string(words.front()));
+  ConfigSession session;
+  return Report(ConfigurationSchema(session), 0);
+}
+
+int List(const std::vector<std::string_view>& words) {
+  if (!words.empty()) return Usage("--list takes no arguments, not " + std::string(words.front()));
+  return Report(SettableList(), 0);
+}
+
+struct Command {
+  std::string_view word;
+  int (*run)(const std::vector<std::string_view>& rest);
+};
+constexpr Command kCommands[] = {
+    {.word = "--print", .run = Print}, {.word = "--check", .run = Check},
+    {.word = "--set", .run = Set},     {.word = "--apply", .run = Apply},
+    {.word = "--diff", .run = Diff},   {.word = "--schema", .run = Schema},
+    {.word = "--list", .run = List},
+};
 
 }  // namespace
 
@@ -65,9 +175,11 @@ std::optional<int> RunConfigCommand(int argc, char** argv) {
   if (argc < 2 || platform::HandedDown()) return std::nullopt;
   std::string_view command = argv[1];
   std::vector<std::string_view> rest(argv + 2, argv + argc);
-  if (command == "--print") return Print(rest);
-  if (command == "--check") return Check(rest);
-  if (command == "--set") return Set(rest);
+  for (const Command& c : kCommands) {
+    if (command == c.word) return c.run(rest);
+  }
+  // Any other word is a start word of the screens; an option never is.
+  if (command.starts_with("--")) return Usage("no option is named " + std::string(command));
   return std::nullopt;
 }
 

@@ -37,6 +37,8 @@ std::string Shown(ValueKind kind, const std::string& shown) {
   return kind == ValueKind::kText ? "\"" + shown + "\"" : shown;
 }
 
+}  // namespace
+
 std::string JsonString(std::string_view text) {
   std::string out = "\"";
   for (unsigned char c : text) {
@@ -53,6 +55,8 @@ std::string JsonString(std::string_view text) {
   }
   return out + "\"";
 }
+
+namespace {
 
 // Booleans and finite numbers as JSON's own; anything else as a string.
 std::string JsonValue(ValueKind kind, const std::string& value, const std::string& shown) {
@@ -117,6 +121,51 @@ std::string PrintJson(const ConfigurationReport& report) {
     out += "}";
   }
   out += "\n  }\n}\n";
+  return out;
+}
+
+}  // namespace config
+
+namespace config {
+
+namespace {
+
+std::string ShownOrNone(const FieldReport* field) {
+  if (field == nullptr) return "(no such field)";
+  std::string shown = Shown(field->kind, field->shown);
+  if (field->kind == ValueKind::kNumber && field->shown != field->value) {
+    shown += " (" + field->value + ")";
+  }
+  return shown;
+}
+
+std::string JsonOrNull(const FieldReport* field) {
+  return field == nullptr ? "null" : JsonValue(field->kind, field->value, field->shown);
+}
+
+}  // namespace
+
+std::string DiffText(const std::vector<FieldDifference>& differences) {
+  std::string out;
+  for (const FieldDifference& d : differences) {
+    out += Padded(d.name, kNameColumn) + Padded(ShownOrNone(d.here), kValueColumn) +
+           ShownOrNone(d.other) + "\n";
+  }
+  return out;
+}
+
+std::string DiffJson(const std::vector<FieldDifference>& differences, const std::string& other) {
+  std::string out = "{\n  \"file\": \"KVCONFIG.FIL\",\n  \"other\": " + JsonString(other) +
+                    ",\n  \"same\": " + (differences.empty() ? "true" : "false") +
+                    ",\n  \"fields\": {";
+  const char* separator = "\n";
+  for (const FieldDifference& d : differences) {
+    out += separator;
+    separator = ",\n";
+    out += "    " + JsonString(d.name) + ": {\"here\": " + JsonOrNull(d.here) +
+           ", \"other\": " + JsonOrNull(d.other) + "}";
+  }
+  out += differences.empty() ? "}\n}\n" : "\n  }\n}\n";
   return out;
 }
 

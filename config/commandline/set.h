@@ -1,21 +1,59 @@
 #pragma once
-// config --set NAME=VALUE ...: changes fields of KVCONFIG.FIL as the screens
-// would and saves it through the exit screen's writer, all the pairs or
-// none.
+// kvconfig --set NAME=VALUE ... and --apply FILE: change fields of
+// KVCONFIG.FIL as the screens would and save it through the exit screen's
+// writer, every change or none; a result that is the file as it stands is
+// not written at all.
+#include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/core/config_session.h"
 
 namespace config {
 
+// Why nothing was written: the field, the value given for it, the rule that
+// refused it and the whole line.
+struct Refusal {
+  std::string field{};
+  std::string value{};
+  std::string rule{};
+  std::string message{};
+};
+
+enum class SaveResult { kSaved, kCreated, kUnchanged };
+
 struct SetOutcome {
-  int status = 0;       // 0 saved, 1 refused (nothing written)
-  std::string message;  // one line: what was saved, or why nothing was
+  int status = 0;         // 0 saved or unchanged, 1 refused (nothing written), 2 usage
+  std::string message{};  // one line: what was saved, or why nothing was
+  std::optional<Refusal> refusal{};
+  SaveResult result = SaveResult::kUnchanged;
+  std::vector<std::string> changed{};  // the fields whose values changed
 };
 
 // Reads KVCONFIG.FIL in the current directory into the session as the
 // program does, makes every change of pairs ("NAME=VALUE") in it and saves.
 SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pairs);
+
+// The changes of one --set or --apply, by name: devices chosen as the
+// screens choose them, fields edited as the screens edit them, fields no
+// screen edits as the reader reads them, and followers (and values given as
+// the file holds them) that must agree with what the rest gives.
+struct Changes {
+  std::map<std::string, std::string> devices;
+  std::vector<std::pair<std::string, std::string>> edited;
+  std::vector<std::pair<std::string, std::string>> asRead;
+  std::map<std::string, std::string> followers;
+  bool dryRun = false;        // every check, and nothing written
+  bool answersAgree = false;  // see SetDevices
+};
+
+// Reads KVCONFIG.FIL, makes changes and saves as SetConfiguration does.
+SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes);
+
+// Every field name a --set or --apply may give, pair lines for the
+// record's ten pairs included.
+std::vector<std::string> ChangeableNames();
 
 }  // namespace config

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 
+#include "config/commandline/field_table.h"
 #include "config/commandline/set_fields.h"
 #include "config/devices/device_entries.h"
 #include "config/devices/pointer_questions.h"
@@ -16,12 +17,19 @@ namespace config {
 
 namespace {
 
-// Every name this part takes: the device fields, their answers, and
-// printerMode, which names the mode of the printer driver file.
-constexpr std::array<std::string_view, 10> kDeviceNames{
-    "displayDriver", "pointerName", "pointerVariantName", "pointerPort", "pointerSerialParams",
-    "pointerScale",  "plotterName", "plotterPort",        "printerName", "printerMode",
-};
+// A port as the screens show it: COM1 and COM2 are serial ports 0 and 1,
+// LPT1 to LPT3 the plotter's parallel ports 2 to 4; else the number.
+std::optional<long> PortNumber(std::string_view text, bool parallel) {
+  std::string folded;
+  for (char c : text) folded += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (folded.size() == 4 && folded[3] >= '1' && folded[3] <= '9') {
+    const long digit = folded[3] - '1';
+    if (folded.starts_with("COM")) return digit;
+    if (parallel && folded.starts_with("LPT")) return kFirstParallelPlotterPort + digit;
+    return std::nullopt;
+  }
+  return ParseWhole(text);
+}
 
 std::string Folded(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -46,7 +54,7 @@ std::optional<int> FindByName(std::string_view wanted, int count,
       }
       found = i;
     }
-    all += (all.empty() ? "" : ", ") + namesOf(i).front();
+    all += (all.empty() ? "\"" : ", \"") + namesOf(i).front() + "\"";
   }
   if (!found) *refused = "no " + std::string(what) + " is named so; there are: " + all;
   return found;
@@ -61,7 +69,14 @@ std::function<std::vector<std::string>(int)> ListNames(ConfigSession& s) {
 
 class Pairs {
  public:
-  explicit Pairs(const std::map<std::string, std::string>& pairs) : pairs_(pairs) {}
+  Pairs(const std::map<std::string, std::string>& pairs, std::string looked, bool answersAgree)
+      : where(std::move(looked)), pairs_(pairs), answersAgree_(answersAgree) {}
+  // An answer that is not asked for may be given as the choice leaves it.
+  bool Agrees(std::string_view name, int16_t value) const {
+    const std::string* given = Find(name);
+    return answersAgree_ && given && ParseWhole(*given) == value;
+  }
+  const std::string where;  // the folders the drivers are looked for in
   const std::string* Find(std::string_view name) const {
     auto it = pairs_.find(std::string(name));
     return it == pairs_.end() ? nullptr : &it->second;
@@ -74,11 +89,29 @@ class Pairs {
 
  private:
   const std::map<std::string, std::string>& pairs_;
+  bool answersAgree_;
 };
 
 std::string FileName(std::string_view path) {
   size_t slash = path.find_last_of("\\:");
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// The driver path of the screens: the current folder, else the folder of
+// the display driver the file names, which is the path typed there. What
+// was looked in, for a refusal.
+std::string UseDriverFolder(ConfigSession& s) {
+  DeviceSearch& search = s.deviceSearch;
+  search.driverPath.Clear();
+  search.findRecord.fill(0);
+  if (SearchDisplayDrivers(s, "")) return "the current folder";
+  const std::string_view driver = s.settings.displayDriver.view();
+  const size_t end = driver.find_last_of("\\:");
+  // Every name searched for under the path is an 8.3 name of at most 12
+  // characters, as the path screen keeps it.
+  if (end == std::string_view::npos || end + 1 > 60 - 12) return "the current folder";
+  search.driverPath = driver.substr(0, end + 1);
+  return "the current folder and " + search.driverPath.str();
 }
 
 std::string SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
@@ -88,12 +121,12 @@ std::string SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
   search.findRecord.fill(0);
   const std::string prefix = search.driverPath.str();
   if (!SearchDisplayDrivers(s, prefix)) {
-    return pairs.Refuse("displayDriver", "no display driver files (*.SCN) are there");
+    return pairs.Refuse("displayDriver", "no display driver files (*.SCN) are in " + pairs.where);
   }
   int count = ListDisplayDrivers(s, prefix);
   std::string refused;
   std::optional<int> entry = FindByName(
-      *wanted, count,
+      FileName(*wanted), count,
       [&](int i) {
         return std::vector<std::string>{
             FileName(search.driverFileNames[static_cast<size_t>(i)].view())};
@@ -137,7 +170,9 @@ std::string SetPointerPort(ConfigSession& s, const Pairs& pairs, bool chosen) {
   const PointerQuestions questions = PointerQuestionsFor(settings.pointerType);
   if (questions == PointerQuestions::kNone || questions == PointerQuestions::kPortZero) {
     if (chosen && questions == PointerQuestions::kPortZero) settings.pointerPort = 0;
-    if (port) return pairs.Refuse("pointerPort", "the pointer device is asked for no port");
+    if (port && !pairs.Agrees("pointerPort", settings.pointerPort)) {
+      return pairs.Refuse("pointerPort", "the pointer device is asked for no port");
+    }
     return {};
   }
   if (!port) {
@@ -145,7 +180,7 @@ std::string SetPointerPort(ConfigSession& s, const Pairs& pairs, bool chosen) {
                         " asks for its port: give pointerPort too"
                   : std::string();
   }
-  std::optional<long> n = ParseWhole(*port);
+  std::optional<long> n = PortNumber(*port, false);
   if (!n || *n < -32767 || *n > 32767 ||
       !PointerPortAccepted(settings.pointerType, static_cast<int16_t>(*n))) {
     return pairs.Refuse("pointerPort", "is not a port the pointer device's question takes (" +
@@ -195,8 +230,9 @@ std::string SetPointerScale(ConfigSession& s, const Pairs& pairs, bool chosen) {
   const bool asked =
       PointerQuestionsFor(settings.pointerType) == PointerQuestions::kThreePortsScale;
   if (!asked) {
-    return value ? pairs.Refuse("pointerScale", "the pointer device is asked for no scale")
-                 : std::string();
+    return value && !pairs.Agrees("pointerScale", settings.pointerScale)
+               ? pairs.Refuse("pointerScale", "the pointer device is asked for no scale")
+               : std::string();
   }
   if (chosen && !(settings.pointerScale >= kScaleAnswers.low &&
                   settings.pointerScale <= kScaleAnswers.high)) {
@@ -218,7 +254,9 @@ std::string SetPointer(ConfigSession& s, const Pairs& pairs) {
   if (wanted) {
     s.deviceSearch.findRecord.fill(0);
     int count = ListPointerDevices(s);
-    if (count < 0) return pairs.Refuse("pointerName", "the list MICE.PNS is not there");
+    if (count < 0) {
+      return pairs.Refuse("pointerName", "the list MICE.PNS is not in " + pairs.where);
+    }
     std::string refused;
     std::optional<int> entry =
         FindByName(*wanted, count, ListNames(s), "pointer device of MICE.PNS", &refused);
@@ -249,7 +287,9 @@ std::string SetPlotter(ConfigSession& s, const Pairs& pairs) {
   if (wanted) {
     s.deviceSearch.findRecord.fill(0);
     int count = ListPlotters(s);
-    if (count < 0) return pairs.Refuse("plotterName", "the list PLOTTERS.XYD is not there");
+    if (count < 0) {
+      return pairs.Refuse("plotterName", "the list PLOTTERS.XYD is not in " + pairs.where);
+    }
     std::string refused;
     std::optional<int> entry =
         FindByName(*wanted, count, ListNames(s), "plotter of PLOTTERS.XYD", &refused);
@@ -260,16 +300,20 @@ std::string SetPlotter(ConfigSession& s, const Pairs& pairs) {
   }
   const std::string* port = pairs.Find("plotterPort");
   if (!PlotterAsksPort(s.settings)) {
-    return port ? pairs.Refuse("plotterPort", "the plotter is asked for no port") : std::string();
+    return port && !pairs.Agrees("plotterPort", s.settings.plotterPort)
+               ? pairs.Refuse("plotterPort", "the plotter is asked for no port")
+               : std::string();
   }
   if (!port) {
     return wanted ? "plotterPort: the plotter " + s.settings.plotterName.str() +
                         " asks for its port: give plotterPort too"
                   : std::string();
   }
-  std::string refused =
-      SetWhole(s.settings.plotterPort, *port, kPlotterPortAnswers.low, kPlotterPortAnswers.high);
-  if (!refused.empty()) return pairs.Refuse("plotterPort", refused);
+  std::optional<long> n = PortNumber(*port, true);
+  if (!n || *n < kPlotterPortAnswers.low || *n > kPlotterPortAnswers.high) {
+    return pairs.Refuse("plotterPort", "takes COM1, COM2, LPT1, LPT2 or LPT3, or 0 to 4");
+  }
+  s.settings.plotterPort = static_cast<int16_t>(*n);
   return {};
 }
 
@@ -284,7 +328,7 @@ std::string SetPrinter(ConfigSession& s, const Pairs& pairs) {
   DeviceSearch& search = s.deviceSearch;
   search.findRecord.fill(0);
   if (!SearchPrinterDrivers(s)) {
-    return pairs.Refuse("printerName", "no printer driver files (*.HCO) are there");
+    return pairs.Refuse("printerName", "no printer driver files (*.HCO) are in " + pairs.where);
   }
   int count = ListFoundPrinterDrivers(s);
   std::string refused;
@@ -326,17 +370,97 @@ std::string SetPrinter(ConfigSession& s, const Pairs& pairs) {
 
 }  // namespace
 
-bool IsDeviceName(std::string_view name) {
-  return std::find(kDeviceNames.begin(), kDeviceNames.end(), name) != kDeviceNames.end();
+namespace {
+
+// The file holds a printer of several modes under its mode's name, as
+// --print shows it: such a name chooses that printer in that mode.
+std::map<std::string, std::string> PrinterByModeName(ConfigSession& s,
+                                                     std::map<std::string, std::string> given) {
+  auto printer = given.find("printerName");
+  if (printer == given.end() || given.contains("printerMode")) return given;
+  std::vector<std::string> printers = DeviceChoiceNames(s, "printerName");
+  for (const std::string& name : printers) {
+    if (Folded(name) == Folded(printer->second)) return given;
+  }
+  for (const std::string& name : printers) {
+    for (const std::string& mode : PrinterModeNames(s, name)) {
+      if (Folded(mode) != Folded(printer->second)) continue;
+      given["printerMode"] = mode;
+      given["printerName"] = name;
+      return given;
+    }
+  }
+  return given;
 }
 
-std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string>& given) {
-  const Pairs pairs(given);
+}  // namespace
+
+std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string>& asGiven,
+                       bool answersAgree) {
+  if (asGiven.empty()) return {};
+  const std::map<std::string, std::string> given = PrinterByModeName(s, asGiven);
+  const Pairs pairs(given, UseDriverFolder(s), answersAgree);
   for (auto step : {SetDisplayDriver, SetPointer, SetPlotter, SetPrinter}) {
     std::string refused = step(s, pairs);
     if (!refused.empty()) return refused;
   }
   return {};
+}
+
+}  // namespace config
+
+namespace config {
+
+std::vector<std::string> PrinterModeNames(ConfigSession& s, const std::string& printer) {
+  UseDriverFolder(s);
+  DeviceSearch& search = s.deviceSearch;
+  search.findRecord.fill(0);
+  std::vector<std::string> names;
+  if (!SearchPrinterDrivers(s)) return names;
+  const int count = ListFoundPrinterDrivers(s);
+  for (int i = 1; i <= count; ++i) {
+    const auto at = static_cast<size_t>(i);
+    if (Folded(search.listNames[at].str()) != Folded(printer) &&
+        Folded(FileName(search.driverFileNames[at].view())) != Folded(printer)) {
+      continue;
+    }
+    search.workName = search.driverFileNames[at].view();
+    if (OpenPrinterDriver(s) && ReadModeCount(s) > 0) {
+      const int listed = ReadPrinterModeNames(s);
+      for (int m = 1; m <= listed; ++m)
+        names.push_back(search.listNames[static_cast<size_t>(m)].str());
+    }
+    s.textFile.Close();
+    break;
+  }
+  return names;
+}
+
+std::vector<std::string> DeviceChoiceNames(ConfigSession& s, std::string_view name) {
+  UseDriverFolder(s);
+  DeviceSearch& search = s.deviceSearch;
+  std::vector<std::string> names;
+  auto listed = [&](int count, bool files) {
+    for (int i = 1; i <= count; ++i) {
+      const auto at = static_cast<size_t>(i);
+      names.push_back(files ? std::string(search.driverFileNames[at].view())
+                            : search.listNames[at].str());
+    }
+  };
+  search.findRecord.fill(0);
+  if (name == "displayDriver") {
+    if (SearchDisplayDrivers(s, search.driverPath.view())) {
+      listed(ListDisplayDrivers(s, search.driverPath.str()), true);
+    }
+  } else if (name == "pointerName") {
+    listed(ListPointerDevices(s), false);
+  } else if (name == "plotterName") {
+    listed(ListPlotters(s), false);
+  } else if (name == "printerName") {
+    if (SearchPrinterDrivers(s)) listed(ListFoundPrinterDrivers(s), false);
+  }
+  s.textFile.Close();
+  return names;
 }
 
 }  // namespace config

@@ -6,8 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <span>
+#include <type_traits>
 
 #include "config/commandline/field_report.h"
+#include "config/commandline/field_table.h"
 #include "config/settings/settings_layout.h"
 #include "config/settings/value_rules.h"
 
@@ -15,7 +17,11 @@ namespace config {
 
 namespace {
 
-using Rule = std::string (*)(Settings& s, std::string_view text);
+std::string ListOf(std::span<const int16_t> values) {
+  std::string list;
+  for (int16_t v : values) list += (list.empty() ? "" : ", ") + std::to_string(v);
+  return list;
+}
 
 std::string SetOneOf(int16_t& field, std::string_view text, std::span<const int16_t> values) {
   std::optional<long> n = ParseWhole(text);
@@ -23,13 +29,20 @@ std::string SetOneOf(int16_t& field, std::string_view text, std::span<const int1
     field = static_cast<int16_t>(*n);
     return {};
   }
-  std::string list;
-  for (int16_t v : values) list += (list.empty() ? "" : ", ") + std::to_string(v);
-  return "takes one of " + list;
+  return "takes one of " + ListOf(values);
 }
 
-std::string SetByte(uint8_t& field, std::string_view text) {
-  return SetWhole(field, text, 0, 255);
+// The view type screen numbers its three lines 1 to 3; the file holds the
+// codes. A number is either, as only 3 and 4 differ and neither is both.
+std::string SetViewType(int16_t& field, std::string_view text) {
+  std::optional<long> n = ParseWhole(text);
+  if (n && *n >= 1 && *n <= static_cast<long>(kViewTypeCodes.size()) &&
+      std::find(kViewTypeCodes.begin(), kViewTypeCodes.end(), *n) == kViewTypeCodes.end()) {
+    field = kViewTypeCodes[static_cast<size_t>(*n - 1)];
+    return {};
+  }
+  std::string refused = SetOneOf(field, text, kViewTypeCodes);
+  return refused.empty() ? refused : refused + " (or the screen's line 1 to 3)";
 }
 
 std::string SetBool(bool& field, std::string_view text) {
@@ -49,15 +62,6 @@ std::string SetLength(float& field, std::string_view text, LengthBounds bounds) 
   return {};
 }
 
-// The two coordinate switches of the units screen: turning either one
-// turns the other off.
-std::string SetCoordinates(bool& field, bool& other, std::string_view text) {
-  bool before = field;
-  std::string refused = SetBool(field, text);
-  if (refused.empty() && field != before) other = false;
-  return refused;
-}
-
 std::string SetDirectory(CountedString<60>& field, std::string_view text) {
   if (std::any_of(text.begin(), text.end(),
                   [](char c) { return static_cast<unsigned char>(c) < 32; })) {
@@ -72,9 +76,8 @@ std::string SetDirectory(CountedString<60>& field, std::string_view text) {
   return {};
 }
 
-// Letters as the fill screen takes them, in either case; a colour of its
-// own comes with 'S' only, which keeps the colour it had until one is given.
-std::string SetType(char& type, uint8_t& colour, std::string_view letters, std::string_view text) {
+// Letters as the fill screen takes them, in either case.
+std::string SetLetter(char& field, std::string_view letters, std::string_view text) {
   char letter =
       text.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))) : 0;
   if (letter == 0 || letters.find(letter) == std::string_view::npos) {
@@ -82,166 +85,59 @@ std::string SetType(char& type, uint8_t& colour, std::string_view letters, std::
     for (char c : letters) list += (list.empty() ? "" : ", ") + std::string(1, c);
     return "takes one of the letters " + list;
   }
-  type = letter;
-  if (type != 'S') colour = ColourOfType(type);
+  field = letter;
   return {};
 }
 
-// Why a field that no screen edits is refused.
-std::string Derived(std::string_view from) {
-  return "is not set on its own: it follows " + std::string(from);
+std::string SetCommandCode(CountedString<2>& field, std::string_view text) {
+  std::string stored;
+  if (!CommandCodeFromTyped(text, &stored)) {
+    return "takes two characters, neither a control character";
+  }
+  field = stored;
+  return {};
 }
 
-// The fields that a device choice fills, by the start of their names.
-struct DerivedFields {
-  std::string_view prefix;
-  std::string_view from;
-};
-constexpr DerivedFields kDerivedFields[] = {
-    {.prefix = "unitLabel", .from = "unitsType"},
-    {.prefix = "pointerDriverFile", .from = "pointerName"},
-    {.prefix = "pointerType", .from = "pointerName"},
-    {.prefix = "pointerVariantValue", .from = "pointerVariantName"},
-    {.prefix = "plotterScale", .from = "plotterName"},
-    {.prefix = "plotterInterface", .from = "plotterName"},
-    {.prefix = "plotterValue", .from = "plotterName"},
-    {.prefix = "plotterPair", .from = "plotterName"},
-    {.prefix = "printerCodes", .from = "printerName"},
-    {.prefix = "printerInts", .from = "printerName"},
-    {.prefix = "printerBytes", .from = "printerName"},
-};
-
-// The command code element that name ("pointerButtons[3]") stands for.
-CountedString<2>* CodeField(Settings& s, std::string_view name) {
-  CountedString<2>* found = nullptr;
+// The member of s that the layout names name.
+std::optional<ValueRef> MemberNamed(Settings& s, std::string_view name) {
+  std::optional<ValueRef> found;
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) {
-      if (v.name == name && std::holds_alternative<CountedString<2>*>(v.ref)) {
-        found = std::get<CountedString<2>*>(v.ref);
-      }
+      if (v.name == name) found = v.ref;
     }
-    return found == nullptr;
+    return !found;
   });
   return found;
 }
 
-struct FieldRule {
-  std::string_view name;  // a field, or an array's name for all its elements
-  Rule rule;
-};
-
-// Every field a screen edits, in file order, with what the screen takes.
-constexpr FieldRule kRules[] = {
-    // Follows the units type, as the units screen sets it.
-    {.name = "metric", .rule = [](Settings&, std::string_view) { return Derived("unitsType"); }},
-    {.name = "directoryPath1",
-     .rule = [](Settings& s, std::string_view t) { return SetDirectory(s.directoryPath1, t); }},
-    {.name = "directoryPath2",
-     .rule = [](Settings& s, std::string_view t) { return SetDirectory(s.directoryPath2, t); }},
-    {.name = "directoryPath3",
-     .rule = [](Settings& s, std::string_view t) { return SetDirectory(s.directoryPath3, t); }},
-    {.name = "screenXMax",
-     .rule = [](Settings& s,
-                std::string_view t) { return SetLength(s.screenXMax, t, kScreenSizeBounds); }},
-    {.name = "screenYMax",
-     .rule = [](Settings& s,
-                std::string_view t) { return SetLength(s.screenYMax, t, kScreenSizeBounds); }},
-    {.name = "xLimit",
-     .rule = [](Settings& s,
-                std::string_view t) { return SetLength(s.xLimit, t, kDrawingLimitBounds); }},
-    {.name = "yLimit",
-     .rule = [](Settings& s,
-                std::string_view t) { return SetLength(s.yLimit, t, kDrawingLimitBounds); }},
-    {.name = "gridSize",
-     .rule = [](Settings& s,
-                std::string_view t) { return SetLength(s.gridSize, t, kGridSizeBounds); }},
-    {.name = "tolerance",
-     .rule = [](Settings& s,
-                std::string_view t) { return SetLength(s.tolerance, t, kToleranceBounds); }},
-    {.name = "lineColor",
-     .rule = [](Settings& s, std::string_view t) { return SetByte(s.lineColor, t); }},
-    {.name = "cursorColor",
-     .rule = [](Settings& s, std::string_view t) { return SetByte(s.cursorColor, t); }},
-    {.name = "symColor",
-     .rule = [](Settings& s, std::string_view t) { return SetByte(s.symColor, t); }},
-    {.name = "referencePoints",
-     .rule = [](Settings& s, std::string_view t) { return SetBool(s.referencePoints, t); }},
-    {.name = "absoluteCoordinates",
-     .rule =
-         [](Settings& s, std::string_view t) {
-           return SetCoordinates(s.absoluteCoordinates, s.deltaCoordinates, t);
-         }},
-    {.name = "deltaCoordinates",
-     .rule =
-         [](Settings& s, std::string_view t) {
-           return SetCoordinates(s.deltaCoordinates, s.absoluteCoordinates, t);
-         }},
-    {.name = "snapGrid",
-     .rule = [](Settings& s, std::string_view t) { return SetBool(s.snapGrid, t); }},
-    {.name = "videoMenu",
-     .rule = [](Settings& s, std::string_view t) { return SetBool(s.videoMenu, t); }},
-    {.name = "statusLine",
-     .rule = [](Settings& s, std::string_view t) { return SetBool(s.statusLine, t); }},
-    {.name = "dragImage",
-     .rule = [](Settings& s, std::string_view t) { return SetBool(s.dragImage, t); }},
-    {.name = "cursorOrientation",
-     .rule = [](Settings& s, std::string_view t) { return SetBool(s.cursorOrientation, t); }},
-    {.name = "plotterSerialParams",
-     .rule = [](Settings& s,
-                std::string_view t) { return SetSerialCode(s.plotterSerialParams, t); }},
-    {.name = "unitsType",
-     .rule =
-         [](Settings& s, std::string_view t) {
-           std::string refused =
-               SetWhole(s.unitsType, t, kUnitsTypeBounds.low, kUnitsTypeBounds.high);
-           if (refused.empty()) ApplyUnitsType(s);
-           return refused;
-         }},
-    {.name = "fractionValue",
-     .rule = [](Settings& s,
-                std::string_view t) { return SetOneOf(s.fractionValue, t, kFractionValues); }},
-    {.name = "fractionDisplay",
-     .rule = [](Settings& s, std::string_view t) { return SetBool(s.fractionDisplay, t); }},
-    {.name = "decimalPrecision",
-     .rule =
-         [](Settings& s, std::string_view t) {
-           return SetWhole(s.decimalPrecision, t, kDecimalPrecisionBounds.low,
-                           kDecimalPrecisionBounds.high);
-         }},
-    {.name = "angleMinutes",
-     .rule = [](Settings& s, std::string_view t) { return SetBool(s.angleMinutes, t); }},
-    {.name = "viewType",
-     .rule = [](Settings& s,
-                std::string_view t) { return SetOneOf(s.viewType, t, kViewTypeCodes); }},
-    {.name = "arcSides",
-     .rule =
-         [](Settings& s, std::string_view t) {
-           return SetWhole(s.arcSides, t, kArcSidesBounds.low, kArcSidesBounds.high);
-         }},
-    {.name = "highlightAllSelected",
-     .rule = [](Settings& s, std::string_view t) { return SetBool(s.highlightAllSelected, t); }},
-    {.name = "paletteOption",
-     .rule = [](Settings& s,
-                std::string_view t) { return SetOneOf(s.paletteOption, t, kPaletteOptions); }},
-    {.name = "fillType",
-     .rule = [](Settings& s,
-                std::string_view t) { return SetType(s.fillType, s.fillColor, kFillTypes, t); }},
-    {.name = "fillColor",
-     .rule = [](Settings& s, std::string_view t) { return SetByte(s.fillColor, t); }},
-    {.name = "borderType",
-     .rule =
-         [](Settings& s, std::string_view t) {
-           return SetType(s.borderType, s.borderColor, kBorderTypes, t);
-         }},
-    {.name = "borderColor",
-     .rule = [](Settings& s, std::string_view t) { return SetByte(s.borderColor, t); }},
-    {.name = "ditherBlack",
-     .rule = [](Settings& s, std::string_view t) { return SetByte(s.ditherBlack, t); }},
-    {.name = "ditherWhite",
-     .rule = [](Settings& s, std::string_view t) { return SetByte(s.ditherWhite, t); }},
-    {.name = "lightSource",
-     .rule = [](Settings& s, std::string_view t) { return SetBool(s.lightSource, t); }},
-};
+// text into the member as field's screen takes it.
+std::string SetByForm(const SettableField& field, const ValueRef& ref, std::string_view text) {
+  return std::visit(
+      [&](auto* p) -> std::string {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, bool>) {
+          return SetBool(*p, text);
+        } else if constexpr (std::is_same_v<T, int16_t>) {
+          if (field.form == FieldForm::kSerialCode) return SetSerialCode(*p, text);
+          if (field.name == "viewType") return SetViewType(*p, text);
+          if (field.form == FieldForm::kOneOf) return SetOneOf(*p, text, field.oneOf);
+          return SetWhole(*p, text, field.whole.low, field.whole.high);
+        } else if constexpr (std::is_same_v<T, uint8_t>) {
+          return SetWhole(*p, text, field.whole.low, field.whole.high);
+        } else if constexpr (std::is_same_v<T, float>) {
+          return SetLength(*p, text, field.length);
+        } else if constexpr (std::is_same_v<T, char>) {
+          return SetLetter(*p, field.letters, text);
+        } else if constexpr (std::is_same_v<T, CountedString<2>>) {
+          return SetCommandCode(*p, text);
+        } else if constexpr (std::is_same_v<T, CountedString<60>>) {
+          return SetDirectory(*p, text);
+        } else {
+          return "is not changed on any screen: it is kept as read";
+        }
+      },
+      ref);
+}
 
 }  // namespace
 
@@ -285,26 +181,20 @@ std::optional<float> ParseReal(std::string_view text) {
 }
 
 std::string SetField(Settings& s, std::string_view name, std::string_view text) {
-  for (const FieldRule& rule : kRules) {
-    if (rule.name != name) continue;
+  const SettableField* field = FindSettable(name);
+  std::optional<ValueRef> ref = MemberNamed(s, name);
+  if (field && ref) {
     Settings before = s;
-    std::string refused = rule.rule(s, text);
-    if (!refused.empty()) s = before;
+    std::string refused = SetByForm(*field, *ref, text);
+    if (!refused.empty()) {
+      s = before;
+    } else if (field->then) {
+      field->then(s, before);
+    }
     return refused;
   }
-  const std::string_view array = name.substr(0, name.find('['));
-  if (array == "pointerButtons" || array == "functionKeys") {
-    CountedString<2>* code = CodeField(s, name);
-    std::string stored;
-    if (code == nullptr || !CommandCodeFromTyped(text, &stored)) {
-      return "takes two characters, neither a control character";
-    }
-    *code = stored;
-    return {};
-  }
-  for (const DerivedFields& derived : kDerivedFields) {
-    if (array.starts_with(derived.prefix)) return Derived(derived.from);
-  }
+  std::string_view from = FollowedField(name);
+  if (!from.empty()) return "is not set on its own: it follows " + std::string(from);
   return "is not changed on any screen: it is kept as read";
 }
 

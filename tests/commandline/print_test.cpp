@@ -192,7 +192,7 @@ TEST_F(PrintTest, AnythingButJsonAfterPrintIsRefused) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunConfigCommand(3, const_cast<char**>(argv)), 2);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "kvconfig: --print takes only --json, not --xml\n");
+            "kvconfig: --print takes only --json, not --xml (kvconfig --help)\n");
 }
 
 }  // namespace

@@ -147,7 +147,8 @@ struct RefusedCase {
 TEST_F(SetTest, ARefusedValueLeavesTheFileAsItWas) {
   const RefusedCase cases[] = {
       {{"arcSides=20", "arcSides=2"}, "arcSides=2: arcSides is given twice"},
-      {{"arcSides=20", "viewType=3"}, "viewType=3: takes one of 1, 2, 4"},
+      {{"arcSides=20", "viewType=5"},
+       "viewType=5: takes one of 1, 2, 4 (or the screen's line 1 to 3)"},
       {{"arcSides=101"}, "arcSides=101: takes a whole number from 3 to 100"},
       {{"arcSides=0x10"}, "arcSides=0x10: takes a whole number from 3 to 100"},
       {{"xLimit=30000.5"}, "xLimit=30000.5: takes inches from 0 to 30000"},
@@ -169,7 +170,7 @@ TEST_F(SetTest, ARefusedValueLeavesTheFileAsItWas) {
       {{"pointerType=50"}, "pointerType=50: is not set on its own: it follows pointerName"},
       {{"textColor=3"}, "textColor=3: is not changed on any screen: it is kept as read"},
       {{"noSuchField=1"},
-       "noSuchField=1: no field is named noSuchField (config --print names them)"},
+       "noSuchField=1: no field is named noSuchField (kvconfig --list names those --set takes)"},
       {{"pointerName=Two-button serial mouse"},
        "pointerPort: the pointer device Two-button serial mouse asks for its port: give "
        "pointerPort too"},
@@ -180,7 +181,7 @@ TEST_F(SetTest, ARefusedValueLeavesTheFileAsItWas) {
        "2, 3, 4, 5, 7, 10, 11, 12, 15)"},
       {{"pointerName=Two-button serial mouse", "pointerVariantName=Left", "pointerPort=0"},
        "pointerVariantName=Left: no variant of Two-button serial mouse is named so; there are: "
-       "Standard"},
+       "\"Standard\""},
       {{"plotterName=NO PLOTTER", "plotterPort=1"},
        "plotterPort=1: the plotter is asked for no port"},
       {{"plotterPort=2", "plotterSerialParams=243"},
@@ -190,8 +191,9 @@ TEST_F(SetTest, ARefusedValueLeavesTheFileAsItWas) {
       {{"printerName=DOTMATRX.HCO"},
        "printerMode: the printer DOTMATRX.HCO has modes to choose from: give printerMode too"},
       {{"displayDriver=VGA.SCN"},
-       "displayDriver=VGA.SCN: no display driver file is named so; there are: COL320.SCN, "
-       "COL480.SCN, COL640.SCN, GREY480.SCN, HIRES.SCN, MONO.SCN, MONO640.SCN, PANEL.SCN"},
+       "displayDriver=VGA.SCN: no display driver file is named so; there are: "
+       "\"COL320.SCN\", \"COL480.SCN\", \"COL640.SCN\", \"GREY480.SCN\", \"HIRES.SCN\", "
+       "\"MONO.SCN\", \"MONO640.SCN\", \"PANEL.SCN\""},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.message);
@@ -210,7 +212,7 @@ TEST_F(SetTest, AFileThatDoesNotReadWholeIsNotWrittenOver) {
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.message,
             "KVCONFIG.FIL does not read whole from line 8 (lineColor), and a save would put start "
-            "values in place of the rest (config --check tells more); nothing written");
+            "values in place of the rest (kvconfig --check tells more); nothing written");
   EXPECT_EQ(ReadFile("KVCONFIG.FIL"), broken);
 }
 
@@ -219,7 +221,7 @@ TEST_F(SetTest, WithoutAFileTheDefaultsAreChanged) {
   ConfigSession fresh;
   SetOutcome outcome = SetConfiguration(fresh, {"arcSides=16"});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.message, "KVCONFIG.FIL saved, nothing changed");
+  EXPECT_EQ(outcome.message, "KVCONFIG.FIL created, nothing changed");
   EXPECT_EQ(ReadFile("KVCONFIG.FIL"), Golden());
 }
 

@@ -41,8 +41,12 @@ done
 # message file gives the message file error, the launcher with words and no
 # configuration its configuration file message.
 status=0
+(cd "$scratch" && "$KV_BUILD/kvconfig" HELPME </dev/null >/dev/null 2>&1) || status=$?
+[ $status = 1 ] || fail "config HELPME: exit status $status, not the message file error's 1"
+# A word starting with -- that is no option is a usage error instead.
+status=0
 (cd "$scratch" && "$KV_BUILD/kvconfig" --helpme </dev/null >/dev/null 2>&1) || status=$?
-[ $status = 1 ] || fail "config --helpme: exit status $status, not the message file error's 1"
+[ $status = 2 ] || fail "config --helpme: exit status $status, not a usage error's 2"
 out=$(cd "$scratch" && "$KV_BUILD/kvlauncher" -x --help </dev/null 2>/dev/null || true)
 [[ $out != Usage:* ]] || fail "launcher -x --help: answered with the usage"
 

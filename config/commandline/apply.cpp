@@ -1,0 +1,174 @@
+#include "config/commandline/apply.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "config/commandline/field_report.h"
+#include "config/commandline/field_table.h"
+#include "config/commandline/set_devices.h"
+#include "platform/codepage.h"
+
+namespace config {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Choices that are made together: a changed one brings its answers along,
+// since a new choice asks its questions again.
+constexpr std::string_view kDeviceGroups[][5] = {
+    {"displayDriver"},
+    {"pointerName", "pointerVariantName", "pointerPort", "pointerSerialParams", "pointerScale"},
+    {"plotterName", "plotterPort"},
+    {"printerName", "printerMode"},
+};
+
+// The code page 437 bytes of UTF-8 text; nothing when a character has none.
+std::optional<std::string> Cp437Bytes(const std::string& utf8) {
+  std::string bytes;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80       ? 1
+                       : lead >> 5 == 6  ? 2
+                       : lead >> 4 == 14 ? 3
+                       : lead >> 3 == 30 ? 4
+                                         : 0;
+    if (length == 0 || i + static_cast<size_t>(length) > utf8.size()) return std::nullopt;
+    char32_t u = length == 1 ? lead : lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k)
+      u = (u << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    int byte = platform::Cp437FromUnicode(u);
+    if (byte < 0) return std::nullopt;
+    bytes += static_cast<char>(byte);
+    i += static_cast<size_t>(length);
+  }
+  return bytes;
+}
+
+// A JSON value in the record's own form, as --set takes it and --print's
+// "value" gives it; why not, when it is of another kind than the field.
+std::optional<std::string> RecordForm(const Json& value, ValueKind kind, std::string* why) {
+  switch (kind) {
+    case ValueKind::kBool:
+      if (value.is_boolean()) return value.get<bool>() ? "TRUE" : "FALSE";
+      *why = "takes true or false";
+      return std::nullopt;
+    case ValueKind::kNumber:
+      if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
+      if (value.is_number_float()) return ShortestReal(static_cast<float>(value.get<double>()));
+      // --print gives a number the file holds but JSON cannot as a string.
+      if (value.is_string() &&
+          value.get<std::string>().find_first_not_of("-+.0123456789e") != std::string::npos) {
+        return value.get<std::string>();
+      }
+      *why = "takes a number";
+      return std::nullopt;
+    case ValueKind::kText:
+      if (value.is_string()) {
+        std::optional<std::string> bytes = Cp437Bytes(value.get<std::string>());
+        if (!bytes) *why = "holds a character code page 437 does not have";
+        return bytes;
+      }
+      *why = "takes a string";
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+SetOutcome Refuse(const std::string& field, const std::string& value, const std::string& rule) {
+  const std::string message =
+      field + (value.empty() ? "" : "=" + value) + ": " + rule + "; nothing written";
+  return {.status = 1,
+          .message = message,
+          .refusal = Refusal{.field = field, .value = value, .rule = rule, .message = message}};
+}
+
+}  // namespace
+
+SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
+  Json input = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (input.is_discarded() || !input.is_object()) {
+    return {.status = 2, .message = "--apply takes one JSON object"};
+  }
+  // The whole --print --json has the values in its "fields".
+  std::map<std::string, Json> values;
+  if (input.contains("fields") && input["fields"].is_object()) {
+    for (const auto& [name, field] : input["fields"].items()) {
+      if (!field.is_object() || !field.contains("value")) {
+        return Refuse(name, "", "a field of --print --json has its \"value\"");
+      }
+      values[name] = field["value"];
+    }
+  } else {
+    for (const auto& [name, value] : input.items()) values[name] = value;
+  }
+
+  // The values the file has now, to leave alone what is given as it is.
+  platform::TextFile file;
+  std::map<std::string, FieldReport> now;
+  for (FieldReport& field : ReportConfiguration(file).fields) now[field.name] = field;
+
+  std::set<std::string> known;
+  for (const std::string& name : ChangeableNames()) known.insert(name);
+  // Kinds by name whatever pair count the file here holds.
+  Settings full;
+  full.plotterPairCount = static_cast<int16_t>(full.plotterPairs.size());
+  std::map<std::string, ValueKind> kinds;
+  for (const FieldReport& field : FieldValues(full)) kinds[field.name] = field.kind;
+  Changes changes;
+  changes.answersAgree = true;
+  std::map<std::string, std::string> devices;
+  std::set<std::string> changedDevices;
+  for (const auto& [name, value] : values) {
+    if (!known.contains(name)) {
+      return Refuse(name, value.dump(), "no field is named " + name + " (kvconfig --list)");
+    }
+    auto it = now.find(name);
+    auto kind = kinds.find(name);
+    std::string why;
+    std::optional<std::string> form =
+        RecordForm(value, kind != kinds.end() ? kind->second : ValueKind::kText, &why);
+    if (!form) return Refuse(name, value.dump(), why);
+    const bool same = it != now.end() && it->second.value == *form;
+    if (IsDeviceName(name)) {
+      devices[name] = *form;
+      if (!same) changedDevices.insert(name);
+    } else if (!FollowedField(name).empty() || same) {
+      // Given as it stands, a value must still be so when the rest is in.
+      changes.followers[name] = *form;
+    } else if (FindSettable(name)) {
+      changes.edited.emplace_back(name, *form);
+    } else {
+      changes.asRead.emplace_back(name, *form);
+    }
+  }
+  for (const auto& group : kDeviceGroups) {
+    bool changed = false;
+    for (std::string_view name : group) changed |= changedDevices.contains(std::string(name));
+    if (!changed) continue;
+    for (std::string_view name : group) {
+      auto it = devices.find(std::string(name));
+      if (it != devices.end()) changes.devices.insert(*it);
+    }
+  }
+  // --print does not name the printer's mode: it is the one whose codes
+  // the file holds.
+  auto printer = changes.devices.find("printerName");
+  if (printer != changes.devices.end() && !changes.devices.contains("printerMode")) {
+    ConfigSession probe;
+    for (const std::string& mode : PrinterModeNames(probe, printer->second)) {
+      Changes trial = changes;
+      trial.devices["printerMode"] = mode;
+      trial.dryRun = true;
+      ConfigSession attempt;
+      if (ChangeConfiguration(attempt, trial).status == 0) {
+        changes.devices["printerMode"] = mode;
+        break;
+      }
+    }
+  }
+  return ChangeConfiguration(s, changes);
+}
+
+}  // namespace config

@@ -1,0 +1,63 @@
+#include "config/commandline/diff.h"
+
+#include <map>
+#include <optional>
+
+#include "config/commandline/field_report.h"
+#include "config/commandline/host_file.h"
+#include "config/commandline/print.h"
+#include "config/settings/settings_file.h"
+#include "platform/drives.h"
+
+namespace config {
+
+namespace {
+
+std::map<std::string, FieldReport> ByName(const std::vector<FieldReport>& fields) {
+  std::map<std::string, FieldReport> named;
+  for (const FieldReport& field : fields) named[field.name] = field;
+  return named;
+}
+
+}  // namespace
+
+DiffResult DiffConfiguration(const std::string& other, bool json) {
+  std::string hereBytes, otherBytes, why;
+  std::optional<platform::ResolvedName> here = platform::ResolveDosName("KVCONFIG.FIL", false);
+  if (!here || !here->exists) return {.status = 2, .text = "KVCONFIG.FIL: not found"};
+  if (!ReadHostFile(here->hostPath, &hereBytes, &why)) {
+    return {.status = 2, .text = "KVCONFIG.FIL: " + why};
+  }
+  if (!ReadInput(other, &otherBytes, &why)) return {.status = 2, .text = other + ": " + why};
+  auto read = [](const std::string& bytes) {
+    platform::TextFile f;
+    f.SetTrapErrors(true);
+    f.ResetFromBytes(bytes);
+    Settings s;
+    ReadSettingsFrom(s, f);
+    return FieldValues(s);
+  };
+  const std::vector<FieldReport> hereFields = read(hereBytes);
+  const std::vector<FieldReport> there = read(otherBytes);
+  const std::map<std::string, FieldReport> hereNamed = ByName(hereFields);
+  const std::map<std::string, FieldReport> thereNamed = ByName(there);
+
+  std::vector<FieldDifference> differences;
+  for (const FieldReport& field : hereFields) {
+    auto it = thereNamed.find(field.name);
+    if (it == thereNamed.end()) {
+      differences.push_back({.name = field.name, .here = &field, .other = nullptr});
+    } else if (it->second.value != field.value || it->second.shown != field.shown) {
+      differences.push_back({.name = field.name, .here = &field, .other = &it->second});
+    }
+  }
+  for (const FieldReport& field : there) {
+    if (!hereNamed.contains(field.name)) {
+      differences.push_back({.name = field.name, .here = nullptr, .other = &field});
+    }
+  }
+  return {.status = differences.empty() ? 0 : 1,
+          .text = json ? DiffJson(differences, other) : DiffText(differences)};
+}
+
+}  // namespace config

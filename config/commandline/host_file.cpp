@@ -1,0 +1,59 @@
+#include "config/commandline/host_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "config/settings/settings_file.h"
+
+namespace config {
+
+namespace {
+
+// Appends what fd gives to its end, up to one byte past the limit.
+bool ReadToEnd(int fd, std::string* bytes, std::string* why) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *why = std::strerror(errno);
+      return false;
+    }
+    if (n == 0) return true;
+    bytes->append(buffer, static_cast<size_t>(n));
+    if (bytes->size() > kSettingsFileLimit) {
+      *why = "larger than the program reads";
+      return false;
+    }
+  }
+}
+
+}  // namespace
+
+bool ReadHostFile(const std::string& path, std::string* bytes, std::string* why) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    *why = std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    *why = "not a regular file";
+    return false;
+  }
+  const bool ok = ReadToEnd(fd, bytes, why);
+  ::close(fd);
+  return ok;
+}
+
+bool ReadInput(const std::string& name, std::string* bytes, std::string* why) {
+  return name == "-" ? ReadToEnd(STDIN_FILENO, bytes, why) : ReadHostFile(name, bytes, why);
+}
+
+}  // namespace config

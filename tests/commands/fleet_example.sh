@@ -1,0 +1,51 @@
+# The README's worked example for many machines, run as it stands: ssh is a
+# local stand-in that runs the command in the machine's own folder, so the
+# loops go over folders with the demo package in kv/.
+set -euo pipefail
+: "${KV_BUILD:?}" "${KV_SOURCE:?}"
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvfleet.XXXXXX")
+trap 'rm -rf "$scratch"' EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+mkdir "$scratch/bin"
+ln -s "$KV_BUILD/kvconfig" "$scratch/bin/kvconfig"
+export PATH="$scratch/bin:$PATH"
+cd "$scratch"
+for host in alpha beta gamma; do
+  mkdir -p "machines/$host/kv"
+  for f in "$KV_SOURCE"/demo/*; do
+    [ -f "$f" ] && [ "${f##*/}" != MSGKVCON ] && cp "$f" "machines/$host/kv/"
+  done
+  echo "$host" >> hosts
+done
+(cd machines/beta/kv && kvconfig --set arcSides=30 >/dev/null)
+ssh() { (cd "$scratch/machines/$1" && bash -c "$2"); }
+
+# The lines between the README's markers, code only.
+example=$(sed -n '/<!-- fleet-example/,/<!-- end of fleet-example/p' "$KV_SOURCE/README.md" |
+  sed -n '/^```sh$/,/^```$/p' | grep -v '^```')
+[ -n "$example" ] || fail "no fleet example in the README"
+apply=$(printf '%s\n' "$example" | sed -n '1,/^done$/p')
+check=$(printf '%s\n' "$example" | sed -n '/^done$/,$p' | sed 1d)
+
+out=$(eval "$apply")
+[ "$(grep -c '^KVCONFIG.FIL ' <<<"$out")" = 3 ] || fail "first apply: $out"
+grep -q refused <<<"$out" && fail "first apply refused: $out"
+out=$(eval "$apply")
+[ "$(grep -c '^KVCONFIG.FIL unchanged, nothing written$' <<<"$out")" = 3 ] || fail "again: $out"
+ino=$(stat -c %i:%Y machines/gamma/kv/KVCONFIG.FIL)
+
+out=$(eval "$check")
+[ -z "$out" ] || fail "the fleet differs after the same change: $out"
+(cd machines/gamma/kv && kvconfig --set lineColor=3 >/dev/null)
+out=$(eval "$check")
+grep -q '^gamma differs$' <<<"$out" || fail "a changed machine: $out"
+grep -q '^lineColor ' <<<"$out" || fail "the field that differs: $out"
+grep -q -e alpha -e beta <<<"$out" && fail "only gamma differs: $out"
+[ "$ino" != "$(stat -c %i:%Y machines/gamma/kv/KVCONFIG.FIL)" ] || fail "the --set did not write"
+
+# The Ansible task's changed_when reads "result" of the --json answer.
+result() { (cd machines/alpha/kv && kvconfig --apply - --json <"$scratch/change.json") |
+  python3 -c 'import json,sys; print(json.load(sys.stdin)["result"])'; }
+[ "$(result)" = unchanged ] || fail "the --json answer of an unchanged apply"
+echo '{"arcSides": 25}' > change.json
+[ "$(result)" = saved ] || fail "the --json answer of a changing apply"
