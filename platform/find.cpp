@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,35 +98,71 @@ CompiledPattern Compile(std::string_view pattern) {
   return {WidenPattern<kNamePart>(name), WidenPattern<kExtPart>(ext)};
 }
 
-// A host name that is a valid 8.3 name matching the pattern. The pattern
-// goes first: most names of a large folder fail it at their extension.
-bool Matches(std::string_view name, const CompiledPattern& pattern) {
+// A host name whose parts fit the pattern's fields; at most 8 + 1 + 3
+// characters then. The pattern goes first: most names of a large folder
+// fail it at their extension.
+bool FitsPattern(std::string_view name, const CompiledPattern& pattern) {
   size_t dot = name.find('.');
   std::string_view name8 = name.substr(0, dot);
   std::string_view ext3 = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-  return PartMatches(ext3, pattern.ext) && PartMatches(name8, pattern.name) &&
-         IsValidPart(name8, kNamePart) &&
-         (dot == std::string_view::npos || IsValidPart(ext3, kExtPart));
+  return PartMatches(ext3, pattern.ext) && PartMatches(name8, pattern.name);
+}
+
+// A name that fits a pattern and is a valid 8.3 name.
+bool IsValidFittingName(std::string_view name) {
+  size_t dot = name.find('.');
+  return IsValidPart(name.substr(0, dot), kNamePart) &&
+         (dot == std::string_view::npos || IsValidPart(name.substr(dot + 1), kExtPart));
 }
 
 constexpr size_t kMaxName = kNamePart + 1 + kExtPart;
 constexpr size_t kTrimAfter = 4096;  // matches
+// The matches that the first read of a folder keeps in order: more than any
+// list of the program shows (100 printer drivers), so that a list costs one
+// read of the folder and a few names of memory however large the folder is.
+// A search read on past them reads the folder once more for all the rest.
+constexpr size_t kFirstWindow = 128;
+constexpr size_t kAllMatches = SIZE_MAX;
+
+using UpperName12 = std::array<char, kMaxName>;
 
 // A match as the directory read keeps it: the upper-case name, blank-padded
 // with NULs, and which of its characters are lower case on the host.
 struct Listed {
-  std::array<char, kMaxName> upper{};
+  UpperName12 upper{};
   uint16_t lowered = 0;  // bit i: character i is lower case on the host
+};
+
+uint64_t BigEndianAt(const char* bytes, size_t count) {
+  uint64_t value = 0;
+  for (size_t i = 0; i < count; ++i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
+  return value;
+}
+
+// The 12 bytes of an upper-case name as two numbers that order as the bytes
+// do; compilers make each one load.
+struct NameKey {
+  uint64_t head;
+  uint32_t tail;
+  explicit NameKey(const UpperName12& upper)
+      : head(BigEndianAt(upper.data(), 8)),
+        tail(static_cast<uint32_t>(BigEndianAt(upper.data() + 8, 4))) {}
+  friend bool operator<(const NameKey& a, const NameKey& b) {
+    return a.head != b.head ? a.head < b.head : a.tail < b.tail;
+  }
+  friend bool operator==(const NameKey&, const NameKey&) = default;
 };
 
 // Ascending upper-case names; host names that differ only in case come in
 // byte order, so the first of them is the one that opening the name opens.
-bool ListedBefore(const Listed& a, const Listed& b) {
-  int order = std::memcmp(a.upper.data(), b.upper.data(), kMaxName);
-  if (order != 0) return order < 0;
-  uint16_t differ = a.lowered ^ b.lowered;
-  return differ != 0 && (a.lowered & (differ & -differ)) == 0;
-}
+struct ListedOrder {
+  bool operator()(const Listed& a, const Listed& b) const {
+    NameKey x(a.upper), y(b.upper);
+    if (!(x == y)) return x < y;
+    uint16_t differ = a.lowered ^ b.lowered;
+    return differ != 0 && (a.lowered & (differ & -differ)) == 0;
+  }
+};
 
 std::string_view UpperName(const Listed& listed) {
   return {listed.upper.data(), strnlen(listed.upper.data(), kMaxName)};
@@ -206,9 +243,6 @@ class NameList {
   std::string lastName_, lastExt_;
 };
 
-// Finished searches are kept in a few slots; a record names its slot and the
-// slot's generation, so a record whose slot was taken by a later search
-// simply finds nothing more.
 // The folder a search read, open so that handing out a file costs one
 // fstatat, without the path looked up again.
 class FolderFd {
@@ -232,23 +266,11 @@ class FolderFd {
   int fd_ = -1;
 };
 
-struct Search {
-  uint32_t generation = 0;
-  FolderFd folder;
-  NameList names;
-  NameList::Reader reader;
-};
-
+// Unfinished searches are kept in a few slots; a record names its slot and
+// the slot's generation, so a record whose slot was taken by a later search
+// simply finds nothing more.
 constexpr int kSlots = 16;
 constexpr uint8_t kStateMark = 0x4B;
-
-struct SearchTable {
-  std::array<Search, kSlots> slots;
-  uint32_t nextGeneration = 1;
-  int nextSlot = 0;
-};
-
-SearchTable searches;
 
 void PutLE16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
@@ -330,22 +352,69 @@ void SplitPattern(std::string_view pattern, std::string_view* dir, std::string_v
   }
 }
 
+// What one read of a folder keeps: its matches in order, from the first
+// that comes after a given name on, at most a given number of them.
+struct Window {
+  NameList names;
+  UpperName12 lastUpper{};  // of its last name
+  bool endsSearch = true;   // no match comes after its last name
+};
+
+struct Search {
+  uint32_t generation = 0;
+  FolderFd folder;
+  CompiledPattern pattern;
+  Window window;
+  uint32_t windowStart = 0;  // the number of the window's first name in the search
+  NameList::Reader reader;
+};
+
+struct SearchTable {
+  std::array<Search, kSlots> slots;
+  uint32_t nextGeneration = 1;
+  int nextSlot = 0;
+};
+
+SearchTable searches;
+
 // One read of the directory: names and entry types only; a file is stat'ed
 // here only when the entry type does not say that it is a regular file.
-NameList ListMatches(const FolderFd& folder, std::string_view pattern) {
-  CompiledPattern compiled = Compile(pattern);
+// With a limit, only the first matches are kept, in a heap whose largest
+// is at its front: most names of a large folder are dropped after one
+// comparison with it.
+Window ReadWindow(const FolderFd& folder, const CompiledPattern& pattern, const UpperName12* after,
+                  size_t limit) {
+  Window window;
   std::vector<Listed> found;
+  if (limit != kAllMatches) found.reserve(limit);
   int readFd = ::dup(folder.get());
   DIR* d = readFd < 0 ? nullptr : ::fdopendir(readFd);
   if (!d) {
     if (readFd >= 0) ::close(readFd);
-    return {};
+    return window;
   }
+  ::rewinddir(d);  // the copy shares its place with every earlier read
+  // All NULs, the key of no name, when every match is wanted.
+  const NameKey bound(after ? *after : UpperName12{});
+  const ListedOrder before;
   int dirFd = folder.get();
   while (dirent* entry = ::readdir(d)) {
     std::string_view name = entry->d_name;
     if (name.front() == '.') continue;  // hidden, and "." and ".."
-    if (!Matches(name, compiled)) continue;
+    if (!FitsPattern(name, pattern)) continue;
+    Listed listed;
+    for (size_t i = 0; i < name.size(); ++i) {
+      listed.upper[i] = AsciiUpper(name[i]);
+      if (listed.upper[i] != name[i])
+        listed.lowered = static_cast<uint16_t>(listed.lowered | 1u << i);
+    }
+    if (!(bound < NameKey(listed.upper))) continue;
+    const bool full = found.size() == limit;
+    if (full && !before(listed, found.front())) {
+      window.endsSearch = false;
+      continue;
+    }
+    if (!IsValidFittingName(name)) continue;
     if (entry->d_type != DT_REG) {
       struct stat st;
       if ((entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) ||
@@ -353,17 +422,18 @@ NameList ListMatches(const FolderFd& folder, std::string_view pattern) {
         continue;
       }
     }
-    Listed listed;
-    for (size_t i = 0; i < name.size(); ++i) {
-      listed.upper[i] = AsciiUpper(name[i]);
-      if (listed.upper[i] != name[i])
-        listed.lowered = static_cast<uint16_t>(listed.lowered | 1u << i);
+    if (full) {
+      std::pop_heap(found.begin(), found.end(), before);
+      found.back() = listed;
+      std::push_heap(found.begin(), found.end(), before);
+      window.endsSearch = false;
+    } else {
+      found.push_back(listed);
+      if (found.size() == limit) std::make_heap(found.begin(), found.end(), before);
     }
-    found.push_back(listed);
   }
   ::closedir(d);
-  std::sort(found.begin(), found.end(), ListedBefore);
-  NameList names;
+  std::sort(found.begin(), found.end(), before);
   std::string host;
   for (size_t i = 0; i < found.size(); ++i) {
     // Host names differing only in case are one DOS name, which opens one file.
@@ -372,9 +442,10 @@ NameList ListMatches(const FolderFd& folder, std::string_view pattern) {
     for (size_t c = 0; c < host.size(); ++c) {
       if (found[i].lowered & (1u << c)) host[c] = static_cast<char>(host[c] + 32);
     }
-    names.Append(host);
+    window.names.Append(host);
   }
-  names.Finish();
+  window.names.Finish();
+  if (!found.empty()) window.lastUpper = found.back().upper;
   // The unpacked names of a large folder were scratch memory: it goes back
   // to the system, so that what a search keeps grows with its packed names
   // only.
@@ -382,7 +453,34 @@ NameList ListMatches(const FolderFd& folder, std::string_view pattern) {
     std::vector<Listed>().swap(found);
     ::malloc_trim(0);
   }
-  return names;
+  return window;
+}
+
+// Makes the search's window hold its name number index (from 0); false
+// when the search has no such name.
+bool Reach(Search& search, uint32_t index) {
+  if (index < search.windowStart) {
+    search.window = ReadWindow(search.folder, search.pattern, nullptr, kFirstWindow);
+    search.windowStart = 0;
+    search.reader = {};
+  }
+  while (index >= search.windowStart + search.window.names.size()) {
+    if (search.window.endsSearch) return false;
+    const UpperName12 after = search.window.lastUpper;
+    search.windowStart += search.window.names.size();
+    search.window = ReadWindow(search.folder, search.pattern, &after, kAllMatches);
+    search.reader = {};
+  }
+  return true;
+}
+
+// A record whose search is still in its slot: that slot.
+Search* SearchOf(const uint8_t* record) {
+  if (record[0] != kStateMark || record[1] >= kSlots) return nullptr;
+  Search& search = searches.slots[record[1]];
+  uint32_t generation = GetLE32(record + 2);
+  if (generation == 0 || search.generation != generation) return nullptr;
+  return &search;
 }
 
 }  // namespace
@@ -409,52 +507,61 @@ bool FindFirst(const char* pattern, uint8_t* record) {
   if (!where || last.empty()) return false;
   FolderFd folder(::open(where->hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) return false;
-  NameList names = ListMatches(folder, last);
-  if (names.size() == 0) return false;
+  CompiledPattern compiled = Compile(last);
+  Window window = ReadWindow(folder, compiled, nullptr, kFirstWindow);
+  if (window.names.size() == 0) return false;
 
-  if (names.size() == 1) {
+  if (window.names.size() == 1 && window.endsSearch) {
     NameList::Reader reader;
-    FillRecord(folder, reader.Next(names), record);
+    FillRecord(folder, reader.Next(window.names), record);
     return true;
   }
   int slot = searches.nextSlot;
   searches.nextSlot = (slot + 1) % kSlots;
   Search& search = searches.slots[slot];
+  search = Search{};
   search.generation = searches.nextGeneration++;
   if (searches.nextGeneration == 0) searches.nextGeneration = 1;
   search.folder = std::move(folder);
-  search.names = std::move(names);
-  search.reader = {};
-  FillRecord(search.folder, search.reader.Next(search.names), record);
+  search.pattern = compiled;
+  search.window = std::move(window);
+  FillRecord(search.folder, search.reader.Next(search.window.names), record);
   SaveState(record, slot, search.generation, 1);
   return true;
 }
 
 bool FindNext(uint8_t* record) {
-  if (record[0] != kStateMark || record[1] >= kSlots) return false;
-  int slot = record[1];
-  uint32_t generation = GetLE32(record + 2);
+  Search* search = SearchOf(record);
+  if (!search) return false;
   uint32_t next = GetLE32(record + 6);
-  Search& search = searches.slots[slot];
-  if (generation == 0 || search.generation != generation || next >= search.names.size()) {
+  if (!Reach(*search, next)) {
+    *search = Search{};
+    std::memset(record, 0, kFindAttrOffset);
     return false;
   }
+  const NameList& names = search->window.names;
+  uint32_t inWindow = next - search->windowStart;
   // A record that is behind its search (a copy kept from earlier) reads the
-  // names again from the start.
-  if (search.reader.index() > next) search.reader = {};
+  // names again from the start of the window.
+  if (search->reader.index() > inWindow) search->reader = {};
   std::string_view host;
   do {
-    host = search.reader.Next(search.names);
-  } while (search.reader.index() <= next);
-  FillRecord(search.folder, host, record);
-  if (next + 1 == search.names.size()) {
+    host = search->reader.Next(names);
+  } while (search->reader.index() <= inWindow);
+  FillRecord(search->folder, host, record);
+  if (search->window.endsSearch && inWindow + 1 == names.size()) {
     // The last match: the slot is free for the next search.
-    search = Search{};
+    *search = Search{};
     std::memset(record, 0, kFindAttrOffset);
     return true;
   }
   PutLE32(record + 6, next + 1);
   return true;
+}
+
+void FindClose(uint8_t* record) {
+  if (Search* search = SearchOf(record)) *search = Search{};
+  std::memset(record, 0, kFindAttrOffset);
 }
 
 }  // namespace platform
