@@ -1,12 +1,10 @@
-// The printer driver list in a folder of n *.HCO files (10,000 and
-// 100,000): from the key that asks for it until the list (the first 100)
-// is on the screen and the program waits for the choice, in process and in
-// the real program on a pseudo terminal; and the real program's memory with
-// the list on the screen, 100,000 files against 1,000, after one opening of
-// the list and after 16.
-// Goals: in process at most 4 ms at 10,000 files and 20 ms at 100,000;
-// memory within 10 % of 1,000 files, and peak memory within 20 % also after
-// 16 openings.
+// The printer driver list in a folder of n *.HCO files (1,000, 10,000 and
+// 100,000), beside a bare read of the folder: from the key that asks for it until the list (the
+// first 100) is on the screen and the program waits for the choice, in process and in the real
+// program on a pseudo terminal; and the real program's memory with the list on the screen, 100,000
+// files against 1,000, after one opening of the list and after 16. Goals: in process at most 4 ms
+// at 10,000 files and 20 ms at 100,000; memory within 10 % of 1,000 files, and peak memory within
+// 20 % also after 16 openings.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -81,8 +79,12 @@ void BM_PrinterListInProcess(benchmark::State& state) {
   platform::SetConsoleBackend(&clock);
   ConfigSession session;
   LoadMessages(session.messages, session.textFile);
-  std::vector<double> times;
+  std::vector<double> times, readdirs;
   for (auto _ : state) {
+    // The floor: one bare read of the folder, which the list cannot avoid.
+    auto bareStart = bench::Clock::now();
+    benchmark::DoNotOptimize(bench::BareReaddir(folder.path()));
+    readdirs.push_back(bench::Millis(bench::Clock::now() - bareStart));
     session.deviceSearch = {};
     platform::Screen().Reset();
     clock.waited = false;
@@ -96,11 +98,13 @@ void BM_PrinterListInProcess(benchmark::State& state) {
     state.SetIterationTime(times.back() / 1000);
   }
   state.counters["median_ms"] = bench::Median(times);
+  state.counters["readdir_ms"] = bench::Median(readdirs);
   session.textFile.ResetState();
   platform::SetConsoleBackend(nullptr);
   bench::fs::current_path(previous);
 }
 BENCHMARK(BM_PrinterListInProcess)
+    ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->UseManualTime()

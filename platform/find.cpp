@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -117,55 +118,84 @@ bool IsValidFittingName(std::string_view name) {
 
 constexpr size_t kMaxName = kNamePart + 1 + kExtPart;
 constexpr size_t kTrimAfter = 4096;  // matches
-// The matches that the first read of a folder keeps in order: more than any
-// list of the program shows (100 printer drivers), so that a list costs one
-// read of the folder and a few names of memory however large the folder is.
-// A search read on past them reads the folder once more for all the rest.
+// The first read of a folder keeps all its matches while they are few. Of
+// more, it keeps only the first ones in order: more than any list of the
+// program shows (100 printer drivers), so that a list costs one read of the
+// folder and a few names of memory however large the folder is. A search
+// read on past them reads the folder once more for all the rest.
+constexpr size_t kKeepAll = 4096;
 constexpr size_t kFirstWindow = 128;
 constexpr size_t kAllMatches = SIZE_MAX;
+// What one read of the directory takes from the kernel, as readdir does.
+constexpr size_t kDirectoryChunk = 32 * 1024;
 
-using UpperName12 = std::array<char, kMaxName>;
-
-// A match as the directory read keeps it: the upper-case name, blank-padded
-// with NULs, and which of its characters are lower case on the host.
+// A match as the directory read keeps it: the 12 bytes of its upper-case
+// name, NUL-padded, as two numbers that order as the bytes do (its first
+// byte the highest), so that ordering names takes two compares inline; and
+// which of its characters are lower case on the host.
 struct Listed {
-  UpperName12 upper{};
+  uint64_t head = 0;     // bytes 0 to 7
+  uint32_t tail = 0;     // bytes 8 to 11
   uint16_t lowered = 0;  // bit i: character i is lower case on the host
 };
 
-uint64_t BigEndianAt(const char* bytes, size_t count) {
-  uint64_t value = 0;
-  for (size_t i = 0; i < count; ++i) value = value << 8 | static_cast<unsigned char>(bytes[i]);
-  return value;
+template <typename Word>
+Word LoadBigEndian(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (sizeof word == 8) {
+      word = __builtin_bswap64(word);
+    } else {
+      word = __builtin_bswap32(word);
+    }
+  }
+  return word;
 }
 
-// The 12 bytes of an upper-case name as two numbers that order as the bytes
-// do; compilers make each one load.
-struct NameKey {
-  uint64_t head;
-  uint32_t tail;
-  explicit NameKey(const UpperName12& upper)
-      : head(BigEndianAt(upper.data(), 8)),
-        tail(static_cast<uint32_t>(BigEndianAt(upper.data() + 8, 4))) {}
-  friend bool operator<(const NameKey& a, const NameKey& b) {
-    return a.head != b.head ? a.head < b.head : a.tail < b.tail;
+// A host name of at most 12 characters as a match; nothing for a longer
+// one, which no 8.3 name is.
+std::optional<Listed> ListedOf(const char* name) {
+  char upper[kMaxName] = {};
+  Listed listed;
+  size_t i = 0;
+  for (; i < kMaxName && name[i] != 0; ++i) {
+    upper[i] = AsciiUpper(name[i]);
+    if (upper[i] != name[i]) listed.lowered = static_cast<uint16_t>(listed.lowered | 1u << i);
   }
-  friend bool operator==(const NameKey&, const NameKey&) = default;
-};
+  if (name[i] != 0) return std::nullopt;
+  listed.head = LoadBigEndian<uint64_t>(upper);
+  listed.tail = LoadBigEndian<uint32_t>(upper + 8);
+  return listed;
+}
+
+bool SameUpper(const Listed& a, const Listed& b) {
+  return a.head == b.head && a.tail == b.tail;
+}
 
 // Ascending upper-case names; host names that differ only in case come in
 // byte order, so the first of them is the one that opening the name opens.
 struct ListedOrder {
   bool operator()(const Listed& a, const Listed& b) const {
-    NameKey x(a.upper), y(b.upper);
-    if (!(x == y)) return x < y;
+    if (a.head != b.head) return a.head < b.head;
+    if (a.tail != b.tail) return a.tail < b.tail;
     uint16_t differ = a.lowered ^ b.lowered;
     return differ != 0 && (a.lowered & (differ & -differ)) == 0;
   }
 };
 
-std::string_view UpperName(const Listed& listed) {
-  return {listed.upper.data(), strnlen(listed.upper.data(), kMaxName)};
+// The host spelling of a match.
+std::string HostName(const Listed& listed) {
+  std::string name;
+  for (int i = 0; i < static_cast<int>(kMaxName); ++i) {
+    uint64_t word = i < 8 ? listed.head : listed.tail;
+    int shift = i < 8 ? 8 * (7 - i) : 8 * (11 - i);
+    char c = static_cast<char>(word >> shift);
+    if (c == 0) break;
+    if (listed.lowered & (1u << i)) c = static_cast<char>(c + 32);
+    name.push_back(c);
+  }
+  return name;
 }
 
 // The sorted names of a search are kept front-coded: each name is one byte
@@ -356,8 +386,8 @@ void SplitPattern(std::string_view pattern, std::string_view* dir, std::string_v
 // that comes after a given name on, at most a given number of them.
 struct Window {
   NameList names;
-  UpperName12 lastUpper{};  // of its last name
-  bool endsSearch = true;   // no match comes after its last name
+  Listed last;             // its last name
+  bool endsSearch = true;  // no match comes after its last name
 };
 
 struct Search {
@@ -379,73 +409,74 @@ SearchTable searches;
 
 // One read of the directory: names and entry types only; a file is stat'ed
 // here only when the entry type does not say that it is a regular file.
-// With a limit, only the first matches are kept, in a heap whose largest
-// is at its front: most names of a large folder are dropped after one
-// comparison with it.
-Window ReadWindow(const FolderFd& folder, const CompiledPattern& pattern, const UpperName12* after,
-                  size_t limit) {
+// When the first ones are enough and the matches are many, only the first
+// are kept, in a heap whose largest is at its front: most names of a large
+// folder are dropped after one comparison with it.
+Window ReadWindow(const FolderFd& folder, const CompiledPattern& pattern, const Listed* after,
+                  bool firstEnough) {
   Window window;
   std::vector<Listed> found;
-  if (limit != kAllMatches) found.reserve(limit);
-  int readFd = ::dup(folder.get());
-  DIR* d = readFd < 0 ? nullptr : ::fdopendir(readFd);
-  if (!d) {
-    if (readFd >= 0) ::close(readFd);
-    return window;
-  }
-  ::rewinddir(d);  // the copy shares its place with every earlier read
-  // All NULs, the key of no name, when every match is wanted.
-  const NameKey bound(after ? *after : UpperName12{});
+  size_t limit = kAllMatches;
+  const int dirFd = folder.get();
+  if (::lseek(dirFd, 0, SEEK_SET) != 0) return window;
+  // No name is below the one of all NULs, where every match is wanted.
+  const Listed bound = after ? *after : Listed{};
   const ListedOrder before;
-  int dirFd = folder.get();
-  while (dirent* entry = ::readdir(d)) {
-    std::string_view name = entry->d_name;
-    if (name.front() == '.') continue;  // hidden, and "." and ".."
-    if (!FitsPattern(name, pattern)) continue;
-    Listed listed;
-    for (size_t i = 0; i < name.size(); ++i) {
-      listed.upper[i] = AsciiUpper(name[i]);
-      if (listed.upper[i] != name[i])
-        listed.lowered = static_cast<uint16_t>(listed.lowered | 1u << i);
-    }
-    if (!(bound < NameKey(listed.upper))) continue;
-    const bool full = found.size() == limit;
-    if (full && !before(listed, found.front())) {
-      window.endsSearch = false;
-      continue;
-    }
-    if (!IsValidFittingName(name)) continue;
-    if (entry->d_type != DT_REG) {
-      struct stat st;
-      if ((entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) ||
-          ::fstatat(dirFd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) {
+  std::vector<char> entries(kDirectoryChunk);
+  for (;;) {
+    ssize_t got = ::getdents64(dirFd, entries.data(), entries.size());
+    if (got <= 0) break;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(entries.data() + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (name[0] == '.') continue;  // hidden, and "." and ".."
+      std::optional<Listed> listed = ListedOf(name);
+      if (!listed || !FitsPattern(name, pattern)) continue;
+      if (!(bound.head < listed->head ||
+            (bound.head == listed->head && bound.tail < listed->tail))) {
         continue;
       }
-    }
-    if (full) {
-      std::pop_heap(found.begin(), found.end(), before);
-      found.back() = listed;
-      std::push_heap(found.begin(), found.end(), before);
-      window.endsSearch = false;
-    } else {
-      found.push_back(listed);
-      if (found.size() == limit) std::make_heap(found.begin(), found.end(), before);
+      const bool full = found.size() == limit;
+      if (full && !before(*listed, found.front())) {
+        window.endsSearch = false;
+        continue;
+      }
+      if (!IsValidFittingName(name)) continue;
+      if (entry->d_type != DT_REG) {
+        struct stat st;
+        if ((entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) ||
+            ::fstatat(dirFd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)) {
+          continue;
+        }
+      }
+      if (full) {
+        std::pop_heap(found.begin(), found.end(), before);
+        found.back() = *listed;
+        std::push_heap(found.begin(), found.end(), before);
+        window.endsSearch = false;
+      } else {
+        found.push_back(*listed);
+        if (firstEnough && found.size() > kKeepAll) {
+          std::nth_element(found.begin(), found.begin() + (kFirstWindow - 1), found.end(), before);
+          found.resize(kFirstWindow);
+          std::make_heap(found.begin(), found.end(), before);
+          limit = kFirstWindow;
+          firstEnough = false;
+          window.endsSearch = false;
+        }
+      }
     }
   }
-  ::closedir(d);
+  std::vector<char>().swap(entries);
   std::sort(found.begin(), found.end(), before);
-  std::string host;
   for (size_t i = 0; i < found.size(); ++i) {
     // Host names differing only in case are one DOS name, which opens one file.
-    if (i > 0 && found[i].upper == found[i - 1].upper) continue;
-    host.assign(UpperName(found[i]));
-    for (size_t c = 0; c < host.size(); ++c) {
-      if (found[i].lowered & (1u << c)) host[c] = static_cast<char>(host[c] + 32);
-    }
-    window.names.Append(host);
+    if (i > 0 && SameUpper(found[i], found[i - 1])) continue;
+    window.names.Append(HostName(found[i]));
   }
   window.names.Finish();
-  if (!found.empty()) window.lastUpper = found.back().upper;
+  if (!found.empty()) window.last = found.back();
   // The unpacked names of a large folder were scratch memory: it goes back
   // to the system, so that what a search keeps grows with its packed names
   // only.
@@ -460,15 +491,15 @@ Window ReadWindow(const FolderFd& folder, const CompiledPattern& pattern, const 
 // when the search has no such name.
 bool Reach(Search& search, uint32_t index) {
   if (index < search.windowStart) {
-    search.window = ReadWindow(search.folder, search.pattern, nullptr, kFirstWindow);
+    search.window = ReadWindow(search.folder, search.pattern, nullptr, true);
     search.windowStart = 0;
     search.reader = {};
   }
   while (index >= search.windowStart + search.window.names.size()) {
     if (search.window.endsSearch) return false;
-    const UpperName12 after = search.window.lastUpper;
+    const Listed after = search.window.last;
     search.windowStart += search.window.names.size();
-    search.window = ReadWindow(search.folder, search.pattern, &after, kAllMatches);
+    search.window = ReadWindow(search.folder, search.pattern, &after, false);
     search.reader = {};
   }
   return true;
@@ -508,7 +539,7 @@ bool FindFirst(const char* pattern, uint8_t* record) {
   FolderFd folder(::open(where->hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) return false;
   CompiledPattern compiled = Compile(last);
-  Window window = ReadWindow(folder, compiled, nullptr, kFirstWindow);
+  Window window = ReadWindow(folder, compiled, nullptr, true);
   if (window.names.size() == 0) return false;
 
   if (window.names.size() == 1 && window.endsSearch) {

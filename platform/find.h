@@ -18,9 +18,9 @@ inline constexpr int kFindNameSize = 13;
 // host name does not start with a dot, passes IsValidDosName and
 // MatchesDosPattern against the pattern's last part; matches come sorted by
 // their upper-case names, one for names that differ only in case. The bytes
-// before kFindAttrOffset carry the search on to FindNext. The first 128
-// matches come from one read of the folder; a search read on past them
-// reads it once more, for all the rest.
+// before kFindAttrOffset carry the search on to FindNext. Of a folder with
+// more than 4096 matches, the first 128 come from one read of the folder
+// and a search read on past them reads it once more, for all the rest.
 bool FindFirst(const char* pattern, uint8_t* record);
 // Fills record with the next match of the search it carries; false at the
 // end.
