@@ -1,9 +1,10 @@
-// The printer driver list in a folder of n *.HCO files (10,000 and
-// 100,000): from the key that asks for it until the list (the first 100)
-// is on the screen and the program waits for the choice, in process and in
-// the real program on a pseudo terminal; and the real program's memory with
-// the list on the screen, 100,000 files against 1,000.
-// Goals: at most 15 ms at 10,000 files; memory within 10 % of 1,000 files.
+// The printer driver list in a folder of n *.HCO files (1,000, 10,000 and
+// 100,000), beside a bare read of the folder: from the key that asks for it until the list (the
+// first 100) is on the screen and the program waits for the choice, in process and in the real
+// program on a pseudo terminal; and the real program's memory with the list on the screen, 100,000
+// files against 1,000, after one opening of the list and after 16. Goals: in process at most 4 ms
+// at 10,000 files and 20 ms at 100,000; memory within 10 % of 1,000 files, and peak memory within
+// 20 % also after 16 openings.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,6 +26,11 @@ namespace {
 
 constexpr char kMainPrompt[] = "Type the number of your choice and press Enter: ";
 constexpr char kListPrompt[] = "Number of your printer (Enter alone shows the next page):";
+// A screen drawn over another sends only the cells that change, so that a
+// prompt drawn again may come with cursor moves over its blanks: these
+// ends of the two prompts hold none.
+constexpr char kMainPromptEnd[] = "Enter:";
+constexpr char kListPromptEnd[] = "page):";
 
 // Notes when the program first waits for a key, then leaves with Escape.
 class FirstKeyClock : public platform::ConsoleBackend {
@@ -73,8 +79,12 @@ void BM_PrinterListInProcess(benchmark::State& state) {
   platform::SetConsoleBackend(&clock);
   ConfigSession session;
   LoadMessages(session.messages, session.textFile);
-  std::vector<double> times;
+  std::vector<double> times, readdirs;
   for (auto _ : state) {
+    // The floor: one bare read of the folder, which the list cannot avoid.
+    auto bareStart = bench::Clock::now();
+    benchmark::DoNotOptimize(bench::BareReaddir(folder.path()));
+    readdirs.push_back(bench::Millis(bench::Clock::now() - bareStart));
     session.deviceSearch = {};
     platform::Screen().Reset();
     clock.waited = false;
@@ -88,11 +98,13 @@ void BM_PrinterListInProcess(benchmark::State& state) {
     state.SetIterationTime(times.back() / 1000);
   }
   state.counters["median_ms"] = bench::Median(times);
+  state.counters["readdir_ms"] = bench::Median(readdirs);
   session.textFile.ResetState();
   platform::SetConsoleBackend(nullptr);
   bench::fs::current_path(previous);
 }
 BENCHMARK(BM_PrinterListInProcess)
+    ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->UseManualTime()
@@ -107,13 +119,21 @@ struct ListRun {
   long peakKb = 0;
 };
 
-bool RunToList(const bench::fs::path& dir, ListRun* run) {
+// The list is opened `openings` times, each but the last left with Escape
+// back to the main menu; the time is the last opening's.
+bool RunToList(const bench::fs::path& dir, ListRun* run, int openings = 1) {
   bench::PtyProgram config(bench::BuildPath("kvconfig"), {}, dir);
   if (!config.WaitFor(kMainPrompt)) return false;
+  for (int i = 1; i < openings; ++i) {
+    config.Send("4\r");
+    if (!config.WaitFor(kListPromptEnd)) return false;
+    config.Send("\x1b");
+    if (!config.WaitFor(kMainPromptEnd)) return false;
+  }
   auto start = bench::Clock::now();
   config.Send("4\r");
   bench::Clock::time_point shown;
-  if (!config.WaitFor(kListPrompt, &shown)) return false;
+  if (!config.WaitFor(openings == 1 ? kListPrompt : kListPromptEnd, &shown)) return false;
   run->ms = bench::Millis(shown - start);
   run->rssKb = config.StatusKb("VmRSS");
   run->peakKb = config.StatusKb("VmHWM");
@@ -143,15 +163,17 @@ BENCHMARK(BM_PrinterListOnPty)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
-// Paired runs, alternating, in a folder of 1,000 and one of 100,000 files.
+// Paired runs, alternating, in a folder of 1,000 and one of 100,000 files,
+// with the list opened once or 16 times.
 void BM_MemoryWithPrinterList(benchmark::State& state) {
+  const int openings = static_cast<int>(state.range(0));
   DriverFolder small(1000), large(100000);
-  std::vector<double> smallRss, largeRss, smallPeak, largePeak, ratios;
+  std::vector<double> smallRss, largeRss, smallPeak, largePeak, ratios, peakRatios;
   bool smallFirst = true;
   for (auto _ : state) {
     ListRun runs[2];
     for (int side : {smallFirst ? 0 : 1, smallFirst ? 1 : 0}) {
-      if (!RunToList(side == 0 ? small.path() : large.path(), &runs[side])) {
+      if (!RunToList(side == 0 ? small.path() : large.path(), &runs[side], openings)) {
         state.SkipWithError("the printer list did not come");
         return;
       }
@@ -162,14 +184,16 @@ void BM_MemoryWithPrinterList(benchmark::State& state) {
     smallPeak.push_back(static_cast<double>(runs[0].peakKb));
     largePeak.push_back(static_cast<double>(runs[1].peakKb));
     ratios.push_back(static_cast<double>(runs[1].rssKb) / static_cast<double>(runs[0].rssKb));
+    peakRatios.push_back(static_cast<double>(runs[1].peakKb) / static_cast<double>(runs[0].peakKb));
   }
   state.counters["rss_1k_kb"] = bench::Median(smallRss);
   state.counters["rss_100k_kb"] = bench::Median(largeRss);
   state.counters["peak_1k_kb"] = bench::Median(smallPeak);
   state.counters["peak_100k_kb"] = bench::Median(largePeak);
   state.counters["ratio"] = bench::Median(ratios);
+  state.counters["peak_ratio"] = bench::Median(peakRatios);
 }
-BENCHMARK(BM_MemoryWithPrinterList)->Iterations(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemoryWithPrinterList)->Arg(1)->Arg(16)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,10 +1,13 @@
 // Start of config to its main menu's prompt on the screen, against a bare
 // ncursesw program that draws the same line, both on an 80 x 25 pseudo
 // terminal and timed to that text; peak memory of each while the line is
-// shown. Paired runs in alternating order, medians.
+// shown; and the start with a message file of 1 MiB against the demo's.
+// Paired runs in alternating order, medians.
 // Goals: at most 1.05 times the bare program's time, 1.15 times its memory.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 namespace {
 
 constexpr char kMainPrompt[] = "Type the number of your choice and press Enter: ";
+constexpr size_t kLargeMessageFile = 1 << 20;
 
 struct Start {
   double ms = 0;
@@ -59,6 +63,50 @@ void BM_ConfigAgainstBareCurses(benchmark::State& state) {
   state.counters["rss_ratio"] = bench::Median(rssRatios);
 }
 BENCHMARK(BM_ConfigAgainstBareCurses)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// Start with a message file of 1 MiB, the largest that is taken: the demo's
+// 920 lines and then remark lines, which are never read as messages, against
+// a start with the demo's own file.
+// Goals: at most 1.1 times the time, memory within 10 %.
+void BM_ConfigWithLargeMessageFile(benchmark::State& state) {
+  bench::ScratchDir demoDir, largeDir;
+  bench::CopyMessages(demoDir.path());
+  bench::CopyMessages(largeDir.path());
+  {
+    std::string messages;
+    std::ifstream in(largeDir.path() / "MSGKVCON", std::ios::binary);
+    messages.assign(std::istreambuf_iterator<char>(in), {});
+    const std::string remark = "9999,;" + std::string(70, 'r') + "\r\n";
+    while (messages.size() + remark.size() <= kLargeMessageFile) messages += remark;
+    messages.append(kLargeMessageFile - messages.size(), 'r');
+    bench::WriteBytes(largeDir.path() / "MSGKVCON", messages);
+  }
+  const std::string config = bench::BuildPath("kvconfig");
+  std::vector<double> demoMs, largeMs, demoKb, largeKb, timeRatios, rssRatios;
+  bool demoFirst = true;
+  for (auto _ : state) {
+    Start runs[2];
+    for (int side : {demoFirst ? 0 : 1, demoFirst ? 1 : 0}) {
+      if (!RunToPrompt(config, {}, side == 0 ? demoDir.path() : largeDir.path(), &runs[side])) {
+        return state.SkipWithError("the prompt did not come");
+      }
+    }
+    demoFirst = !demoFirst;
+    demoMs.push_back(runs[0].ms);
+    largeMs.push_back(runs[1].ms);
+    demoKb.push_back(static_cast<double>(runs[0].peakKb));
+    largeKb.push_back(static_cast<double>(runs[1].peakKb));
+    timeRatios.push_back(runs[1].ms / runs[0].ms);
+    rssRatios.push_back(static_cast<double>(runs[1].peakKb) / static_cast<double>(runs[0].peakKb));
+  }
+  state.counters["demo_ms"] = bench::Median(demoMs);
+  state.counters["large_ms"] = bench::Median(largeMs);
+  state.counters["time_ratio"] = bench::Median(timeRatios);
+  state.counters["demo_peak_kb"] = bench::Median(demoKb);
+  state.counters["large_peak_kb"] = bench::Median(largeKb);
+  state.counters["rss_ratio"] = bench::Median(rssRatios);
+}
+BENCHMARK(BM_ConfigWithLargeMessageFile)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -8,8 +8,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -97,38 +99,103 @@ CompiledPattern Compile(std::string_view pattern) {
   return {WidenPattern<kNamePart>(name), WidenPattern<kExtPart>(ext)};
 }
 
-// A host name that is a valid 8.3 name matching the pattern. The pattern
-// goes first: most names of a large folder fail it at their extension.
-bool Matches(std::string_view name, const CompiledPattern& pattern) {
+// A host name whose parts fit the pattern's fields; at most 8 + 1 + 3
+// characters then. The pattern goes first: most names of a large folder
+// fail it at their extension.
+bool FitsPattern(std::string_view name, const CompiledPattern& pattern) {
   size_t dot = name.find('.');
   std::string_view name8 = name.substr(0, dot);
   std::string_view ext3 = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-  return PartMatches(ext3, pattern.ext) && PartMatches(name8, pattern.name) &&
-         IsValidPart(name8, kNamePart) &&
-         (dot == std::string_view::npos || IsValidPart(ext3, kExtPart));
+  return PartMatches(ext3, pattern.ext) && PartMatches(name8, pattern.name);
+}
+
+// A name that fits a pattern and is a valid 8.3 name.
+bool IsValidFittingName(std::string_view name) {
+  size_t dot = name.find('.');
+  return IsValidPart(name.substr(0, dot), kNamePart) &&
+         (dot == std::string_view::npos || IsValidPart(name.substr(dot + 1), kExtPart));
 }
 
 constexpr size_t kMaxName = kNamePart + 1 + kExtPart;
 constexpr size_t kTrimAfter = 4096;  // matches
+// The first read of a folder keeps all its matches while they are few. Of
+// more, it keeps only the first ones in order: more than any list of the
+// program shows (100 printer drivers), so that a list costs one read of the
+// folder and a few names of memory however large the folder is. A search
+// read on past them reads the folder once more for all the rest.
+constexpr size_t kKeepAll = 4096;
+constexpr size_t kFirstWindow = 128;
+constexpr size_t kAllMatches = SIZE_MAX;
+// What one read of the directory takes from the kernel, as readdir does.
+constexpr size_t kDirectoryChunk = 32 * 1024;
 
-// A match as the directory read keeps it: the upper-case name, blank-padded
-// with NULs, and which of its characters are lower case on the host.
+// A match as the directory read keeps it: the 12 bytes of its upper-case
+// name, NUL-padded, as two numbers that order as the bytes do (its first
+// byte the highest), so that ordering names takes two compares inline; and
+// which of its characters are lower case on the host.
 struct Listed {
-  std::array<char, kMaxName> upper{};
+  uint64_t head = 0;     // bytes 0 to 7
+  uint32_t tail = 0;     // bytes 8 to 11
   uint16_t lowered = 0;  // bit i: character i is lower case on the host
 };
 
-// Ascending upper-case names; host names that differ only in case come in
-// byte order, so the first of them is the one that opening the name opens.
-bool ListedBefore(const Listed& a, const Listed& b) {
-  int order = std::memcmp(a.upper.data(), b.upper.data(), kMaxName);
-  if (order != 0) return order < 0;
-  uint16_t differ = a.lowered ^ b.lowered;
-  return differ != 0 && (a.lowered & (differ & -differ)) == 0;
+template <typename Word>
+Word LoadBigEndian(const char* bytes) {
+  Word word;
+  std::memcpy(&word, bytes, sizeof word);
+  if constexpr (std::endian::native == std::endian::little) {
+    if constexpr (sizeof word == 8) {
+      word = __builtin_bswap64(word);
+    } else {
+      word = __builtin_bswap32(word);
+    }
+  }
+  return word;
 }
 
-std::string_view UpperName(const Listed& listed) {
-  return {listed.upper.data(), strnlen(listed.upper.data(), kMaxName)};
+// A host name of at most 12 characters as a match; nothing for a longer
+// one, which no 8.3 name is.
+std::optional<Listed> ListedOf(const char* name) {
+  char upper[kMaxName] = {};
+  Listed listed;
+  size_t i = 0;
+  for (; i < kMaxName && name[i] != 0; ++i) {
+    upper[i] = AsciiUpper(name[i]);
+    if (upper[i] != name[i]) listed.lowered = static_cast<uint16_t>(listed.lowered | 1u << i);
+  }
+  if (name[i] != 0) return std::nullopt;
+  listed.head = LoadBigEndian<uint64_t>(upper);
+  listed.tail = LoadBigEndian<uint32_t>(upper + 8);
+  return listed;
+}
+
+bool SameUpper(const Listed& a, const Listed& b) {
+  return a.head == b.head && a.tail == b.tail;
+}
+
+// Ascending upper-case names; host names that differ only in case come in
+// byte order, so the first of them is the one that opening the name opens.
+struct ListedOrder {
+  bool operator()(const Listed& a, const Listed& b) const {
+    if (a.head != b.head) return a.head < b.head;
+    if (a.tail != b.tail) return a.tail < b.tail;
+    uint16_t differ = a.lowered ^ b.lowered;
+    return differ != 0 && (a.lowered & (differ & -differ)) == 0;
+  }
+};
+
+// The host spelling of a match.
+std::string HostName(const Listed& listed) {
+  std::string name;
+  for (int i = 0; i < static_cast<int>(kMaxName); ++i) {
+    uint64_t word = i < 8 ? listed.head : listed.tail;
+    int shift = i < 8 ? 8 * (7 - i) : 8 * (11 - i);
+    char c = static_cast<char>(word >> shift);
+    if (c == 0) break;
+    if (listed.lowered & (1u << i)) c = static_cast<char>(c + 32);
+    name.push_back(c);
+  }
+  return name;
 }
 
 // The sorted names of a search are kept front-coded: each name is one byte
@@ -206,9 +273,6 @@ class NameList {
   std::string lastName_, lastExt_;
 };
 
-// Finished searches are kept in a few slots; a record names its slot and the
-// slot's generation, so a record whose slot was taken by a later search
-// simply finds nothing more.
 // The folder a search read, open so that handing out a file costs one
 // fstatat, without the path looked up again.
 class FolderFd {
@@ -232,23 +296,11 @@ class FolderFd {
   int fd_ = -1;
 };
 
-struct Search {
-  uint32_t generation = 0;
-  FolderFd folder;
-  NameList names;
-  NameList::Reader reader;
-};
-
+// Unfinished searches are kept in a few slots; a record names its slot and
+// the slot's generation, so a record whose slot was taken by a later search
+// simply finds nothing more.
 constexpr int kSlots = 16;
 constexpr uint8_t kStateMark = 0x4B;
-
-struct SearchTable {
-  std::array<Search, kSlots> slots;
-  uint32_t nextGeneration = 1;
-  int nextSlot = 0;
-};
-
-SearchTable searches;
 
 void PutLE16(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
@@ -330,51 +382,101 @@ void SplitPattern(std::string_view pattern, std::string_view* dir, std::string_v
   }
 }
 
+// What one read of a folder keeps: its matches in order, from the first
+// that comes after a given name on, at most a given number of them.
+struct Window {
+  NameList names;
+  Listed last;             // its last name
+  bool endsSearch = true;  // no match comes after its last name
+};
+
+struct Search {
+  uint32_t generation = 0;
+  FolderFd folder;
+  CompiledPattern pattern;
+  Window window;
+  uint32_t windowStart = 0;  // the number of the window's first name in the search
+  NameList::Reader reader;
+};
+
+struct SearchTable {
+  std::array<Search, kSlots> slots;
+  uint32_t nextGeneration = 1;
+  int nextSlot = 0;
+};
+
+SearchTable searches;
+
 // One read of the directory: names and entry types only; a file is stat'ed
 // here only when the entry type does not say that it is a regular file.
-NameList ListMatches(const FolderFd& folder, std::string_view pattern) {
-  CompiledPattern compiled = Compile(pattern);
+// When the first ones are enough and the matches are many, only the first
+// are kept, in a heap whose largest is at its front: most names of a large
+// folder are dropped after one comparison with it.
+Window ReadWindow(const FolderFd& folder, const CompiledPattern& pattern, const Listed* after,
+                  bool firstEnough) {
+  Window window;
   std::vector<Listed> found;
-  int readFd = ::dup(folder.get());
-  DIR* d = readFd < 0 ? nullptr : ::fdopendir(readFd);
-  if (!d) {
-    if (readFd >= 0) ::close(readFd);
-    return {};
-  }
-  int dirFd = folder.get();
-  while (dirent* entry = ::readdir(d)) {
-    std::string_view name = entry->d_name;
-    if (name.front() == '.') continue;  // hidden, and "." and ".."
-    if (!Matches(name, compiled)) continue;
-    if (entry->d_type != DT_REG) {
-      struct stat st;
-      if ((entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) ||
-          ::fstatat(dirFd, entry->d_name, &st, 0) != 0 || !S_ISREG(st.st_mode)) {
+  size_t limit = kAllMatches;
+  const int dirFd = folder.get();
+  if (::lseek(dirFd, 0, SEEK_SET) != 0) return window;
+  // No name is below the one of all NULs, where every match is wanted.
+  const Listed bound = after ? *after : Listed{};
+  const ListedOrder before;
+  std::vector<char> entries(kDirectoryChunk);
+  for (;;) {
+    ssize_t got = ::getdents64(dirFd, entries.data(), entries.size());
+    if (got <= 0) break;
+    for (ssize_t at = 0; at < got;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(entries.data() + at);
+      at += entry->d_reclen;
+      const char* name = entry->d_name;
+      if (name[0] == '.') continue;  // hidden, and "." and ".."
+      std::optional<Listed> listed = ListedOf(name);
+      if (!listed || !FitsPattern(name, pattern)) continue;
+      if (!(bound.head < listed->head ||
+            (bound.head == listed->head && bound.tail < listed->tail))) {
         continue;
       }
+      const bool full = found.size() == limit;
+      if (full && !before(*listed, found.front())) {
+        window.endsSearch = false;
+        continue;
+      }
+      if (!IsValidFittingName(name)) continue;
+      if (entry->d_type != DT_REG) {
+        struct stat st;
+        if ((entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) ||
+            ::fstatat(dirFd, name, &st, 0) != 0 || !S_ISREG(st.st_mode)) {
+          continue;
+        }
+      }
+      if (full) {
+        std::pop_heap(found.begin(), found.end(), before);
+        found.back() = *listed;
+        std::push_heap(found.begin(), found.end(), before);
+        window.endsSearch = false;
+      } else {
+        found.push_back(*listed);
+        if (firstEnough && found.size() > kKeepAll) {
+          std::nth_element(found.begin(), found.begin() + (kFirstWindow - 1), found.end(), before);
+          found.resize(kFirstWindow);
+          std::make_heap(found.begin(), found.end(), before);
+          limit = kFirstWindow;
+          firstEnough = false;
+          window.endsSearch = false;
+        }
+      }
     }
-    Listed listed;
-    for (size_t i = 0; i < name.size(); ++i) {
-      listed.upper[i] = AsciiUpper(name[i]);
-      if (listed.upper[i] != name[i])
-        listed.lowered = static_cast<uint16_t>(listed.lowered | 1u << i);
-    }
-    found.push_back(listed);
   }
-  ::closedir(d);
-  std::sort(found.begin(), found.end(), ListedBefore);
-  NameList names;
-  std::string host;
+  std::vector<char>().swap(entries);
+  std::sort(found.begin(), found.end(), before);
   for (size_t i = 0; i < found.size(); ++i) {
     // Host names differing only in case are one DOS name, which opens one file.
-    if (i > 0 && found[i].upper == found[i - 1].upper) continue;
-    host.assign(UpperName(found[i]));
-    for (size_t c = 0; c < host.size(); ++c) {
-      if (found[i].lowered & (1u << c)) host[c] = static_cast<char>(host[c] + 32);
-    }
-    names.Append(host);
+    if (i > 0 && SameUpper(found[i], found[i - 1])) continue;
+    window.names.Append(HostName(found[i]));
   }
-  names.Finish();
+  window.names.Finish();
+  if (!found.empty()) window.last = found.back();
   // The unpacked names of a large folder were scratch memory: it goes back
   // to the system, so that what a search keeps grows with its packed names
   // only.
@@ -382,7 +484,34 @@ NameList ListMatches(const FolderFd& folder, std::string_view pattern) {
     std::vector<Listed>().swap(found);
     ::malloc_trim(0);
   }
-  return names;
+  return window;
+}
+
+// Makes the search's window hold its name number index (from 0); false
+// when the search has no such name.
+bool Reach(Search& search, uint32_t index) {
+  if (index < search.windowStart) {
+    search.window = ReadWindow(search.folder, search.pattern, nullptr, true);
+    search.windowStart = 0;
+    search.reader = {};
+  }
+  while (index >= search.windowStart + search.window.names.size()) {
+    if (search.window.endsSearch) return false;
+    const Listed after = search.window.last;
+    search.windowStart += search.window.names.size();
+    search.window = ReadWindow(search.folder, search.pattern, &after, false);
+    search.reader = {};
+  }
+  return true;
+}
+
+// A record whose search is still in its slot: that slot.
+Search* SearchOf(const uint8_t* record) {
+  if (record[0] != kStateMark || record[1] >= kSlots) return nullptr;
+  Search& search = searches.slots[record[1]];
+  uint32_t generation = GetLE32(record + 2);
+  if (generation == 0 || search.generation != generation) return nullptr;
+  return &search;
 }
 
 }  // namespace
@@ -409,52 +538,61 @@ bool FindFirst(const char* pattern, uint8_t* record) {
   if (!where || last.empty()) return false;
   FolderFd folder(::open(where->hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) return false;
-  NameList names = ListMatches(folder, last);
-  if (names.size() == 0) return false;
+  CompiledPattern compiled = Compile(last);
+  Window window = ReadWindow(folder, compiled, nullptr, true);
+  if (window.names.size() == 0) return false;
 
-  if (names.size() == 1) {
+  if (window.names.size() == 1 && window.endsSearch) {
     NameList::Reader reader;
-    FillRecord(folder, reader.Next(names), record);
+    FillRecord(folder, reader.Next(window.names), record);
     return true;
   }
   int slot = searches.nextSlot;
   searches.nextSlot = (slot + 1) % kSlots;
   Search& search = searches.slots[slot];
+  search = Search{};
   search.generation = searches.nextGeneration++;
   if (searches.nextGeneration == 0) searches.nextGeneration = 1;
   search.folder = std::move(folder);
-  search.names = std::move(names);
-  search.reader = {};
-  FillRecord(search.folder, search.reader.Next(search.names), record);
+  search.pattern = compiled;
+  search.window = std::move(window);
+  FillRecord(search.folder, search.reader.Next(search.window.names), record);
   SaveState(record, slot, search.generation, 1);
   return true;
 }
 
 bool FindNext(uint8_t* record) {
-  if (record[0] != kStateMark || record[1] >= kSlots) return false;
-  int slot = record[1];
-  uint32_t generation = GetLE32(record + 2);
+  Search* search = SearchOf(record);
+  if (!search) return false;
   uint32_t next = GetLE32(record + 6);
-  Search& search = searches.slots[slot];
-  if (generation == 0 || search.generation != generation || next >= search.names.size()) {
+  if (!Reach(*search, next)) {
+    *search = Search{};
+    std::memset(record, 0, kFindAttrOffset);
     return false;
   }
+  const NameList& names = search->window.names;
+  uint32_t inWindow = next - search->windowStart;
   // A record that is behind its search (a copy kept from earlier) reads the
-  // names again from the start.
-  if (search.reader.index() > next) search.reader = {};
+  // names again from the start of the window.
+  if (search->reader.index() > inWindow) search->reader = {};
   std::string_view host;
   do {
-    host = search.reader.Next(search.names);
-  } while (search.reader.index() <= next);
-  FillRecord(search.folder, host, record);
-  if (next + 1 == search.names.size()) {
+    host = search->reader.Next(names);
+  } while (search->reader.index() <= inWindow);
+  FillRecord(search->folder, host, record);
+  if (search->window.endsSearch && inWindow + 1 == names.size()) {
     // The last match: the slot is free for the next search.
-    search = Search{};
+    *search = Search{};
     std::memset(record, 0, kFindAttrOffset);
     return true;
   }
   PutLE32(record + 6, next + 1);
   return true;
+}
+
+void FindClose(uint8_t* record) {
+  if (Search* search = SearchOf(record)) *search = Search{};
+  std::memset(record, 0, kFindAttrOffset);
 }
 
 }  // namespace platform

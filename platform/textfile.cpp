@@ -97,7 +97,7 @@ bool TextFile::Fail(FileError error) {
   return false;
 }
 
-bool TextFile::Reset(uint64_t sizeLimit) {
+bool TextFile::Reset(uint64_t sizeLimit, Reading reading) {
   if (IsOpen()) Close();
   status_ = FileError::kNone;
   FileError error = FileError::kNone;
@@ -118,8 +118,8 @@ bool TextFile::Reset(uint64_t sizeLimit) {
   mode_ = Mode::kRead;
   // A file with a limit is read whole at once, up to one byte beyond the
   // limit, so that a file that grew meanwhile is still refused.
-  if (sizeLimit != kNoSizeLimit && Fill(static_cast<size_t>(sizeLimit) + 1) &&
-      data_.size() > sizeLimit) {
+  if (sizeLimit != kNoSizeLimit && reading == Reading::kWhole &&
+      Fill(static_cast<size_t>(sizeLimit) + 1) && data_.size() > sizeLimit) {
     Fail(FileError::kLineTooLong);
   }
   if (Failed()) {

@@ -32,11 +32,13 @@ class TextFile {
 
   // Opens the assigned file for reading; false (trapped) on failure. Only a
   // regular file opens, and the open never waits: anything else counts as
-  // not found. A file with a size limit is read whole, and one larger than
-  // the limit is a Line too long error; without one it is read piece by
-  // piece as the reads go, so that no more of it is held than they need.
+  // not found. A file larger than the size limit is a Line too long error.
+  // A file with a size limit is read whole, unless asNeeded; otherwise it
+  // is read piece by piece as the reads go, so that no more of it is held
+  // than they need.
   static constexpr uint64_t kNoSizeLimit = UINT64_MAX;
-  bool Reset(uint64_t sizeLimit = kNoSizeLimit);
+  enum class Reading { kWhole, kAsNeeded };
+  bool Reset(uint64_t sizeLimit = kNoSizeLimit, Reading reading = Reading::kWhole);
   // Reads from memory instead of a file (tests and fuzzing); always opens.
   void ResetFromBytes(std::string bytes);
   // Creates the assigned file for writing, replacing an earlier one (what

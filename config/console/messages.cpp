@@ -41,7 +41,7 @@ void LoadMessages(MessageCatalogue& messages, platform::TextFile& file) {
   file.Assign("MSGKVCON");
   file.SetTrapErrors(true);
   file.ClearStatus();
-  if (!file.Reset(kMessageFileLimit)) {
+  if (!file.Reset(kMessageFileLimit, platform::TextFile::Reading::kAsNeeded)) {
     WriteLine("Error reading message file ");
     WriteLine("Copy MSGKVCON to current drive and directory");
     messages.messagesMissing = true;

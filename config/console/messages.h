@@ -25,9 +25,10 @@ struct MessageCatalogue {
   void Reset();
 };
 
-// MSGKVCON is read whole, and a file of more than 1 MiB is no message file
-// (kMaxMessages lines of 80 characters take some 75 KB): it reads as a Line
-// too long error, as a file that cannot be opened.
+// A file of more than 1 MiB is no message file (kMaxMessages lines of 80
+// characters take some 75 KB): its size reads as a Line too long error, as a
+// file that cannot be opened. Of one that is taken, only its first
+// kMaxMessages lines are read.
 inline constexpr uint64_t kMessageFileLimit = 1 << 20;
 
 // Fills the catalogue from MSGKVCON through file, errors trapped, and closes

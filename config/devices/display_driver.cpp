@@ -145,6 +145,7 @@ int ListDisplayDrivers(ConfigSession& s, const std::string& foundPrefix) {
         DriverDescription(foundPrefix + std::string(fileName), fileName);
     s.deviceSearch.driverFileNames[count] = s.deviceSearch.workName.view();
   } while (count < DeviceSearch::kMaxDescriptions && FindNext(s.deviceSearch.findRecord.data()));
+  EndSearch(s.deviceSearch);
   return count;
 }
 

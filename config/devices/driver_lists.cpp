@@ -204,6 +204,10 @@ void TakeFoundName(DeviceSearch& search) {
   std::fill_n(field, platform::kFindNameSize, uint8_t{32});
 }
 
+void EndSearch(DeviceSearch& search) {
+  platform::FindClose(search.findRecord.data());
+}
+
 void ShowWaitNotice(ConsoleSession& s, int row) {
   ShowMsgAt(s, kBlankLeadIn, row, 25);
   ShowMsgAttr(s, 385, 142);

@@ -24,6 +24,9 @@ void PrepareSearchPattern(DeviceSearch& search);
 bool SearchFor(DeviceSearch& search, std::string_view prefix, std::string_view pattern);
 // workName := driverPath + the name in findRecord; the name field is blanked.
 void TakeFoundName(DeviceSearch& search);
+// A list that stops reading the search in findRecord (its table is full)
+// gives the search back, so that what the list keeps is its table alone.
+void EndSearch(DeviceSearch& search);
 void ShowWaitNotice(ConsoleSession& s, int row);
 
 enum class ListKind { kDisplayDrivers, kPointerDevices, kPlotters, kPrinterDrivers, kPrinterModes };

@@ -60,6 +60,7 @@ int ListFoundPrinterDrivers(ConfigSession& s) {
     search.driverFileNames[count] = search.workName.view();
     search.listNames[count] = search.lineName.view();
   } while (count < DeviceSearch::kMaxDriverFiles && FindNext(search.findRecord.data()));
+  EndSearch(search);
   return count;
 }
 

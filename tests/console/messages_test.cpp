@@ -82,6 +82,24 @@ TEST_F(MessagesTest, BufferNeverOverflows) {
   EXPECT_EQ(MessageText(messages, 900), "");
 }
 
+// The size decides, not what the reads reach: a file of the largest size
+// loads its messages, one a byte larger is refused although its messages
+// are all on its first lines.
+TEST_F(MessagesTest, SizeLimitIsTheFileSize) {
+  std::string file = "1,first;\r\n920,last;\r\n";
+  file.insert(file.find("920"), std::string(918, '\n'));
+  file.resize(kMessageFileLimit, 'r');
+  Load(file);
+  EXPECT_FALSE(messages.messagesMissing);
+  EXPECT_EQ(MessageText(messages, 1), "first");
+  EXPECT_EQ(MessageText(messages, 920), "last");
+  console.curRow = 0;
+  Load(file + "r");
+  EXPECT_TRUE(messages.messagesMissing);
+  EXPECT_EQ(MessageText(messages, 1), "");
+  EXPECT_EQ(TextAt(0, 0, 27), "Error reading message file ");
+}
+
 TEST_F(MessagesTest, MissingFileWritesTheTwoLines) {
   std::filesystem::remove(scratch / "MSGKVCON");
   console.curRow = 0;

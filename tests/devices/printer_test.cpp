@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -214,6 +216,32 @@ TEST_F(PrinterTest, TheDriverListShowsPrinterNamesOfTheFirstHundredFiles) {
   ASSERT_TRUE(Run(PickPrinter));
   EXPECT_EQ(settings.printerName.str(), "M");
   ExpectMode(0);
+}
+
+// Of a folder of many more driver files, the list holds the first 100 in
+// the order of a full sort of their names, here names that differ only in
+// their last byte.
+TEST_F(PrinterTest, TheDriverListIsTheStartOfAFullSort) {
+  std::vector<std::string> names;
+  for (int c = 33; c < 256; ++c) {
+    if (c == 127 || (c >= 'a' && c <= 'z') || std::strchr("\"*+,./:;<=>?[\\]|", c)) continue;
+    names.push_back(std::string("PRINTER") + static_cast<char>(c) + ".HCO");
+  }
+  for (int i = 0; i < 4500; ++i) names.push_back("S" + std::to_string(i * 7919 % 4500) + ".HCO");
+  for (const std::string& name : names) WriteFile(name, "");
+  std::vector<std::string> expected = names;
+  std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+  });
+  keys.Type("\x1b");
+  ASSERT_TRUE(Run(PickPrinter));
+  for (int i = 1; i <= DeviceSearch::kMaxDriverFiles; ++i) {
+    ASSERT_EQ(deviceSearch.driverFileNames[static_cast<size_t>(i)].str(),
+              expected[static_cast<size_t>(i - 1)])
+        << "entry " << i;
+  }
 }
 
 TEST_F(PrinterTest, PrinterNamesAreCutAndUnreadableFilesShowTheirOwnName) {

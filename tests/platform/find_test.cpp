@@ -189,6 +189,35 @@ TEST_F(FindTest, ManyNamesComeBackWholeAndInOrder) {
   EXPECT_EQ(FindAll("*.*"), joined);
 }
 
+// Names that differ only in their last byte, of the part before the dot and
+// of the extension, in a folder of more matches than a first read keeps in
+// order: the search yields exactly what a full sort of the names gives, one
+// name for names that differ only in case, also past the first ones.
+TEST_F(FindTest, LargeFolderComesInTheOrderOfAFullSort) {
+  std::vector<std::string> names;
+  for (int c = 33; c < 256; ++c) {
+    if (c == 127 || (c >= 'a' && c <= 'z') || std::strchr("\"*+,./:;<=>?[\\]|", c)) continue;
+    names.push_back(std::string("ABCDEFG") + static_cast<char>(c) + ".HCO");
+    names.push_back(std::string("ABCDEFGH.HC") + static_cast<char>(c));
+  }
+  for (int i = 0; i < 4000; ++i) names.push_back("Z" + std::to_string(i * 7919 % 4000) + ".HCO");
+  std::vector<std::string> expected = names;
+  std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    });
+  });
+  expected.erase(std::unique(expected.begin(), expected.end()), expected.end());  // ABCDEFGH.HCO
+  // Twins in lower case, among the first ones and after them.
+  names.push_back("ABCDEFGa.HCO");
+  names.push_back("ABCDEFGh.hco");
+  names.push_back("abcdefgh.hc~");
+  for (const std::string& name : names) Put(name, "");
+  std::string joined;
+  for (const std::string& name : expected) joined += (joined.empty() ? "" : " ") + name;
+  EXPECT_EQ(FindAll("*.*"), joined);
+}
+
 // A file is looked at when find first or find next hands it out: its size,
 // time and attribute are those of that moment, and of the host file that
 // opening the name opens (of names differing only in case, the first in
@@ -241,6 +270,21 @@ TEST_F(FindTest, CopiedRecordGoesOnFromItsOwnPlace) {
   EXPECT_EQ(NameIn(copy), "C.HCO");
   ASSERT_TRUE(platform::FindNext(record.data()));
   EXPECT_EQ(NameIn(record), "D.HCO");
+}
+
+// A search given back before its end finds nothing more, through any copy
+// of its record; the others go on.
+TEST_F(FindTest, ClosedSearchFindsNothingMore) {
+  for (const char* name : {"A.HCO", "B.HCO", "C.HCO"}) Put(name, "x");
+  Record record{}, other{};
+  ASSERT_TRUE(platform::FindFirst("*.HCO", record.data()));
+  ASSERT_TRUE(platform::FindFirst("*.HCO", other.data()));
+  Record copy = record;
+  platform::FindClose(record.data());
+  EXPECT_FALSE(platform::FindNext(record.data()));
+  EXPECT_FALSE(platform::FindNext(copy.data()));
+  ASSERT_TRUE(platform::FindNext(other.data()));
+  EXPECT_EQ(NameIn(other), "B.HCO");
 }
 
 TEST_F(FindTest, SearchesAreIndependentAndOldOnesExpire) {
