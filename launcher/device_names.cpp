@@ -8,6 +8,7 @@
 
 #include "launcher/launcher.h"
 #include "platform/drives.h"
+#include "platform/file_save.h"
 #include "platform/fd_io.h"
 
 namespace launcher {
@@ -75,6 +76,7 @@ std::optional<Failure> FindDeviceNames(LauncherSession& session) {
   std::optional<platform::ResolvedName> name = platform::ResolveDosName("KVCONFIG.FIL", false);
   if (!name || !name->exists) return ConfigFailure(std::strerror(ENOENT));
   session.configPath = name->hostPath;
+  platform::FinishInterruptedSave(name->hostPath);
   int fd = ::open(name->hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return ConfigFailure(std::strerror(errno));
   std::optional<Failure> failure = ReadConfigEnd(fd, session.configEnd);

@@ -103,6 +103,7 @@ bool TextFile::Reset(uint64_t sizeLimit) {
   FileError error = FileError::kNone;
   std::optional<ResolvedName> name = ResolveDosName(dosName_, false, &error);
   if (!name) return Fail(error);
+  FinishInterruptedSave(name->hostPath);
   int fd = OpenToRead(name->hostPath, &error);
   if (fd < 0) return Fail(error);
   struct stat st;

@@ -11,6 +11,8 @@
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
 #include "platform/drives.h"
+#include "platform/file_lock.h"
+#include "platform/file_save.h"
 
 namespace config {
 
@@ -26,6 +28,11 @@ struct Reading {
   bool read = false;  // the file was opened
   std::optional<std::string> failed;
 };
+
+std::string ReadError(platform::FileError error) {
+  return "KVCONFIG.FIL cannot be read (" + std::string(platform::FileErrorClassName(error)) +
+         " error)";
+}
 
 Reading ReadConfiguration(ConfigSession& s) {
   Reading reading;
@@ -81,9 +88,23 @@ SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pa
     }
   }
 
+  // Held from the read to the write: no other save comes in between.
+  platform::FileLock lock;
+  platform::FileError locked = platform::LockForUpdate("KVCONFIG.FIL", lock);
+  if (locked == platform::FileError::kFileInUse) {
+    return Refused("KVCONFIG.FIL is in use by another program (still after " +
+                   std::to_string(platform::FileLock::kDefaultWait / 1000) + " seconds)");
+  }
+  if (locked != platform::FileError::kNone) return Refused(ReadError(locked));
   Reading reading = ReadConfiguration(s);
-  std::optional<platform::ResolvedName> file = platform::ResolveDosName("KVCONFIG.FIL", false);
-  if (!reading.read && file && file->exists) return Refused("KVCONFIG.FIL cannot be read");
+  // A link that leads nowhere gets the file at its end, as a save makes it.
+  platform::SaveTarget target;
+  std::optional<platform::ResolvedName> file = platform::ResolveDosName("KVCONFIG.FIL", true);
+  if (file) {
+    platform::FileError found = platform::FindSaveTarget(file->hostPath, &target);
+    if (found != platform::FileError::kNone) return Refused(ReadError(found));
+  }
+  if (!reading.read && target.exists) return Refused(ReadError(s.textFile.Status()));
   if (reading.failed) {
     return Refused("KVCONFIG.FIL does not read whole from " + *reading.failed +
                    ", and a save would put start values in place of the rest (config --check "
