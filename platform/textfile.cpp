@@ -356,6 +356,7 @@ bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std
     return false;
   };
   if (!name) return fail(why);
+  FinishInterruptedSave(name->hostPath);
   int fd = OpenToRead(name->hostPath, &why);
   if (fd < 0) return fail(why);
   // The buffer is no larger than what the file holds, whatever the caller
