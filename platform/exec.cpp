@@ -208,7 +208,7 @@ void FillProgramPrefix(uint16_t psp, uint16_t parent, std::string_view tail) {
 
 int FindExecutable(std::string_view dosName, std::string* hostPath) {
   std::optional<ResolvedName> name = ResolveDosName(dosName, false);
-  if (!name || !name->exists) return ENOENT;
+  if (!name || !name->exists) return name ? ENOENT : errno;
   *hostPath = name->hostPath;
   struct stat st;
   if (::stat(name->hostPath.c_str(), &st) != 0) return errno;

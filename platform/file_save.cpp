@@ -314,8 +314,9 @@ class EndingSignalsHeld {
 FileError WriteSideFile(const SaveTarget& target, std::string_view bytes, bool* noNewFile) {
   *noNewFile = false;
   const std::string side = SideName(target.path);
-  int fd = OpenRetrying(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
-                        target.old.st_mode & 0666);
+  int fd =
+      OpenRetrying(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
+                   target.old.st_mode & 0666);
   if (fd < 0) {
     int err = errno;
     *noNewFile = err == EACCES || err == EPERM || err == EROFS || err == ENOSPC || err == EDQUOT;
@@ -326,7 +327,8 @@ FileError WriteSideFile(const SaveTarget& target, std::string_view bytes, bool* 
                     : S_ISREG(st.st_mode) ? FileError::kNone
                                           : FileError::kOperation;
   if (error == FileError::kNone) error = WriteAt(fd, SideContents(target.old, bytes), 0);
-  if (error == FileError::kNone && ::ftruncate(fd, static_cast<off_t>(kSideHeader + bytes.size() + kSideCheck)) != 0) {
+  if (error == FileError::kNone &&
+      ::ftruncate(fd, static_cast<off_t>(kSideHeader + bytes.size() + kSideCheck)) != 0) {
     error = ClassifyErrno(errno);
   }
   if (error == FileError::kNone && ::fsync(fd) != 0) error = ClassifyErrno(errno);
@@ -412,8 +414,8 @@ FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* out
   if (fd < 0) {
     // A directory that takes no new file: an existing file that may itself
     // be written is written in place.
-    bool noNewFile = err == EACCES || err == EPERM || err == ENOSPC || err == EDQUOT ||
-                     err == EEXIST;
+    bool noNewFile =
+        err == EACCES || err == EPERM || err == ENOSPC || err == EDQUOT || err == EEXIST;
     if (target.exists && noNewFile) *outcome = Outcome::kInPlace;
     // No old file to keep: the new one is written where it belongs.
     if (!target.exists && err == EEXIST) *outcome = Outcome::kNewInPlace;

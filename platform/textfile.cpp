@@ -346,6 +346,15 @@ void TextFile::ResetState() {
   *this = TextFile();
 }
 
+int ReadErrno(std::string_view dosName) {
+  std::optional<ResolvedName> name = ResolveDosName(dosName, false);
+  if (!name) return errno;
+  int fd = OpenRetrying(name->hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno;
+  CloseFd(fd);
+  return 0;
+}
+
 bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std::string* out,
                    FileError* error) {
   out->clear();

@@ -12,6 +12,7 @@
 #include "config/commandline/set.h"
 #include "config/core/config_session.h"
 #include "platform/fd_io.h"
+#include "platform/printable.h"
 #include "platform/program.h"
 #include "platform/textfile.h"
 
@@ -21,11 +22,13 @@ namespace {
 
 // Standard output that cannot take the report is a failure too.
 int Report(std::string_view text, int status) {
-  return platform::WriteAll(STDOUT_FILENO, text) ? status : 1;
+  // Names and values from files, folders and the command line reach the
+  // terminal escaped.
+  return platform::WriteAll(STDOUT_FILENO, platform::Printable(text, true)) ? status : 1;
 }
 
 int Refuse(const std::string& reason) {
-  platform::WriteAll(STDERR_FILENO, "kvconfig: " + reason + "\n");
+  platform::WriteAll(STDERR_FILENO, "kvconfig: " + platform::Printable(reason) + "\n");
   return 2;
 }
 
@@ -52,7 +55,7 @@ int Set(const std::vector<std::string_view>& rest) {
   SetOutcome outcome =
       SetConfiguration(session, std::vector<std::string>(rest.begin(), rest.end()));
   if (outcome.status != 0) {
-    platform::WriteAll(STDERR_FILENO, "kvconfig: " + outcome.message + "\n");
+    platform::WriteAll(STDERR_FILENO, "kvconfig: " + platform::Printable(outcome.message) + "\n");
     return outcome.status;
   }
   return Report(outcome.message + "\n", 0);

@@ -1,5 +1,6 @@
 #include "config/commandline/set.h"
 
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -30,8 +31,10 @@ struct Reading {
 };
 
 std::string ReadError(platform::FileError error) {
-  return "KVCONFIG.FIL cannot be read (" + std::string(platform::FileErrorClassName(error)) +
-         " error)";
+  int err = platform::ReadErrno("KVCONFIG.FIL");
+  std::string why =
+      err != 0 ? std::strerror(err) : std::string(platform::FileErrorClassName(error)) + " error";
+  return "KVCONFIG.FIL cannot be read (" + why + ")";
 }
 
 Reading ReadConfiguration(ConfigSession& s) {
