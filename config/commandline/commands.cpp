@@ -1,7 +1,10 @@
 #include "config/commandline/commands.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,6 +54,12 @@ int Check(const std::vector<std::string_view>& rest) {
 
 int Set(const std::vector<std::string_view>& rest) {
   if (rest.empty()) return Refuse("--set takes NAME=VALUE pairs (config --print names the fields)");
+  // Values are read in the locale's character set; the C locale's is taken
+  // for UTF-8, which is what the keyboard reads.
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  if (locale == nullptr || std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
   ConfigSession session;
   SetOutcome outcome =
       SetConfiguration(session, std::vector<std::string>(rest.begin(), rest.end()));

@@ -11,6 +11,7 @@
 #include "config/commandline/set_fields.h"
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
+#include "platform/codepage.h"
 #include "platform/drives.h"
 #include "platform/file_lock.h"
 #include "platform/file_save.h"
@@ -73,13 +74,20 @@ SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pa
   std::map<std::string, std::string> devices;
   std::vector<std::pair<std::string, std::string>> fields;
   std::set<std::string> given;
+  std::map<std::string, std::string> typed;
   for (const std::string& pair : pairs) {
     size_t eq = pair.find('=');
     std::string name = pair.substr(0, eq);
     if (eq == std::string::npos || name.empty()) {
       return {.status = 2, .message = "--set takes NAME=VALUE pairs, not " + pair};
     }
-    std::string value = pair.substr(eq + 1);
+    typed[name] = pair;  // a refusal shows the pair as it was given
+    std::string refusedCharacter;
+    std::optional<std::string> converted =
+        platform::Cp437FromLocale(pair.substr(eq + 1), &refusedCharacter);
+    if (!converted) return Refused(pair + ": " + refusedCharacter);
+    // From here on the value is code page 437, as typed on the screens.
+    std::string value = std::move(*converted);
     if (!names.contains(name) && !IsDeviceName(name)) {
       return Refused(pair + ": no field is named " + name + " (config --print names them)");
     }
@@ -119,7 +127,7 @@ SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pa
   if (!refused.empty()) return Refused(refused);
   for (const auto& [name, value] : fields) {
     refused = SetField(s.settings, name, value);
-    if (!refused.empty()) return Refused(name + "=" + value + ": " + refused);
+    if (!refused.empty()) return Refused(typed[name] + ": " + refused);
   }
   refused = CheckFieldsTogether(s.settings, given);
   if (!refused.empty()) return Refused(refused);

@@ -67,4 +67,26 @@ rm KVCONFIG.FIL
 ln -s NEW.FIL KVCONFIG.FIL
 "$CONFIG_BIN" --set arcSides=7 >/dev/null || fail "--set through a dangling link"
 [ -L KVCONFIG.FIL ] && [ -f NEW.FIL ] || fail "--set did not make the file at the link's end"
+# Values in the locale's character set are stored as code page 437, as the
+# keyboard stores them, and counted in its characters; a character that it
+# lacks is refused by name. Each row: the pair, the bytes the file must hold
+# (in hex), or "refused" and the text of the refusal.
+rm -f KVCONFIG.FIL NEW.FIL
+cp_rows=(
+  'directoryPath1=C:\é|433a5c825c'
+  'pointerButtons[1]=éà|0a8285'
+  'pointerButtons[2]=ééé|refused|pointerButtons[2]=ééé: takes two characters'
+  'unitLabel=€|refused|U+20AC (€) has no code page 437 character'
+)
+for row in "${cp_rows[@]}"; do
+  IFS='|' read -r pair want why <<<"$row"
+  out=$(env -i LANG=C.UTF-8 "$CONFIG_BIN" --set "$pair" 2>&1) && status=0 || status=$?
+  if [ "$want" = refused ]; then
+    [ "$status" = 1 ] || fail "$pair was not refused: $out"
+    grep -qF "$why" <<<"$out" || fail "$pair: refusal does not say \"$why\": $out"
+  else
+    [ "$status" = 0 ] || fail "$pair refused: $out"
+    od -An -tx1 KVCONFIG.FIL | tr -d ' \n' | grep -qF "$want" || fail "$pair: the file lacks $want"
+  fi
+done
 echo "config_hostile_output: ok"
