@@ -1,8 +1,13 @@
 #include "config/commandline/set_devices.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -11,6 +16,8 @@
 #include "config/devices/pointer_questions.h"
 #include "config/devices/printer.h"
 #include "config/settings/value_rules.h"
+#include "platform/drives.h"
+#include "platform/find.h"
 
 namespace config {
 
@@ -52,6 +59,34 @@ std::optional<int> FindByName(std::string_view wanted, int count,
   return found;
 }
 
+// Why a search found nothing: the host's reason when the folder cannot be
+// read (too many open files, no permission ...), else that no file is there.
+std::string NothingFound(std::string_view folder, std::string_view what) {
+  std::string dir = folder.empty() ? std::string(".") : std::string(folder);
+  std::optional<platform::ResolvedName> name = platform::ResolveDosName(dir, false);
+  int err = name ? 0 : errno;
+  if (name) {
+    int fd = ::open(name->hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) err = errno;
+    if (fd >= 0) ::close(fd);
+  }
+  if (err != 0 && err != ENOENT)
+    return "the folder cannot be read: " + std::string(std::strerror(err));
+  return "no " + std::string(what) + " are there";
+}
+
+// A name that a full list may have cut off: the list holds the first
+// capacity files, and one past them cannot be chosen.
+void SayListFull(std::string_view folder, std::string_view wanted, int count, int capacity,
+                 std::string_view what, std::string* refused) {
+  if (count < capacity) return;
+  uint8_t record[platform::kFindRecordSize];
+  std::string pattern = std::string(folder) + std::string(wanted);
+  if (!platform::FindFirst(pattern.c_str(), record)) return;
+  *refused = "the list of " + std::string(what) + "s is full (" + std::to_string(capacity) +
+             " entries) and " + std::string(wanted) + " is past its end";
+}
+
 // The names the list screens show, entry i of listNames.
 std::function<std::vector<std::string>(int)> ListNames(ConfigSession& s) {
   return [&s](int i) {
@@ -88,7 +123,7 @@ std::string SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
   search.findRecord.fill(0);
   const std::string prefix = search.driverPath.str();
   if (!SearchDisplayDrivers(s, prefix)) {
-    return pairs.Refuse("displayDriver", "no display driver files (*.SCN) are there");
+    return pairs.Refuse("displayDriver", NothingFound(prefix, "display driver files (*.SCN)"));
   }
   int count = ListDisplayDrivers(s, prefix);
   std::string refused;
@@ -99,7 +134,11 @@ std::string SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
             FileName(search.driverFileNames[static_cast<size_t>(i)].view())};
       },
       "display driver file", &refused);
-  if (!entry) return pairs.Refuse("displayDriver", refused);
+  if (!entry) {
+    SayListFull(prefix, *wanted, count, DeviceSearch::kMaxDescriptions, "display driver file",
+                &refused);
+    return pairs.Refuse("displayDriver", refused);
+  }
   s.settings.displayDriver = search.driverFileNames[static_cast<size_t>(*entry)].view();
   s.settings.displayChosen = true;
   return {};

@@ -67,6 +67,16 @@ rm KVCONFIG.FIL
 ln -s NEW.FIL KVCONFIG.FIL
 "$CONFIG_BIN" --set arcSides=7 >/dev/null || fail "--set through a dangling link"
 [ -L KVCONFIG.FIL ] && [ -f NEW.FIL ] || fail "--set did not make the file at the link's end"
+# Too few descriptors: a file error, not "no files"; a driver past the end
+# of a full list: the list is full.
+cp "$KV_SOURCE/demo/HIRES.SCN" .
+out=$(ulimit -n 4; "$CONFIG_BIN" --set displayDriver=HIRES.SCN 2>&1 || true)
+grep -qF "Too many open files" <<<"$out" || fail "ulimit -n 4: $out"
+for i in $(seq 10 70); do cp HIRES.SCN "D$i.SCN"; done
+out=$("$CONFIG_BIN" --set displayDriver=HIRES.SCN 2>&1 || true)
+grep -qF "is full (60 entries) and HIRES.SCN is past its end" <<<"$out" || fail "a full list: $out"
+rm -f D*.SCN
+
 # Values in the locale's character set are stored as code page 437, as the
 # keyboard stores them, and counted in its characters; a character that it
 # lacks is refused by name. Each row: the pair, the bytes the file must hold
