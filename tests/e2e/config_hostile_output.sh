@@ -70,7 +70,12 @@ ln -s NEW.FIL KVCONFIG.FIL
 # Too few descriptors: a file error, not "no files"; a driver past the end
 # of a full list: the list is full.
 cp "$KV_SOURCE/demo/HIRES.SCN" .
-out=$(ulimit -n 4; "$CONFIG_BIN" --set displayDriver=HIRES.SCN 2>&1 || true)
+# Descriptors the test itself inherited are closed first.
+out=$(
+  for fd in $(ls /proc/$BASHPID/fd); do [ "$fd" -gt 2 ] && eval "exec $fd>&-"; done
+  ulimit -n 4
+  "$CONFIG_BIN" --set displayDriver=HIRES.SCN 2>&1 || true
+)
 grep -qF "Too many open files" <<<"$out" || fail "ulimit -n 4: $out"
 for i in $(seq 10 70); do cp HIRES.SCN "D$i.SCN"; done
 out=$("$CONFIG_BIN" --set displayDriver=HIRES.SCN 2>&1 || true)
