@@ -15,11 +15,13 @@ long='C:\LONGER\PATH\THAT\MAKES\THE\FILE\GROW\BY\FIFTY'
 cp "$SCRATCH/KVCONFIG.FIL" "$SCRATCH/long.want"
 ln "$SCRATCH/KVCONFIG.FIL" "$SCRATCH/SECOND.NAM"
 
+cd "$SCRATCH"
 value='C:\S'
 for round in $(seq 1 "$rounds"); do
   signal=KILL
   [ $((round % 2)) = 0 ] && signal=TERM
-  (cd "$SCRATCH" && exec "$CONFIG_BIN" --set "directoryPath1=$value" >/dev/null 2>&1) &
+  # Started straight from this shell, so that the signal finds the program.
+  "$CONFIG_BIN" --set "directoryPath1=$value" >/dev/null 2>&1 &
   pid=$!
   # A moment anywhere from before the start to after the end of the save.
   sleep "0.00$((RANDOM % 4))$((RANDOM % 10))"
@@ -31,7 +33,8 @@ for round in $(seq 1 "$rounds"); do
   elif cmp -s "$SCRATCH/KVCONFIG.FIL" "$SCRATCH/long.want"; then
     value='C:\S'
   else
-    od -c "$SCRATCH/KVCONFIG.FIL" | tail -5 >&2
+    ls -la "$SCRATCH" | grep -iE 'kvconfig|second' >&2 || true
+    od -c "$SCRATCH/KVCONFIG.FIL" 2>&1 | tail -5 >&2 || true
     fail "round $round ($signal): the file is neither the old nor the new contents"
   fi
   [ "$(stat -c %h "$SCRATCH/KVCONFIG.FIL")" = 2 ] || fail "round $round: the hard link was broken"
