@@ -44,7 +44,9 @@ DeviceFile OpenDeviceFile(std::string_view dosName) {
   DeviceFile file;
   file.dosName = dosName;
   std::optional<platform::ResolvedName> name = platform::ResolveDosName(dosName, false);
-  if (!name || !name->exists) return Failed(file, LauncherMessage::kDeviceFile, HostReason(ENOENT));
+  if (!name || !name->exists) {
+    return Failed(file, LauncherMessage::kDeviceFile, HostReason(name ? ENOENT : errno));
+  }
   file.hostPath = name->hostPath;
   if (std::string reason = OpenForReading(file); !reason.empty()) {
     return Failed(file, LauncherMessage::kDeviceFile, reason);

@@ -9,6 +9,7 @@
 #include "launcher/launcher.h"
 #include "platform/drives.h"
 #include "platform/fd_io.h"
+#include "platform/file_save.h"
 
 namespace launcher {
 namespace {
@@ -73,8 +74,9 @@ bool ScanDeviceNames(std::array<uint8_t, 80>& buffer, std::string* first, std::s
 
 std::optional<Failure> FindDeviceNames(LauncherSession& session) {
   std::optional<platform::ResolvedName> name = platform::ResolveDosName("KVCONFIG.FIL", false);
-  if (!name || !name->exists) return ConfigFailure(std::strerror(ENOENT));
+  if (!name || !name->exists) return ConfigFailure(std::strerror(name ? ENOENT : errno));
   session.configPath = name->hostPath;
+  platform::FinishInterruptedSave(name->hostPath);
   int fd = ::open(name->hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return ConfigFailure(std::strerror(errno));
   std::optional<Failure> failure = ReadConfigEnd(fd, session.configEnd);

@@ -5,6 +5,7 @@
 
 #include "launcher/launcher.h"
 #include "platform/fd_io.h"
+#include "platform/printable.h"
 
 namespace launcher {
 namespace {
@@ -62,18 +63,7 @@ void ReportNotConfigured(const DriverChoice& choice) {
 }
 
 std::string Printable(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      out += c;
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      out += escaped;
-    }
-  }
-  return out;
+  return platform::Printable(text);
 }
 
 void ShowLauncherMessage(LauncherMessage message) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cwchar>
 #include <utility>
 
 namespace platform {
@@ -117,6 +119,37 @@ void AppendUtf8(std::string& out, char32_t u) {
     out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (u & 0x3F));
   }
+}
+
+std::optional<std::string> Cp437FromLocale(std::string_view text, std::string* refused) {
+  std::string out;
+  std::mbstate_t state{};
+  for (size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      out += text[i++];
+      continue;
+    }
+    wchar_t wide = 0;
+    size_t length = std::mbrtowc(&wide, text.data() + i, text.size() - i, &state);
+    if (length == static_cast<size_t>(-1) || length == static_cast<size_t>(-2) || length == 0) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(text[i]));
+      *refused = std::string("byte ") + hex + " is no character of the locale's character set";
+      return std::nullopt;
+    }
+    const auto code = static_cast<char32_t>(wide);
+    int byte = Cp437FromUnicode(code);
+    if (byte < 0x80) {
+      char name[16];
+      std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(code));
+      *refused = std::string(name) + " (" + std::string(text.substr(i, length)) +
+                 ") has no code page 437 character";
+      return std::nullopt;
+    }
+    out += static_cast<char>(byte);
+    i += length;
+  }
+  return out;
 }
 
 }  // namespace platform

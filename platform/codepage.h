@@ -1,7 +1,9 @@
 #pragma once
 // Code page 437, the PC text-mode character set, and its Unicode glyphs.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -24,5 +26,13 @@ NarrowGlyph Cp437Narrow(uint8_t ch);
 
 // Appends u in UTF-8.
 void AppendUtf8(std::string& out, char32_t u);
+
+// Text in the locale's character set (LC_CTYPE, as setlocale set it) as
+// code page 437 bytes, as the keyboard turns typed characters into them:
+// ASCII as it is, every other character as the byte with its glyph. On a
+// character without one, or bytes that are no character of the locale,
+// nothing, and *refused says which ("U+20AC \u20ac has no code page 437
+// character").
+std::optional<std::string> Cp437FromLocale(std::string_view text, std::string* refused);
 
 }  // namespace platform

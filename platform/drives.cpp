@@ -207,8 +207,10 @@ Match MatchComponent(const std::string& dir, const std::string& name, bool wantF
   return match;
 }
 
-std::optional<ResolvedName> Failure(FileError* error, FileError why) {
+// errno is left as the host's own reason, for messages that name it.
+std::optional<ResolvedName> Failure(FileError* error, FileError why, int hostError = 0) {
   if (error) *error = why;
+  errno = hostError != 0 ? hostError : ENOENT;
   return std::nullopt;
 }
 
@@ -294,7 +296,7 @@ std::optional<ResolvedName> ResolveDosName(std::string_view dosName, bool forCre
     if (token.empty()) return Failure(error, FileError::kFileName);
     std::string name(token);
     Match match = MatchComponent(where.Path(), name, last && !mustBeDirectory);
-    if (match.err != 0) return Failure(error, ClassifyErrno(match.err, last));
+    if (match.err != 0) return Failure(error, ClassifyErrno(match.err, last), match.err);
     if (!match.found) {
       if (!last) return Failure(error, FileError::kFileName);
       if (!forCreate || mustBeDirectory) return Failure(error, FileError::kFileNotFound);

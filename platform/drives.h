@@ -29,7 +29,8 @@ struct ResolvedName {
 // to ASCII case (exact match first, else the first in byte order). With
 // forCreate, a last component that does not exist yet keeps its spelling.
 // On failure returns nothing and sets *error (Device name, File not found,
-// File name ...).
+// File name ...), and errno to the host's reason (ELOOP for a loop of
+// symbolic links, EMFILE, ... ; ENOENT when the name matched nothing).
 std::optional<ResolvedName> ResolveDosName(std::string_view dosName, bool forCreate,
                                            FileError* error = nullptr);
 

@@ -252,8 +252,10 @@ void FillProgramPrefix(uint16_t psp, uint16_t parent, std::string_view tail) {
 
 int FindExecutable(std::string_view dosName, std::string* hostPath) {
   std::optional<ResolvedName> name = ResolveDosName(dosName, false);
+  // The drive rules leave the host's reason in errno when a name does not resolve.
+  if (!name) return errno;
   struct stat st;
-  if (!name || !name->exists) {
+  if (!name->exists) {
     // A link that leads round in a loop is no missing file; the host tells
     // it for a bare name, which stands in the current directory.
     const std::string bare(dosName);

@@ -11,9 +11,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <random>
+#include <span>
 #include <vector>
 
 #include "platform/fd_io.h"
+#include "platform/file_lock.h"
 
 namespace platform {
 namespace {
@@ -21,6 +25,11 @@ namespace {
 // As many links as the kernel itself follows before ELOOP.
 constexpr int kMaxLinkHops = 40;
 constexpr int kTemporaryAttempts = 100;
+
+int RandomNumber() {
+  std::random_device device;
+  return static_cast<int>(device() % 1'000'000'000u);
+}
 
 // The temporary file of the save in progress, where a signal handler can
 // find it.
@@ -179,7 +188,8 @@ bool TargetUnchanged(const SaveTarget& target) {
 // part beyond the old length is written before anything of the old is
 // overwritten, and a failure until then gives the old length back. So a
 // full device leaves the old file byte for byte.
-FileError WriteInPlace(const SaveTarget& target, std::string_view bytes) {
+FileError WriteInPlace(const SaveTarget& target, std::string_view bytes, bool* touched) {
+  *touched = false;
   int fd = OpenRetrying(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
   if (fd < 0) return ClassifyErrno(errno);
   struct stat st;
@@ -208,6 +218,7 @@ FileError WriteInPlace(const SaveTarget& target, std::string_view bytes) {
     CloseFd(fd);
     return error;
   }
+  *touched = true;
   error = WriteAt(fd, bytes.substr(0, static_cast<size_t>(std::min(oldSize, newSize))), 0);
   if (error == FileError::kNone && ::ftruncate(fd, newSize) != 0) error = ClassifyErrno(errno);
   if (error == FileError::kNone && ::fsync(fd) != 0) error = ClassifyErrno(errno);
@@ -216,7 +227,166 @@ FileError WriteInPlace(const SaveTarget& target, std::string_view bytes) {
   return error;
 }
 
-enum class Outcome { kDone, kInPlace };
+// The side file of a save in place, beside the file: the whole new
+// contents, their length and the file they are for, under a checksum, synced
+// before the file itself is touched. An overwrite cut short by a kill is
+// finished from it by the next program that reads or locks the file.
+constexpr std::string_view kSideMagic = "KVSAVE1\n";
+constexpr size_t kSideHeader = kSideMagic.size() + 3 * 8;
+constexpr size_t kSideCheck = 8;
+constexpr off_t kSideLimit = 64 * 1024 * 1024;
+
+std::string SideName(const std::string& path) {
+  return DirectoryOf(path) + "/." + BaseOf(path) + ".saving";
+}
+
+uint64_t Checksum(std::string_view bytes) {
+  uint64_t hash = 14695981039346656037ull;  // FNV-1a
+  for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  return hash;
+}
+
+void PutNumber(std::string* out, uint64_t n) {
+  for (int i = 0; i < 8; ++i) out->push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
+}
+
+uint64_t NumberAt(std::string_view text, size_t at) {
+  uint64_t n = 0;
+  for (int i = 7; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(text[at + i]);
+  return n;
+}
+
+std::string SideContents(const struct stat& file, std::string_view bytes) {
+  std::string side(kSideMagic);
+  PutNumber(&side, file.st_dev);
+  PutNumber(&side, file.st_ino);
+  PutNumber(&side, bytes.size());
+  side += bytes;
+  PutNumber(&side, Checksum(side));
+  return side;
+}
+
+// The new contents a whole side file holds for file; nothing from a side
+// file cut short (its overwrite never began) or one for another file.
+std::optional<std::string> SideBytes(std::string_view side, const struct stat& file) {
+  if (side.size() < kSideHeader + kSideCheck || !side.starts_with(kSideMagic)) return {};
+  const size_t body = side.size() - kSideCheck;
+  if (NumberAt(side, body) != Checksum(side.substr(0, body))) return {};
+  if (NumberAt(side, kSideMagic.size() + 16) != body - kSideHeader) return {};
+  if (NumberAt(side, kSideMagic.size()) != static_cast<uint64_t>(file.st_dev) ||
+      NumberAt(side, kSideMagic.size() + 8) != static_cast<uint64_t>(file.st_ino)) {
+    return {};
+  }
+  return std::string(side.substr(kSideHeader, body - kSideHeader));
+}
+
+void SyncFolder(const std::string& dir) {
+  int dirFd = OpenRetrying(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dirFd >= 0) {
+    ::fsync(dirFd);
+    CloseFd(dirFd);
+  }
+}
+
+// The signals that end a program wait while an overwrite runs, so that the
+// only kill that can cut one short is one no program can hold off; the side
+// file is there for that.
+class EndingSignalsHeld {
+ public:
+  EndingSignalsHeld() {
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
+                    SIGXFSZ, SIGVTALRM, SIGPROF, SIGTSTP}) {
+      sigaddset(&ending, sig);
+    }
+    sigprocmask(SIG_BLOCK, &ending, &previous_);
+  }
+  ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+  EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+// Writes the side file; *noNewFile when the folder takes none at all.
+FileError WriteSideFile(const SaveTarget& target, std::string_view bytes, bool* noNewFile) {
+  *noNewFile = false;
+  const std::string side = SideName(target.path);
+  int fd =
+      OpenRetrying(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
+                   target.old.st_mode & 0666);
+  if (fd < 0) {
+    int err = errno;
+    *noNewFile = err == EACCES || err == EPERM || err == EROFS || err == ENOSPC || err == EDQUOT;
+    return ClassifyErrno(err);
+  }
+  struct stat st;
+  FileError error = ::fstat(fd, &st) != 0 ? ClassifyErrno(errno)
+                    : S_ISREG(st.st_mode) ? FileError::kNone
+                                          : FileError::kOperation;
+  if (error == FileError::kNone) error = WriteAt(fd, SideContents(target.old, bytes), 0);
+  if (error == FileError::kNone &&
+      ::ftruncate(fd, static_cast<off_t>(kSideHeader + bytes.size() + kSideCheck)) != 0) {
+    error = ClassifyErrno(errno);
+  }
+  if (error == FileError::kNone && ::fsync(fd) != 0) error = ClassifyErrno(errno);
+  int err = CloseFd(fd);
+  if (error == FileError::kNone && err != 0) error = ClassifyErrno(err);
+  if (error != FileError::kNone) {
+    if (S_ISREG(st.st_mode)) ::unlink(side.c_str());
+    // No room for it is no room for a new file.
+    *noNewFile = error == FileError::kDeviceFull;
+    return error;
+  }
+  SyncFolder(DirectoryOf(target.path));
+  return FileError::kNone;
+}
+
+// A save in place: side file, overwrite with the ending signals held, side
+// file gone. A folder that takes no new file, or a device without room for
+// the side file, gets the overwrite alone, with the signals held: refusing
+// would leave such a file unsaveable, and the overwrite still reserves its
+// room before it touches the old contents.
+FileError SaveInPlace(const SaveTarget& target, std::string_view bytes) {
+  // The lock keeps a reader from finishing the side file while this
+  // overwrite runs; a caller that holds it already, or another program that
+  // does, leaves it to that one.
+  FileLock lock;
+  lock.Acquire(target.path, 0);
+  bool noNewFile = false;
+  FileError error = WriteSideFile(target, bytes, &noNewFile);
+  if (error != FileError::kNone && !noNewFile) return error;
+  const bool side = error == FileError::kNone;
+  bool touched = false;
+  {
+    EndingSignalsHeld held;
+    error = WriteInPlace(target, bytes, &touched);
+  }
+  // An overwrite that failed after it began leaves the side file for the
+  // next reader, which finishes it.
+  if (side && (error == FileError::kNone || !touched)) {
+    ::unlink(SideName(target.path).c_str());
+    SyncFolder(DirectoryOf(target.path));
+  }
+  return error;
+}
+
+// A new file when every temporary name is taken: there is no old file that
+// a kill could tear, and a failure takes the new one away again.
+FileError WriteNewFile(const std::string& path, std::string_view bytes) {
+  int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
+  if (fd < 0) return ClassifyErrno(errno);
+  FileError error = WriteAt(fd, bytes, 0);
+  if (error == FileError::kNone && ::fsync(fd) != 0) error = ClassifyErrno(errno);
+  int err = CloseFd(fd);
+  if (error == FileError::kNone && err != 0) error = ClassifyErrno(err);
+  if (error != FileError::kNone) ::unlink(path.c_str());
+  return error;
+}
+
+enum class Outcome { kDone, kInPlace, kNewInPlace };
 
 // The atomic replacement; kInPlace when it cannot keep what the file was.
 FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* outcome) {
@@ -227,7 +397,10 @@ FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* out
   int fd = -1;
   int err = 0;
   for (int attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
-    temporary = dir + "/" + TemporaryName(base, ::getpid(), attempt);
+    // Numbers in order first; should another program hold those, numbers
+    // nobody can have guessed.
+    int number = attempt < kTemporaryAttempts / 2 ? attempt : RandomNumber();
+    temporary = dir + "/" + TemporaryName(base, ::getpid(), number);
     // Named before it exists: a signal that comes while the open runs is
     // handled right after it, and must find the name. The name holds our
     // process number, so whatever the handler removes is never another's.
@@ -241,8 +414,11 @@ FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* out
   if (fd < 0) {
     // A directory that takes no new file: an existing file that may itself
     // be written is written in place.
-    bool noNewFile = err == EACCES || err == EPERM || err == ENOSPC || err == EDQUOT;
+    bool noNewFile =
+        err == EACCES || err == EPERM || err == ENOSPC || err == EDQUOT || err == EEXIST;
     if (target.exists && noNewFile) *outcome = Outcome::kInPlace;
+    // No old file to keep: the new one is written where it belongs.
+    if (!target.exists && err == EEXIST) *outcome = Outcome::kNewInPlace;
     return ClassifyErrno(err, err != ENOENT);
   }
   auto drop = [&](FileError error) {
@@ -315,11 +491,51 @@ FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target) {
 FileError SaveWholeFile(const SaveTarget& target, std::string_view bytes) {
   RemoveStaleTemporaries(DirectoryOf(target.path), BaseOf(target.path));
   // A second name of the file would keep the old contents after a rename.
-  if (target.exists && target.old.st_nlink > 1) return WriteInPlace(target, bytes);
+  if (target.exists && target.old.st_nlink > 1) return SaveInPlace(target, bytes);
   Outcome outcome = Outcome::kDone;
   FileError error = Replace(target, bytes, &outcome);
-  if (outcome == Outcome::kInPlace) return WriteInPlace(target, bytes);
+  if (outcome == Outcome::kInPlace) return SaveInPlace(target, bytes);
+  if (outcome == Outcome::kNewInPlace) return WriteNewFile(target.path, bytes);
   return error;
+}
+
+void FinishInterruptedSave(const std::string& path, bool locked) {
+  if (!locked) {
+    SaveTarget target;
+    struct stat st;
+    if (FindSaveTarget(path, &target) != FileError::kNone || !target.exists ||
+        ::lstat(SideName(target.path).c_str(), &st) != 0) {
+      return;
+    }
+    FileLock lock;  // it finishes the save once it holds the file
+    lock.Acquire(path);
+    return;
+  }
+  const std::string sideName = SideName(path);
+  int fd = OpenRetrying(sideName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return;
+  struct stat st;
+  std::string side;
+  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kSideLimit;
+  if (read) {
+    side.resize(static_cast<size_t>(st.st_size));
+    ssize_t n = ReadFull(fd, std::as_writable_bytes(std::span(side.data(), side.size())));
+    read = n == st.st_size;
+  }
+  CloseFd(fd);
+  if (!read) return;
+  SaveTarget target;
+  if (FindSaveTarget(path, &target) != FileError::kNone) return;
+  std::optional<std::string> bytes;
+  if (target.exists) bytes = SideBytes(side, target.old);
+  if (bytes) {
+    bool touched = false;
+    EndingSignalsHeld held;
+    // A failure leaves the side file for another try.
+    if (WriteInPlace(target, *bytes, &touched) != FileError::kNone) return;
+  }
+  ::unlink(sideName.c_str());
+  SyncFolder(DirectoryOf(path));
 }
 
 void RemovePendingTemporaryFile() {

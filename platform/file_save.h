@@ -12,7 +12,11 @@
 // second hard link, the rename is refused with EBUSY or EXDEV, or no new
 // file can be made beside it) it rewrites the old file in place instead,
 // reserving the new size first so that running out of space leaves the old
-// contents untouched.
+// contents untouched. A save in place writes the whole new contents to a
+// side file beside the file first (".KVCONFIG.FIL.saving", synced), then
+// overwrites the file with the ending signals held, then removes the side
+// file; when every temporary name is taken an existing file is saved in
+// place too, and a new one written where it belongs.
 #include <sys/stat.h>
 
 #include <string>
@@ -35,6 +39,14 @@ FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target);
 // earlier saves of the same file left behind (their process killed) are
 // removed first.
 FileError SaveWholeFile(const SaveTarget& target, std::string_view bytes);
+
+// Finishes a save in place that a kill cut short: a whole side file beside
+// the end of path's link chain, written for the file that stands there, is
+// written over it; a side file cut short itself (the overwrite never began)
+// or one for another file is removed. Every reader calls it before it reads.
+// Without locked it first takes the file's lock (platform/file_lock.h),
+// and only when there is a side file at all.
+void FinishInterruptedSave(const std::string& path, bool locked = false);
 
 // Removes the temporary file of a save in progress, if any, so that a save
 // cut short by an ending signal leaves nothing behind. Safe in a signal

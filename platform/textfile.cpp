@@ -103,6 +103,7 @@ bool TextFile::Reset(uint64_t sizeLimit, Reading reading) {
   FileError error = FileError::kNone;
   std::optional<ResolvedName> name = ResolveDosName(dosName_, false, &error);
   if (!name) return Fail(error);
+  FinishInterruptedSave(name->hostPath);
   int fd = OpenToRead(name->hostPath, &error);
   if (fd < 0) return Fail(error);
   struct stat st;
@@ -345,6 +346,15 @@ void TextFile::ResetState() {
   *this = TextFile();
 }
 
+int ReadErrno(std::string_view dosName) {
+  std::optional<ResolvedName> name = ResolveDosName(dosName, false);
+  if (!name) return errno;
+  int fd = OpenRetrying(name->hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return errno;
+  CloseFd(fd);
+  return 0;
+}
+
 bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std::string* out,
                    FileError* error) {
   out->clear();
@@ -355,6 +365,7 @@ bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std
     return false;
   };
   if (!name) return fail(why);
+  FinishInterruptedSave(name->hostPath);
   int fd = OpenToRead(name->hostPath, &why);
   if (fd < 0) return fail(why);
   // The buffer is no larger than what the file holds, whatever the caller

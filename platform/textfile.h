@@ -131,4 +131,8 @@ class KeepTrapSetting {
 bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std::string* out,
                    FileError* error = nullptr);
 
+// The host's reason why dosName cannot be opened for reading (ENOENT,
+// ELOOP, EMFILE, EACCES ...), or 0 when it can: for messages that name it.
+int ReadErrno(std::string_view dosName);
+
 }  // namespace platform

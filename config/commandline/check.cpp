@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -163,7 +165,9 @@ CheckResult CheckConfiguration() {
   std::string bytes;
   // One byte past the program's limit tells a file it will not read.
   if (!platform::ReadFileBytes(kFileName, 0, kSettingsFileLimit + 1, &bytes)) {
-    result.report = "KVCONFIG.FIL: not found\n";
+    int err = platform::ReadErrno(kFileName);
+    result.report = std::string("KVCONFIG.FIL: ") +
+                    (err == 0 || err == ENOENT ? "not found" : std::strerror(err)) + "\n";
     return result;
   }
   std::string& report = result.report;

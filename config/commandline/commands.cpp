@@ -1,7 +1,10 @@
 #include "config/commandline/commands.h"
 
+#include <langinfo.h>
 #include <unistd.h>
 
+#include <clocale>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -17,6 +20,7 @@
 #include "config/commandline/set.h"
 #include "config/core/config_session.h"
 #include "platform/fd_io.h"
+#include "platform/printable.h"
 #include "platform/program.h"
 #include "platform/textfile.h"
 
@@ -28,16 +32,21 @@ using Json = nlohmann::ordered_json;
 
 // Standard output that cannot take the report is a failure too.
 int Report(std::string_view text, int status) {
-  return platform::WriteAll(STDOUT_FILENO, text) ? status : 1;
+  // Names and values from files, folders and the command line reach the
+  // terminal escaped.
+  return platform::WriteAll(STDOUT_FILENO, platform::Printable(text, true)) ? status : 1;
 }
 
 int Usage(const std::string& reason) {
-  platform::WriteAll(STDERR_FILENO, "kvconfig: " + reason + " (kvconfig --help)\n");
+  platform::WriteAll(STDERR_FILENO,
+                     "kvconfig: " + platform::Printable(reason) + " (kvconfig --help)\n");
   return 2;
 }
 
 std::string Dumped(const Json& json) {
-  return json.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
+  // ASCII only, so that no control character of a value reaches a terminal
+  // raw and the escaping of Report leaves the JSON as it is.
+  return json.dump(-1, ' ', true, Json::error_handler_t::replace) + "\n";
 }
 
 // The words after a command: --json, and the others in order.
@@ -105,7 +114,7 @@ int Answer(const SetOutcome& outcome, bool json) {
     return Report(Dumped(answer), outcome.status);
   }
   if (outcome.status != 0) {
-    platform::WriteAll(STDERR_FILENO, "kvconfig: " + outcome.message + "\n");
+    platform::WriteAll(STDERR_FILENO, "kvconfig: " + platform::Printable(outcome.message) + "\n");
     return outcome.status;
   }
   return Report(outcome.message + "\n", 0);
@@ -114,6 +123,12 @@ int Answer(const SetOutcome& outcome, bool json) {
 int Set(const std::vector<std::string_view>& words) {
   Words w = TakeJson(words);
   if (w.rest.empty()) return Usage("--set takes NAME=VALUE pairs (kvconfig --list names them)");
+  // Values are read in the locale's character set; the C locale's is taken
+  // for UTF-8, which is what the keyboard reads.
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  if (locale == nullptr || std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
   ConfigSession session;
   return Answer(SetConfiguration(session, w.rest), w.json);
 }
@@ -125,7 +140,7 @@ int Apply(const std::vector<std::string_view>& words) {
   const std::string& name = w.rest.front();
   std::string why;
   if (!ReadInput(name, &text, &why)) {
-    platform::WriteAll(STDERR_FILENO, "kvconfig: " + name + ": " + why + "\n");
+    platform::WriteAll(STDERR_FILENO, "kvconfig: " + platform::Printable(name + ": " + why) + "\n");
     return 2;
   }
   ConfigSession session;
@@ -139,7 +154,7 @@ int Diff(const std::vector<std::string_view>& words) {
   if (w.rest.size() != 1) return Usage("--diff takes one OTHER file");
   DiffResult result = DiffConfiguration(w.rest.front(), w.json);
   if (result.status == 2) {
-    platform::WriteAll(STDERR_FILENO, "kvconfig: " + result.text + "\n");
+    platform::WriteAll(STDERR_FILENO, "kvconfig: " + platform::Printable(result.text) + "\n");
     return 2;
   }
   return Report(result.text, result.status);

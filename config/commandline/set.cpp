@@ -1,5 +1,6 @@
 #include "config/commandline/set.h"
 
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -12,7 +13,10 @@
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
 #include "config/settings/settings_values.h"
+#include "platform/codepage.h"
 #include "platform/drives.h"
+#include "platform/file_lock.h"
+#include "platform/file_save.h"
 
 namespace config {
 
@@ -30,6 +34,13 @@ SetOutcome Refused(const std::string& line, const std::map<std::string, std::str
   if (end != std::string::npos && line[end] == '=') head += "=" + refusal.value;
   refusal.rule = line.starts_with(head + ": ") ? line.substr(head.size() + 2) : line;
   return {.status = 1, .message = refusal.message, .refusal = refusal};
+}
+
+std::string ReadError(platform::FileError error) {
+  int err = platform::ReadErrno("KVCONFIG.FIL");
+  std::string why =
+      err != 0 ? std::strerror(err) : std::string(platform::FileErrorClassName(error)) + " error";
+  return "KVCONFIG.FIL cannot be read (" + why + ")";
 }
 
 // The first value that did not read, if any: a save would put start values
@@ -99,6 +110,7 @@ std::map<std::string, std::string> AllGiven(const Changes& changes) {
   for (const auto& [name, value] : changes.edited) all[name] = value;
   for (const auto& [name, value] : changes.asRead) all[name] = value;
   for (const auto& [name, value] : changes.followers) all[name] = value;
+  for (const auto& [name, value] : changes.typed) all[name] = value;
   return all;
 }
 
@@ -123,10 +135,26 @@ std::vector<std::string> ChangeableNames() {
 
 SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   const std::map<std::string, std::string> given = AllGiven(changes);
+  const auto pair = [&](const std::string& name) { return name + "=" + given.at(name); };
+  // Held from the read to the write: no other save comes in between.
+  platform::FileLock lock;
+  platform::FileError locked = platform::LockForUpdate("KVCONFIG.FIL", lock);
+  if (locked == platform::FileError::kFileInUse) {
+    return Refused("KVCONFIG.FIL is in use by another program (still after " +
+                       std::to_string(platform::FileLock::kDefaultWait / 1000) + " seconds)",
+                   given);
+  }
+  if (locked != platform::FileError::kNone) return Refused(ReadError(locked), given);
   Reading reading = ReadConfiguration(s);
-  std::optional<platform::ResolvedName> file = platform::ResolveDosName("KVCONFIG.FIL", false);
-  const bool existed = reading.read || (file && file->exists);
-  if (!reading.read && existed) return Refused("KVCONFIG.FIL cannot be read", given);
+  // A link that leads nowhere gets the file at its end, as a save makes it.
+  platform::SaveTarget target;
+  std::optional<platform::ResolvedName> file = platform::ResolveDosName("KVCONFIG.FIL", true);
+  if (file) {
+    platform::FileError found = platform::FindSaveTarget(file->hostPath, &target);
+    if (found != platform::FileError::kNone) return Refused(ReadError(found), given);
+  }
+  const bool existed = reading.read || target.exists;
+  if (!reading.read && existed) return Refused(ReadError(s.textFile.Status()), given);
   if (reading.failed) {
     return Refused("KVCONFIG.FIL does not read whole from " + *reading.failed +
                        ", and a save would put start values in place of the rest (kvconfig "
@@ -149,14 +177,14 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
       continue;
     }
     refused = SetField(s.settings, name, value);
-    if (!refused.empty()) return Refused(name + "=" + value + ": " + refused, given);
+    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given);
     edited.insert(name);
   }
   refused = CheckFieldsTogether(s.settings, edited);
   if (!refused.empty()) return Refused(refused, given);
   for (const auto& [name, value] : changes.asRead) {
     refused = SetAsRead(s.settings, name, value);
-    if (!refused.empty()) return Refused(name + "=" + value + ": " + refused, given);
+    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given);
   }
   std::map<std::string, std::string> now;
   for (const FieldReport& field : FieldValues(s.settings)) now[field.name] = field.value;
@@ -166,7 +194,7 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
       std::string gives = it == now.end() ? "no such field" : "\"" + ShownText(it->second) + "\"";
       const std::string_view from = FollowedField(name);
       return Refused(
-          name + "=" + value + ": " +
+          pair(name) + ": " +
               (from.empty() ? "the other values make it " + gives
                             : "follows " + std::string(from) + ", which gives " + gives + " here"),
           given);
@@ -210,7 +238,13 @@ SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pa
     if (eq == std::string::npos || name.empty()) {
       return {.status = 2, .message = "--set takes NAME=VALUE pairs, not " + pair};
     }
-    std::string value = pair.substr(eq + 1);
+    std::string refusedCharacter;
+    std::optional<std::string> converted =
+        platform::Cp437FromLocale(pair.substr(eq + 1), &refusedCharacter);
+    if (!converted) return Refused(pair + ": " + refusedCharacter, {{name, pair.substr(eq + 1)}});
+    // From here on the value is code page 437, as typed on the screens.
+    std::string value = std::move(*converted);
+    if (value != pair.substr(eq + 1)) changes.typed[name] = pair.substr(eq + 1);
     if (!names.contains(name)) {
       return Refused(name + "=" + value + ": no field is named " + name +
                          " (kvconfig --list names those --set takes)",

@@ -45,6 +45,9 @@ struct Changes {
   std::vector<std::pair<std::string, std::string>> edited;
   std::vector<std::pair<std::string, std::string>> asRead;
   std::map<std::string, std::string> followers;
+  // Values as they were typed, where the locale's characters were converted
+  // to code page 437: a refusal shows the value as the user gave it.
+  std::map<std::string, std::string> typed;
   bool dryRun = false;        // every check, and nothing written
   bool answersAgree = false;  // see SetDevices
 };

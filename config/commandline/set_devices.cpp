@@ -1,8 +1,13 @@
 #include "config/commandline/set_devices.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -12,6 +17,8 @@
 #include "config/devices/pointer_questions.h"
 #include "config/devices/printer.h"
 #include "config/settings/value_rules.h"
+#include "platform/drives.h"
+#include "platform/find.h"
 
 namespace config {
 
@@ -58,6 +65,34 @@ std::optional<int> FindByName(std::string_view wanted, int count,
   }
   if (!found) *refused = "no " + std::string(what) + " is named so; there are: " + all;
   return found;
+}
+
+// Why a search found nothing: the host's reason when the folder cannot be
+// read (too many open files, no permission ...), else that no file is there.
+std::string NothingFound(std::string_view folder, std::string_view what, const std::string& where) {
+  std::string dir = folder.empty() ? std::string(".") : std::string(folder);
+  std::optional<platform::ResolvedName> name = platform::ResolveDosName(dir, false);
+  int err = name ? 0 : errno;
+  if (name) {
+    int fd = ::open(name->hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) err = errno;
+    if (fd >= 0) ::close(fd);
+  }
+  if (err != 0 && err != ENOENT)
+    return "the folder cannot be read: " + std::string(std::strerror(err));
+  return "no " + std::string(what) + " are in " + where;
+}
+
+// A name that a full list may have cut off: the list holds the first
+// capacity files, and one past them cannot be chosen.
+void SayListFull(std::string_view folder, std::string_view wanted, int count, int capacity,
+                 std::string_view what, std::string* refused) {
+  if (count < capacity) return;
+  uint8_t record[platform::kFindRecordSize];
+  std::string pattern = std::string(folder) + std::string(wanted);
+  if (!platform::FindFirst(pattern.c_str(), record)) return;
+  *refused = "the list of " + std::string(what) + "s is full (" + std::to_string(capacity) +
+             " entries) and " + std::string(wanted) + " is past its end";
 }
 
 // The names the list screens show, entry i of listNames.
@@ -121,7 +156,8 @@ std::string SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
   search.findRecord.fill(0);
   const std::string prefix = search.driverPath.str();
   if (!SearchDisplayDrivers(s, prefix)) {
-    return pairs.Refuse("displayDriver", "no display driver files (*.SCN) are in " + pairs.where);
+    return pairs.Refuse("displayDriver",
+                        NothingFound(prefix, "display driver files (*.SCN)", pairs.where));
   }
   int count = ListDisplayDrivers(s, prefix);
   std::string refused;
@@ -132,7 +168,11 @@ std::string SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
             FileName(search.driverFileNames[static_cast<size_t>(i)].view())};
       },
       "display driver file", &refused);
-  if (!entry) return pairs.Refuse("displayDriver", refused);
+  if (!entry) {
+    SayListFull(prefix, *wanted, count, DeviceSearch::kMaxDescriptions, "display driver file",
+                &refused);
+    return pairs.Refuse("displayDriver", refused);
+  }
   s.settings.displayDriver = search.driverFileNames[static_cast<size_t>(*entry)].view();
   s.settings.displayChosen = true;
   return {};
@@ -328,7 +368,8 @@ std::string SetPrinter(ConfigSession& s, const Pairs& pairs) {
   DeviceSearch& search = s.deviceSearch;
   search.findRecord.fill(0);
   if (!SearchPrinterDrivers(s)) {
-    return pairs.Refuse("printerName", "no printer driver files (*.HCO) are in " + pairs.where);
+    return pairs.Refuse("printerName", NothingFound(search.driverPath.str(),
+                                                    "printer driver files (*.HCO)", pairs.where));
   }
   int count = ListFoundPrinterDrivers(s);
   std::string refused;

@@ -1,6 +1,8 @@
 #pragma once
 // Everything the configuration program holds while it runs. RunConfig owns
 // the one session and hands it, or the part that is needed, to each screen.
+#include <optional>
+
 #include "config/console/console_session.h"
 #include "config/core/main_state.h"
 #include "config/devices/device_search.h"
@@ -13,6 +15,9 @@ namespace config {
 // that the console layer's functions take the session as it is.
 struct ConfigSession : ConsoleSession {
   Settings settings;
+  // The record as read from KVCONFIG.FIL at the start: a save keeps what
+  // another program changed since. Empty until the start has read it.
+  std::optional<Settings> asRead;
   MainState mainState;
   DeviceSearch deviceSearch;
   // The program's one text file: the message file, the list and driver

@@ -8,6 +8,9 @@
 #include "config/core/summary_screen.h"
 #include "config/settings/settings.h"
 #include "config/settings/settings_file.h"
+#include "config/settings/settings_merge.h"
+#include "platform/dos_error.h"
+#include "platform/file_lock.h"
 
 namespace config {
 
@@ -39,6 +42,26 @@ void IncompleteConfigurationScreen(ConfigSession& s) {
   }
 }
 
+// Another program may have saved since the session read the file: under
+// the file's lock, what it changed and the session did not is kept.
+void SaveKeepingOtherChanges(ConfigSession& s) {
+  platform::FileLock lock;
+  platform::FileError error = platform::LockForUpdate("KVCONFIG.FIL", lock);
+  if (error != platform::FileError::kNone) platform::FatalFileError(error, "KVCONFIG.FIL");
+  if (s.asRead) {
+    Settings disk;
+    bool read = false, whole = true;
+    ReadSettingsFile(disk, s.textFile, [&](const FileLine&, const FileValue&, bool ok) {
+      read = true;
+      whole = whole && ok;
+    });
+    // A file gone or broken since holds nothing to keep.
+    if (read && whole && !(disk == *s.asRead)) KeepOtherChanges(*s.asRead, disk, s.settings);
+  }
+  ApplySaveCorrections(s.settings);
+  WriteSettingsFile(s.settings, s.textFile);
+}
+
 }  // namespace
 
 void ExitScreen(ConfigSession& s) {
@@ -56,8 +79,7 @@ void ExitScreen(ConfigSession& s) {
   ShowMsgAt(s, 124, 22, 2);
   if (GetYesNo(s.console) == 'Y') {
     ShowMsgAt(s, 125, 22, 2);
-    ApplySaveCorrections(s.settings);
-    WriteSettingsFile(s.settings, s.textFile);
+    SaveKeepingOtherChanges(s);
     s.mainState.quitRequested = true;
   }
   if (!s.mainState.quitRequested) {

@@ -70,6 +70,7 @@ int RunConfig(ConfigSession& s) {
   s.mainState.startWord = FirstWord(tail);
 
   ReadSettingsFile(s.settings, s.textFile);
+  s.asRead = s.settings;
   s.mainState.quitRequested = false;
   s.mainState.menuChoice = 0;
 

@@ -1,5 +1,7 @@
 #include "config/core/viewers.h"
 
+#include <string>
+
 #include "config/console/console.h"
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
@@ -64,6 +66,12 @@ bool ShowTextFile(ConfigSession& s, std::string_view name) {
       // line and push the start of the page off the screen.
       if (line.size() < kLineLength) WriteOutLn();
       atEnd = file.Eof() || file.Failed();
+    }
+    // A line longer than a reader may skip ends the text: said, never a
+    // silent end of the notes.
+    if (file.Status() == platform::FileError::kLineTooLong) {
+      WriteOut(std::string(platform::FileErrorClassName(file.Status())) + " error in file " +
+               file.Name());
     }
     WriteOutLn();
     ShowMsgAt(s, kGoOnPrompt, 23, 10);

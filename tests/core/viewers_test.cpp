@@ -58,6 +58,15 @@ class ViewersTest : public ScreenTest {
   }
 };
 
+// A line beyond what a reader skips ends the notes with the error said on
+// the page, not with a page that silently stops.
+TEST_F(ViewersTest, ALineTooLongIsSaid) {
+  WriteFile("NOTES.TXT", Lines(2) + std::string(1100 * 1024, 'x') + "\r\n" + Lines(2));
+  keys.Type("a");
+  EXPECT_TRUE(Show("NOTES.TXT"));
+  EXPECT_NE(Dump().find("Line too long error in file NOTES.TXT"), std::string::npos) << Dump();
+}
+
 TEST_F(ViewersTest, FiftyLinesMakeThreePages) {
   WriteFile("NOTES.TXT", Lines(50));
   struct Case {

@@ -15,6 +15,9 @@ export TERM=xterm-256color
 tm() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
 cleanup() {
+  # Only the test's own shell: a subshell that a test kills must not take
+  # the scratch directory with it.
+  [ "$BASHPID" = "$$" ] || return 0
   tm kill-server >/dev/null 2>&1 || true
   rm -rf "$SCRATCH"
 }

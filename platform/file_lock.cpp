@@ -1,0 +1,90 @@
+#include "platform/file_lock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "platform/drives.h"
+#include "platform/file_save.h"
+
+namespace platform {
+namespace {
+
+constexpr auto kPoll = std::chrono::milliseconds(5);
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// What the lock goes on: the file, or the folder while there is none.
+int OpenLockable(const SaveTarget& target) {
+  const std::string path = target.exists ? target.path : FolderOf(target.path);
+  int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (target.exists ? 0 : O_DIRECTORY);
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+// The name still leads where it did when the lock was asked for.
+bool SameTarget(const SaveTarget& locked, const SaveTarget& now) {
+  if (locked.path != now.path || locked.exists != now.exists) return false;
+  return !now.exists ||
+         (locked.old.st_dev == now.old.st_dev && locked.old.st_ino == now.old.st_ino);
+}
+
+}  // namespace
+
+FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds) {
+  Release();
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
+  for (;;) {
+    SaveTarget target;
+    FileError error = FindSaveTarget(hostPath, &target);
+    if (error != FileError::kNone) return error;
+    int fd = OpenLockable(target);
+    if (fd < 0) return ClassifyErrno(errno);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      int err = errno;
+      if (err == EINTR) continue;
+      if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+        ::close(fd);
+        return err == EWOULDBLOCK ? FileError::kFileInUse : ClassifyErrno(err);
+      }
+      std::this_thread::sleep_for(kPoll);
+    }
+    SaveTarget now;
+    error = FindSaveTarget(hostPath, &now);
+    if (error == FileError::kNone && SameTarget(target, now)) {
+      fd_ = fd;
+      FinishInterruptedSave(now.path, /*locked=*/true);
+      return FileError::kNone;
+    }
+    ::close(fd);
+    if (error != FileError::kNone) return error;
+  }
+}
+
+FileError LockForUpdate(std::string_view dosName, FileLock& lock) {
+  FileError error = FileError::kNone;
+  std::optional<ResolvedName> name = ResolveDosName(dosName, true, &error);
+  if (!name) return error;
+  return lock.Acquire(name->hostPath);
+}
+
+void FileLock::Release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace platform

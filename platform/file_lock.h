@@ -1,0 +1,45 @@
+#pragma once
+// The lock that every read-modify-write of a saved file holds from its read
+// to its write, so that two programs never save over each other's changes.
+//
+// It is a flock on the file at the end of the name's link chain, or, while
+// no file stands there yet, on the folder that will hold it. A flock belongs
+// to the open file description: the reads and writes of the same file in
+// between, which open and close it again, never drop it (a POSIX record
+// lock would go with the first close), and every hard link and every path
+// to the file meets the same lock. A rename save replaces the file the lock
+// was on, so a waiter that gets the lock checks that the name still leads to
+// the file it locked, and locks again when it does not.
+#include <string>
+#include <string_view>
+
+#include "platform/dos_error.h"
+
+namespace platform {
+
+class FileLock {
+ public:
+  FileLock() = default;
+  ~FileLock() { Release(); }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // Locks hostPath for an update, waiting up to waitMilliseconds for
+  // another program to let go; kFileInUse once that has passed. A save in
+  // place that a killed program left unfinished is finished first
+  // (FinishInterruptedSave), so the holder always reads a whole file.
+  FileError Acquire(const std::string& hostPath, int waitMilliseconds = kDefaultWait);
+  void Release();
+  bool Held() const { return fd_ >= 0; }
+
+  static constexpr int kDefaultWait = 10'000;
+
+ private:
+  int fd_ = -1;
+};
+
+// Locks the file a DOS name stands for (or, while there is none, the folder
+// it will be made in).
+FileError LockForUpdate(std::string_view dosName, FileLock& lock);
+
+}  // namespace platform
