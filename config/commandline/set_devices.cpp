@@ -330,6 +330,10 @@ bool IsDeviceName(std::string_view name) {
   return std::find(kDeviceNames.begin(), kDeviceNames.end(), name) != kDeviceNames.end();
 }
 
+std::span<const std::string_view> DeviceNames() {
+  return kDeviceNames;
+}
+
 std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string>& given) {
   const Pairs pairs(given);
   for (auto step : {SetDisplayDriver, SetPointer, SetPlotter, SetPrinter}) {

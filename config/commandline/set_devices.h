@@ -3,6 +3,7 @@
 // driver file as the selection screens list them, and the answers that the
 // screens ask for after a choice.
 #include <map>
+#include <span>
 #include <string>
 
 #include "config/core/config_session.h"
@@ -11,6 +12,7 @@ namespace config {
 
 // The names among a --set's pairs that this part takes.
 bool IsDeviceName(std::string_view name);
+std::span<const std::string_view> DeviceNames();
 
 // Makes the device choices of pairs (name to value) in the session's
 // settings as the screens make them, and takes their answers; empty when
