@@ -21,8 +21,10 @@ step() {
 }
 
 step "normal build and its tests"
-"$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON \
-  -DKV_WERROR=ON
+# The tests are built whatever an earlier configure left in the cache
+# (KV_TESTS is the older name of BUILD_TESTING).
+"$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -UKV_TESTS \
+  -DBUILD_TESTING=ON -DKV_WERROR=ON
 (cd "$here/build" && ctest --output-on-failure --no-tests=error -j "$jobs")
 
 step "sanitizer build and its tests"
