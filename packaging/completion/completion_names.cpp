@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -26,12 +25,16 @@ namespace {
 
 // Every "--word" of the usage text, in the order it names them.
 std::vector<std::string> Options(const platform::Usage& usage) {
-  std::string text = platform::UsageText(usage);
+  const std::string text = platform::UsageText(usage);
   std::vector<std::string> options;
   std::set<std::string> seen;
-  static const std::regex option("--[a-z][a-z-]*");
-  for (std::sregex_iterator it(text.begin(), text.end(), option), end; it != end; ++it) {
-    if (seen.insert(it->str()).second) options.push_back(it->str());
+  auto isWordChar = [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; };
+  for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at)) {
+    size_t end = at + 2;
+    while (end < text.size() && isWordChar(text[end])) ++end;
+    std::string word = text.substr(at, end - at);
+    if (end > at + 2 && word[2] != '-' && seen.insert(word).second) options.push_back(word);
+    at = end;
   }
   return options;
 }
