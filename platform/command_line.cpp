@@ -31,9 +31,13 @@ std::string_view ProjectVersion() {
   return KV_VERSION;
 }
 
+// Built by appending only: GCC 12 at -O2 and above warns (-Wrestrict) on
+// "literal" + std::string, a fault of its own (its overlap check cannot
+// follow the moved temporary).
 std::string UsageText(const Usage& usage) {
-  std::string text = "Usage: " + std::string(usage.program);
-  if (!usage.synopsis.empty()) text += " " + std::string(usage.synopsis);
+  std::string text = "Usage: ";
+  text.append(usage.program);
+  if (!usage.synopsis.empty()) text.append(" ").append(usage.synopsis);
   text += "\n";
   text += usage.summary;
   if (!usage.summary.empty() && usage.summary.back() != '\n') text += "\n";
@@ -42,12 +46,12 @@ std::string UsageText(const Usage& usage) {
   for (const UsageRow& row : usage.rows) width = std::max(width, row.form.size());
   for (const UsageRow& row : kCommonRows) width = std::max(width, row.form.size());
   auto add = [&](const UsageRow& row) {
-    text += "  " + std::string(row.form) + std::string(width - row.form.size() + 2, ' ');
-    text += std::string(row.meaning) + "\n";
+    text.append("  ").append(row.form).append(width - row.form.size() + 2, ' ');
+    text.append(row.meaning).append("\n");
   };
   std::for_each(usage.rows.begin(), usage.rows.end(), add);
   std::for_each(std::begin(kCommonRows), std::end(kCommonRows), add);
-  text += "\nSee " + std::string(usage.program) + "(1) for the whole description.\n";
+  text.append("\nSee ").append(usage.program).append("(1) for the whole description.\n");
   return text;
 }
 

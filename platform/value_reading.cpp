@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace platform {
@@ -213,6 +215,48 @@ bool DecimalToFloat(std::string_view text, float& value) {
   if (errno == ERANGE && std::isinf(parsed)) return false;
   value = parsed;
   return true;
+}
+
+std::string ShortestDecimal(float x) {
+  if (std::isnan(x)) return std::signbit(x) ? "-nan" : "nan";
+  if (std::isinf(x)) return x < 0 ? "-inf" : "inf";
+  if (x == 0) return std::signbit(x) ? "-0" : "0";
+  // The fewest significant digits that read back as x: "d.ddde[+-]XX".
+  char scientific[32];
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(x));
+    float back = 0;
+    if (DecimalToFloat(scientific, back) && back == x) break;
+  }
+  std::string_view text(scientific);
+  const bool negative = text.front() == '-';
+  if (negative) text.remove_prefix(1);
+  const size_t e = text.find('e');
+  std::string significant(text.substr(0, e));
+  std::erase(significant, '.');
+  const int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+  const int count = static_cast<int>(significant.size());
+
+  std::string exp = significant.substr(0, 1);
+  if (count > 1) exp += "." + significant.substr(1);
+  char tail[8];
+  std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  exp += tail;
+
+  std::string fixed;
+  if (exponent < 0) {
+    fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + significant;
+  } else if (exponent + 1 >= count) {
+    // A whole number is written exactly, as the runtime writes it, not
+    // padded with zeros: the same length either way.
+    char whole[64];
+    std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(x)));
+    fixed = whole;
+  } else {
+    fixed = significant.substr(0, static_cast<size_t>(exponent + 1)) + "." +
+            significant.substr(static_cast<size_t>(exponent + 1));
+  }
+  return (negative ? "-" : "") + (exp.size() < fixed.size() ? exp : fixed);
 }
 
 ReadResult<std::string> ReadStringAt(std::string_view text, size_t& pos, size_t maxLen) {

@@ -41,6 +41,11 @@ ReadResult<float> ReadRealAt(std::string_view text, size_t& pos);
 // largest float. Below the smallest it comes out as zero or as near as a
 // float gets.
 bool DecimalToFloat(std::string_view text, float& value);
+// The shortest decimal that DecimalToFloat reads back as x, fixed or with an
+// exponent ("1e+10") whichever is shorter, fixed on a tie: the C++ runtime's
+// to_chars form, without the runtime's float conversions, which would bring
+// in the maths library at start-up.
+std::string ShortestDecimal(float x);
 // From pos itself, nothing passed over: up to the line end ("\n", or "\r\n")
 // but at most maxLen characters.
 ReadResult<std::string> ReadStringAt(std::string_view text, size_t& pos, size_t maxLen);

@@ -8,8 +8,9 @@
 #
 # The corpora grown and the logs stay in a directory under /tmp (printed at
 # the end; a short run that finds nothing removes it); the seeds in
-# fuzz/corpus are only read. KV_FUZZ_BUILD names
-# another build directory, KV_FUZZ_TARGETS a subset of the targets.
+# fuzz/corpus are only read. The build is the sanitizer build of
+# scripts/test.sh (build-sanitize); KV_FUZZ_BUILD names another build
+# directory, KV_FUZZ_TARGETS a subset of the targets.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -27,9 +28,9 @@ case "$mode" in
     ;;
 esac
 
-build=${KV_FUZZ_BUILD:-$here/build-fuzz}
-CC=clang CXX=clang++ cmake -G Ninja -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKV_FUZZ=ON -DKV_SANITIZE=ON -DKV_TESTS=OFF >/dev/null
+build=${KV_FUZZ_BUILD:-$here/build-sanitize}
+. "$here/scripts/sanitize-options.sh"
+cmake -G Ninja -S "$here" -B "$build" "${KV_SANITIZE_OPTIONS[@]}" >/dev/null
 targets=${KV_FUZZ_TARGETS:-$(cd "$here/fuzz" && ls ./*_fuzz.cpp | sed 's|^\./||; s|_fuzz\.cpp$||')}
 ninja -C "$build" $(for t in $targets; do echo "fuzz/fuzz_$t"; done) >/dev/null
 

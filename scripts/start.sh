@@ -44,7 +44,7 @@ else
     command -v "$tool" >/dev/null || die "$tool is not installed; run scripts/install-deps.sh or install it with apt-get"
   done
   say "building the programs in $build ..."
-  if ! "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKV_TESTS=OFF >>"$log" 2>&1; then
+  if ! "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >>"$log" 2>&1; then
     die "the build failed; the compiler's messages are in $log"
   fi
 fi
@@ -108,6 +108,6 @@ fi
 if [ $status -eq 0 ]; then
   say "no configuration was saved; the launcher is not started"
 else
-  say "config ended with status $status; the launcher is not started"
+  say "kvconfig ended with status $status; the launcher is not started"
 fi
 exit $status

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, once in a normal build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer and UndefinedBehaviorSanitizer (clang; the fuzz
+# targets come from the same objects and run for a short time), then builds
+# the programs as packagers do: Release with GCC and Debug with clang.
+# Warnings are errors in every build here.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 "$here/scripts/install-deps.sh"
@@ -12,8 +15,31 @@ if ! cmp -s "$here/build-check-MSGKVCON.tmp" "$here/demo/MSGKVCON"; then
 fi
 rm -f "$here/build-check-MSGKVCON.tmp"
 jobs=$(nproc)
-"$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
-(cd "$here/build" && ctest --output-on-failure -j "$jobs")
-"$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON
-(cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$jobs")
-"$here/scripts/fuzz.sh" short
+. "$here/scripts/sanitize-options.sh"
+step() {
+  echo "test.sh: $* ($(date +%T))"
+}
+
+step "normal build and its tests"
+# The tests are built whatever an earlier configure left in the cache
+# (KV_TESTS is the older name of BUILD_TESTING).
+"$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -UKV_TESTS \
+  -DBUILD_TESTING=ON -DKV_WERROR=ON
+(cd "$here/build" && ctest --output-on-failure --no-tests=error -j "$jobs")
+
+step "sanitizer build and its tests"
+"$here/scripts/build.sh" "$here/build-sanitize" "${KV_SANITIZE_OPTIONS[@]}"
+(cd "$here/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure \
+  --no-tests=error -j "$jobs")
+
+step "fuzz targets"
+KV_FUZZ_BUILD=$here/build-sanitize "$here/scripts/fuzz.sh" short
+
+# The builds of packagers, without tests, so that no build type breaks unseen.
+step "Release build with GCC"
+CC=gcc CXX=g++ "$here/scripts/build.sh" "$here/build-release-gcc" -DCMAKE_BUILD_TYPE=Release \
+  -DBUILD_TESTING=OFF -DKV_WERROR=ON
+step "Debug build with clang"
+CC=clang CXX=clang++ "$here/scripts/build.sh" "$here/build-debug-clang" -DCMAKE_BUILD_TYPE=Debug \
+  -DBUILD_TESTING=OFF -DKV_WERROR=ON
+step "done"

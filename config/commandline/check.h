@@ -1,5 +1,5 @@
 #pragma once
-// config --check: whether KVCONFIG.FIL reads whole and the launcher finds
+// kvconfig --check: whether KVCONFIG.FIL reads whole and the launcher finds
 // both device files through it.
 #include <string>
 

@@ -14,6 +14,7 @@
 #include "config/settings/settings_layout.h"
 #include "platform/codepage.h"
 #include "platform/drives.h"
+#include "platform/value_reading.h"
 
 namespace config {
 
@@ -106,9 +107,7 @@ std::string ShownLength(float inches, bool metric) {
 }  // namespace
 
 std::string ShortestReal(float x) {
-  std::array<char, 32> buffer{};
-  auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x);
-  return error == std::errc() ? std::string(buffer.data(), end) : std::string("?");
+  return platform::ShortestDecimal(x);
 }
 
 std::vector<std::string> FieldNames() {
@@ -134,7 +133,7 @@ std::vector<FieldReport> FieldValues(const Settings& record) {
   for (FieldReport& field : fields) {
     if (IsLengthField(field.name)) {
       float inches = 0;
-      std::from_chars(field.value.data(), field.value.data() + field.value.size(), inches);
+      platform::DecimalToFloat(field.value, inches);
       field.shown = ShownLength(inches, record.metric);
     }
   }

@@ -1,5 +1,5 @@
 #pragma once
-// config --print: every field of KVCONFIG.FIL, one per line or as one JSON
+// kvconfig --print: every field of KVCONFIG.FIL, one per line or as one JSON
 // object.
 #include <string>
 #include <string_view>

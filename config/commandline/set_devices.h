@@ -1,5 +1,5 @@
 #pragma once
-// config --set: the devices, chosen by the name of their list entry or
+// kvconfig --set: the devices, chosen by the name of their list entry or
 // driver file as the selection screens list them, and the answers that the
 // screens ask for after a choice.
 #include <map>

@@ -12,6 +12,7 @@
 #include "config/commandline/field_table.h"
 #include "config/settings/settings_layout.h"
 #include "config/settings/value_rules.h"
+#include "platform/value_reading.h"
 
 namespace config {
 
@@ -168,15 +169,12 @@ std::optional<long> ParseWhole(std::string_view text) {
 
 std::optional<float> ParseReal(std::string_view text) {
   if (text.starts_with('+')) text.remove_prefix(1);
-  // Decimal only: from_chars would take "inf", "nan" and hexadecimal too.
+  // Decimal only: the C library would take "inf", "nan" and hexadecimal too.
   if (text.empty() || text.find_first_not_of("-.0123456789eE") != std::string_view::npos) {
     return std::nullopt;
   }
   float x = 0;
-  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), x);
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(x)) {
-    return std::nullopt;
-  }
+  if (!platform::DecimalToFloat(text, x) || !std::isfinite(x)) return std::nullopt;
   return x;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// config --set: the fields that the screens change, each with the values a
+// kvconfig --set: the fields that the screens change, each with the values a
 // screen takes and the fields that it fills from them.
 #include <optional>
 #include <set>

@@ -17,7 +17,9 @@ class CountedString {
     Assign(s);
     return *this;
   }
-  void Assign(std::string_view s) { text_.assign(s.substr(0, N)); }
+  // A new string rather than assign(): GCC 12 at -O2 and above cannot see
+  // that assign's in-place copy never overlaps and warns (-Wrestrict).
+  void Assign(std::string_view s) { text_ = std::string(s.substr(0, N)); }
   // Appends as far as there is room; false when something was cut.
   bool Append(std::string_view s) {
     size_t room = N - text_.size();

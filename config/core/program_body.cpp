@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "config/console/console.h"
@@ -17,6 +18,8 @@
 #include "config/editors/editor_screens.h"
 #include "config/settings/settings.h"
 #include "config/settings/settings_file.h"
+#include "platform/fd_io.h"
+#include "platform/installed.h"
 #include "platform/keys.h"
 
 namespace config {
@@ -63,7 +66,15 @@ void MainMenu(ConfigSession& s) {
 int RunConfig(ConfigSession& s) {
   s.deviceSearch.driverPath.Clear();
   LoadMessages(s.messages, s.textFile);
-  if (s.messages.messagesMissing) return 1;
+  if (s.messages.messagesMissing) {
+    // After the program's own lines, for whoever installed it: a package
+    // to start from.
+    if (std::optional<std::string> demo = platform::InstalledDemoFolder()) {
+      platform::WriteAll(
+          2, "kvconfig: the demo package, MSGKVCON with it, is installed in " + *demo + "\n");
+    }
+    return 1;
+  }
 
   std::string tail;
   GetCommandTail(tail);

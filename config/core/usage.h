@@ -1,5 +1,5 @@
 #pragma once
-// What `config --help` says.
+// What `kvconfig --help` says.
 #include "platform/command_line.h"
 
 namespace config {

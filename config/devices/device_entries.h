@@ -1,6 +1,6 @@
 #pragma once
 // What the device selection screens read from the list and driver files,
-// without the screens: the screens and config --set both take a device
+// without the screens: the screens and kvconfig --set both take a device
 // through these, so that every field it fills is filled alike. All of them
 // look under deviceSearch.driverPath, fill the session's tables and read
 // through its text file.

@@ -298,7 +298,7 @@ class Walker {
     line_ = {};
     // Written whole, even a 60-character name: a cut name would make the
     // launcher load another file.
-    line_.launcherText = "$" + std::string(name);
+    line_.launcherText = std::string(1, '$').append(name);
     return Emit(LineRole::kLauncher);
   }
 

@@ -1,4 +1,4 @@
-// config --check: each line that does not read, the older format, the two
+// kvconfig --check: each line that does not read, the older format, the two
 // "$" lines the launcher looks for at the end and the driver files they
 // name, on the broken files of the settings reader tests.
 #include "config/commandline/check.h"

@@ -1,4 +1,4 @@
-// config --print: every field of KVCONFIG.FIL with its value, its form on
+// kvconfig --print: every field of KVCONFIG.FIL with its value, its form on
 // the screens and where it came from, as lines and as JSON that a JSON
 // parser reads back.
 #include "config/commandline/print.h"

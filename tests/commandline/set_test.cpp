@@ -1,4 +1,4 @@
-// config --set: each kind of field, the limits, a refused value, the devices
+// kvconfig --set: each kind of field, the limits, a refused value, the devices
 // by name; the file written is byte for byte the file the screens save for
 // the same choices.
 #include "config/commandline/set.h"
