@@ -238,14 +238,14 @@ std::string ShortestDecimal(float x) {
   const int count = static_cast<int>(significant.size());
 
   std::string exp = significant.substr(0, 1);
-  if (count > 1) exp += "." + significant.substr(1);
+  if (count > 1) exp.append(".").append(significant, 1);
   char tail[16];
   std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
   exp += tail;
 
   std::string fixed;
   if (exponent < 0) {
-    fixed = "0." + std::string(static_cast<size_t>(-exponent - 1), '0') + significant;
+    fixed.append("0.").append(static_cast<size_t>(-exponent - 1), '0').append(significant);
   } else if (exponent + 1 >= count) {
     // A whole number is written exactly, as the runtime writes it, not
     // padded with zeros: the same length either way.
@@ -253,10 +253,12 @@ std::string ShortestDecimal(float x) {
     std::snprintf(whole, sizeof whole, "%.0f", std::fabs(static_cast<double>(x)));
     fixed = whole;
   } else {
-    fixed = significant.substr(0, static_cast<size_t>(exponent + 1)) + "." +
-            significant.substr(static_cast<size_t>(exponent + 1));
+    fixed.append(significant, 0, static_cast<size_t>(exponent + 1))
+        .append(".")
+        .append(significant, static_cast<size_t>(exponent + 1));
   }
-  return (negative ? "-" : "") + (exp.size() < fixed.size() ? exp : fixed);
+  std::string shortest = negative ? "-" : "";
+  return shortest.append(exp.size() < fixed.size() ? exp : fixed);
 }
 
 ReadResult<std::string> ReadStringAt(std::string_view text, size_t& pos, size_t maxLen) {

@@ -71,7 +71,8 @@ std::string StandsAt(const std::string& line, size_t at) {
   size_t start = line.find_first_not_of(" \t\f", at);
   if (start == std::string::npos) return "the end of the line";
   size_t end = line.find_first_of(" \t\f", start);
-  return "\"" + ShownText(line.substr(start, end - start)) + "\"";
+  std::string quoted = "\"";
+  return quoted.append(ShownText(line.substr(start, end - start))).append("\"");
 }
 
 // Every line checked on its own, so that each line that does not read is
