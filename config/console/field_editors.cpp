@@ -76,7 +76,7 @@ void EditLength(ConsoleSession& s, bool metric, float& x, int label, float lo, f
   float shown = x * factor;
   ShowFieldLine(s, label);
   WriteOut(metric ? kSuffixMillimetres : kSuffixInches);
-  s.console.curCol = static_cast<int16_t>(s.console.curCol + 9);
+  MoveBy(s.console, 9);
   ShowMsg(s, kValueSeparator);
   ShowReal(s.console, shown);
   ShowMsg(s, kNewValuePrompt);

@@ -35,20 +35,18 @@ constexpr ColourItem kColourItems[] = {
 };
 
 void DrawPaletteStrip(ConsoleSession& s) {
-  s.console.curRow = 7;
-  s.console.curCol = 44;
+  MoveTo(s.console, 7, 44);
   PutCell(s.console, ' ');  // puts the hardware cursor at the strip for the numbers
   for (int k = 0; k < 16; ++k) WriteOutInt(k, 2);
 
-  s.console.curRow = 8;
   for (int k = 0; k < 16; ++k) {
     s.console.curAttr = static_cast<int16_t>(k);
-    s.console.curCol = static_cast<int16_t>(44 + 2 * k);
+    MoveTo(s.console, 8, 44 + 2 * k);
     PutCell(s.console, kFullBlock);
-    s.console.curCol = static_cast<int16_t>(s.console.curCol + 1);
+    MoveBy(s.console, 1);
     PutCell(s.console, kFullBlock);
   }
-  s.console.curAttr = 15;
+  s.console.curAttr = kNormalAttr;
 }
 
 }  // namespace

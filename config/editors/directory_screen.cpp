@@ -66,8 +66,7 @@ void ShowEntryPrompt(ConfigSession& s, const DirectoryPath& path) {
   PutTextIfAny(s.console, path.view());
   const size_t entryStart = s.console.curCol + MessageText(s.messages, kNewValuePrompt).size();
   if (entryStart + kLeastEntryRoom > kLastTextColumn) {
-    s.console.curRow = 23;
-    s.console.curCol = 4;
+    MoveTo(s.console, 23, 4);
   }
   ShowMsg(s, kNewValuePrompt);
   PlaceCursor(s.console);

@@ -58,9 +58,8 @@ void DrawCodeList(ConfigSession& s, std::span<const CountedString<2>> table,
                   const CodeListLayout& layout) {
   for (size_t i = 0; i < table.size(); ++i) {
     int at = static_cast<int>(i);
-    s.console.curRow = static_cast<int16_t>(layout.firstRow + at % layout.perColumn);
-    s.console.curCol = static_cast<int16_t>(layout.columns[at / layout.perColumn]);
-    PlaceCursor(s.console);
+    PlaceCursorAt(s.console, layout.firstRow + at % layout.perColumn,
+                  layout.columns[at / layout.perColumn]);
     WriteOutInt(at + 1, 2);
     WriteOut(")  ", 3);
     WriteOut(table[i].view(), 2);
@@ -113,8 +112,7 @@ void EditCommandCodes(ConfigSession& s, std::span<CountedString<2>> table,
     } else {
       WriteOut(" (  )  >>> ", 11);
     }
-    s.console.curRow = 22;
-    s.console.curCol = static_cast<int16_t>(layout.echoCol);
+    MoveTo(s.console, 22, layout.echoCol);
     ReadCommandCode(s, entry);
 
     ClearLine(s.console, 20);

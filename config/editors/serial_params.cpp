@@ -24,13 +24,13 @@ void ShowSerialParams(ConsoleSession& s, int16_t code) {
   const unsigned bits = static_cast<unsigned>(code) & 0xFFu;
   std::string_view baud = kBaudTexts[bits >> 5];
   WriteOut(baud, static_cast<int>(baud.size()));
-  s.console.curCol += 4;
+  MoveBy(s.console, 4);
   ShowMsg(s, 473);
   WriteOut((bits & 3u) == 3u ? " 8" : " 7", 2);
-  s.console.curCol += 1;
+  MoveBy(s.console, 1);
   ShowMsg(s, 472);
   WriteOut((bits & 4u) != 0 ? " 2" : " 1", 2);
-  s.console.curCol += 1;
+  MoveBy(s.console, 1);
   ShowMsg(s, 471);
   ShowMsg(s, kParityMessages[(bits >> 3) & 3u]);
 }

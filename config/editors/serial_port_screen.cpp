@@ -38,12 +38,13 @@ constexpr SerialStep kSerialSteps[] = {
     {327, 328, 329, 9, 20, 12, kSerialCodeParts[3]},  // data bits
 };
 
-// ShowSerialParams places its messages from curCol while the port text went
-// out at the hardware cursor, so curCol is moved past that text first.
+// ShowSerialParams places its messages from the write position while the
+// port text went out at the hardware cursor, so the write position steps
+// past that text first.
 void WritePortThenParams(ConfigSession& s, std::span<const std::string> parts, int16_t code) {
   for (const std::string& part : parts) {
     WriteOut(part);
-    s.console.curCol = static_cast<int16_t>(s.console.curCol + part.size());
+    MoveBy(s.console, static_cast<int>(part.size()));
   }
   ShowSerialParams(s, code);
 }
