@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/console_session.h"
 #include "config/console/textforms.h"
@@ -93,20 +94,20 @@ void ShowMsgAt(ConsoleSession& s, int n, int row, int col) {
 void ShowMsgAttr(ConsoleSession& s, int n, int attr) {
   s.console.curAttr = static_cast<int16_t>(attr);
   ShowMsg(s, n);
-  s.console.curAttr = 15;
+  s.console.curAttr = kNormalAttr;
 }
 
 void DrawFramedScreen(ConsoleSession& s) {
   ConsoleState& console = s.console;
-  console.curAttr = 13;
+  console.curAttr = kFillAttr;
   ClearScreen(console);
-  console.curAttr = 12;
+  console.curAttr = kFrameAttr;
   DrawScreenBorder(console);
   console.curRow = 5;
   DrawDivider(console);
-  console.curAttr = 10;
+  console.curAttr = kTitleAttr;
   ShowMsgAt(s, 363, 1, 17);
-  console.curAttr = 15;
+  console.curAttr = kNormalAttr;
   ShowMsgAt(s, 428, 2, 35);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/messages.h"
 #include "config/core/main_state.h"
@@ -50,7 +51,7 @@ void ExitScreen(ConfigSession& s) {
   if (!LauncherLinesFit(s.settings)) {
     s.console.curRow = 21;
     s.console.curCol = 2;
-    ShowMsgAttr(s, kLauncherLinesTooLong, 4);
+    ShowMsgAttr(s, kLauncherLinesTooLong, kWarningAttr);
   }
 
   ShowMsgAt(s, 124, 22, 2);

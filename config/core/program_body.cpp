@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
@@ -90,7 +91,7 @@ int RunConfig(ConfigSession& s) {
       kDispatch[s.mainState.menuChoice](s);
     }
     if (s.mainState.quitRequested) {
-      s.console.curAttr = 15;
+      s.console.curAttr = kNormalAttr;
       ClearScreen(s.console);
       return 0;
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
@@ -20,7 +21,6 @@ constexpr std::array<std::string_view, 4> kPortAddresses{"238", "338", "3F8", "2
 
 // Units names by unitsType 1 to 6; a type below 1 shows the first.
 constexpr std::array<int, 6> kUnitsMessages{120, 119, 118, 121, 122, 123};
-constexpr int kUnitsNameAttr = 4;
 
 bool InRange(int v, int lo, int hi) {
   return v >= lo && v <= hi;
@@ -112,7 +112,7 @@ void ConfigSummaryScreen(ConfigSession& session) {
   // Types above 6 have no name; the line then shows only its label.
   int units = s.unitsType < 1 ? 1 : s.unitsType;
   if (units <= static_cast<int>(kUnitsMessages.size()))
-    ShowMsgAttr(out, kUnitsMessages[units - 1], kUnitsNameAttr);
+    ShowMsgAttr(out, kUnitsMessages[units - 1], kMarkedAttr);
 }
 
 }  // namespace config

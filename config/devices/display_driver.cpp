@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/messages.h"
 #include "config/core/main_state.h"
@@ -30,9 +31,9 @@ constexpr PlacedMsg kPathScreen[] = {
 };
 
 void ErrorNotice(ConsoleSession& s, int message, int row, int col) {
-  s.console.curAttr = 4;
+  s.console.curAttr = kWarningAttr;
   ShowMsgAt(s, message, row, col);
-  s.console.curAttr = 15;
+  s.console.curAttr = kNormalAttr;
 }
 
 void WaitForKey(ConsoleState& console) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
 #include "config/console/message_ids.h"
@@ -19,7 +20,6 @@ namespace config {
 namespace {
 
 constexpr int kColourZeroMsg = 381;
-constexpr int kBlinkingWhite = 143;
 constexpr uint8_t kFullBlock = 219;
 
 struct ColourItem {
@@ -54,7 +54,7 @@ void DrawPaletteStrip(ConsoleSession& s) {
 void ShowColourSample(ConsoleSession& s, uint8_t c) {
   const int16_t savedAttr = s.console.curAttr;
   if (c == 0) {
-    ShowMsgAttr(s, kColourZeroMsg, kBlinkingWhite);
+    ShowMsgAttr(s, kColourZeroMsg, kColourZeroAttr);
   } else {
     s.console.curAttr = c;
     PutText(s.console, " <" + FormatInt(c, 3) + ">    ");

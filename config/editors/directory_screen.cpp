@@ -2,6 +2,7 @@
 // package, each stored so that a file name can follow it directly.
 #include <string>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/counted_string.h"
 #include "config/console/message_ids.h"
@@ -32,7 +33,6 @@ constexpr DirectoryItem kItems[] = {
 constexpr int kNotSet = 466;
 constexpr int kBlankOut = 425;
 constexpr int kTooLong = 143;
-constexpr int kErrorAttr = 4;
 constexpr size_t kLastTextColumn = 78;
 constexpr size_t kLeastEntryRoom = 20;
 
@@ -88,9 +88,9 @@ void EditPath(ConfigSession& s, DirectoryPath& path) {
     }
     ClearLine(s.console, 22);
     ClearLine(s.console, 23);
-    s.console.curAttr = kErrorAttr;
+    s.console.curAttr = kWarningAttr;
     ShowMsgAt(s, kTooLong, 21, 5);
-    s.console.curAttr = 15;
+    s.console.curAttr = kNormalAttr;
   }
 }
 

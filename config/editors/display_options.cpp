@@ -2,6 +2,7 @@
 // used for views.
 #include <cstdint>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
 #include "config/console/message_ids.h"
@@ -44,9 +45,9 @@ void DrawDisplayOptions(ConfigSession& s) {
   for (const SwitchItem& item : kSwitches) {
     ShowMsgAt(s, item.labelMsg, row++, 20);
     if (s.settings.*item.field) {
-      ShowMsgAttr(s, kOnMsg, 2);
+      ShowMsgAttr(s, kOnMsg, kOnAttr);
     } else {
-      ShowMsgAttr(s, kOffMsg, 4);
+      ShowMsgAttr(s, kOffMsg, kOffAttr);
     }
   }
   ShowMsgAt(s, 409, 16, 20);
@@ -82,7 +83,7 @@ void ViewTypeScreen(ConfigSession& s) {
     ShowMsgAt(s, 399, 4, 12);
     for (int line = 0; line < 3; ++line) {
       ShowMsgAt(s, 400 + line, 10 + line, 20);
-      if (s.settings.viewType == kViewTypeCodes[line]) ShowMsgAttr(s, kOnMsg, 11);
+      if (s.settings.viewType == kViewTypeCodes[line]) ShowMsgAttr(s, kOnMsg, kChosenAttr);
     }
     ShowMsgAt(s, kBackItem, 13, 18);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
 #include "config/console/message_ids.h"
@@ -21,7 +22,6 @@ namespace {
 
 namespace key = platform::key;
 
-constexpr int kValueAttr = 13;
 constexpr int kColourMsg = 477;
 constexpr int kCurrentCloseMsg = 462;
 
@@ -41,13 +41,13 @@ constexpr TypeItem kBorder{
 void ShowValue(ConfigSession& s, int16_t n) {
   s.console.curAttr = kValueAttr;
   ShowInt(s.console, n);
-  s.console.curAttr = 15;
+  s.console.curAttr = kNormalAttr;
 }
 
 void ShowLetter(ConfigSession& s, char c) {
   s.console.curAttr = kValueAttr;
   PutText(s.console, std::string(1, c));
-  s.console.curAttr = 15;
+  s.console.curAttr = kNormalAttr;
 }
 
 void DrawTypeLine(ConfigSession& s, int labelMsg, int row, char type, uint8_t colour) {
@@ -82,9 +82,9 @@ void DrawFillScreen(ConfigSession& s) {
 
   ShowMsgAt(s, 475, 14, 20);
   if (s.settings.lightSource) {
-    ShowMsgAttr(s, 132, 2);
+    ShowMsgAttr(s, 132, kOnAttr);
   } else {
-    ShowMsgAttr(s, 133, 4);
+    ShowMsgAttr(s, 133, kOffAttr);
   }
   ShowMsg(s, kValueEnd);
 

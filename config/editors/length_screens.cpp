@@ -1,6 +1,7 @@
 // The screens that edit lengths: drawing limits, grid and screen size.
 #include <initializer_list>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
 #include "config/console/message_ids.h"
@@ -70,9 +71,9 @@ void GridScreen(ConfigSession& s) {
     ShowLengthAt(s, 187, 7, 10, s.settings.gridSize);
     ShowMsgAt(s, 191, 8, 10);
     if (s.settings.snapGrid) {
-      ShowMsgAttr(s, 189, 2);
+      ShowMsgAttr(s, 189, kOnAttr);
     } else {
-      ShowMsgAttr(s, 190, 4);
+      ShowMsgAttr(s, 190, kOffAttr);
     }
     ShowLengthAt(s, 192, 9, 10, s.settings.tolerance);
     ShowMsgAt(s, kBackItem, 10, 8);

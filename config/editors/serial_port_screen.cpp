@@ -2,6 +2,7 @@
 // overview, four choice screens that build the code, and a confirmation.
 #include <span>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
@@ -15,9 +16,6 @@
 namespace config {
 
 namespace {
-
-// The device a step sets stands out from its title in attribute 4.
-constexpr int kDeviceNameAttr = 4;
 
 enum Device { kPointerDevice = 1, kPlotter = 2 };
 
@@ -78,7 +76,7 @@ void DrawOverview(ConfigSession& s) {
 int16_t AskSerialStep(ConfigSession& s, const SerialStep& step, Device device) {
   DrawFramedScreen(s);
   ShowMsgAt(s, step.titleMsg, 4, 10);
-  ShowMsgAttr(s, device == kPointerDevice ? 306 : 307, kDeviceNameAttr);
+  ShowMsgAttr(s, device == kPointerDevice ? 306 : 307, kMarkedAttr);
   ShowMsgAt(s, step.explanationMsg, 7, 2);
   for (int i = 0; i < step.part.choices; ++i) {
     ShowMsgAt(s, step.firstChoiceMsg + i, step.choiceRow + i, step.choiceCol);

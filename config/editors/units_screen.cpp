@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
 #include "config/console/message_ids.h"
@@ -32,8 +33,6 @@ constexpr UnitsName kUnitsNames[] = {
 };
 static_assert(std::size(kUnitsNames) == kUnitsFacts.size());
 
-constexpr int kOnAttr = 2;
-constexpr int kOffAttr = 4;
 constexpr int kLeaveItem = 9;
 
 void ShowSwitch(ConfigSession& s, int row, int label, bool on, int onMessage, int offMessage) {
@@ -57,9 +56,9 @@ void ShowUnitsType(ConfigSession& s) {
   if (s.settings.unitsType > kUnitsTypeBounds.high) {
     // No name for it: the number itself, in the colour of an error, so that
     // a hand-edited file is noticed and can be put right with item 1.
-    s.console.curAttr = kOffAttr;
+    s.console.curAttr = kWarningAttr;
     ShowInt(s.console, s.settings.unitsType);
-    s.console.curAttr = 15;
+    s.console.curAttr = kNormalAttr;
     return;
   }
   const UnitsName& name = kUnitsNames[std::max<int16_t>(s.settings.unitsType, 1) - 1];
@@ -82,7 +81,7 @@ void DrawUnitsScreen(ConfigSession& s) {
 
 void EditUnitsType(ConfigSession& s) {
   ShowMsgAt(s, kBlankLeadIn, 20, 4);
-  ShowMsgAttr(s, 277, 14);
+  ShowMsgAttr(s, 277, kHintAttr);
   AskIntInRange(s, 117, s.settings.unitsType, kUnitsTypeBounds.low, kUnitsTypeBounds.high);
   ApplyUnitsType(s.settings);
 }
