@@ -19,6 +19,9 @@ void MessageCatalogue::Reset() {
 
 namespace {
 
+constexpr int kProgramTitle = 363;
+constexpr int kVersionLine = 428;
+
 constexpr size_t kLineLength = 80;
 constexpr size_t kShownLength = 79;
 
@@ -106,9 +109,9 @@ void DrawFramedScreen(ConsoleSession& s) {
   console.curRow = 5;
   DrawDivider(console);
   console.curAttr = kTitleAttr;
-  ShowMsgAt(s, 363, 1, 17);
+  ShowMsgAt(s, kProgramTitle, 1, 17);
   console.curAttr = kNormalAttr;
-  ShowMsgAt(s, 428, 2, 35);
+  ShowMsgAt(s, kVersionLine, 2, 35);
 }
 
 void ShowMsgsAt(ConsoleSession& s, std::span<const PlacedMsg> lines) {

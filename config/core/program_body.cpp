@@ -24,6 +24,8 @@ namespace config {
 
 namespace {
 
+constexpr int kMainMenuChoicePrompt = 28;
+
 constexpr PlacedMsg kMainMenu[] = {
     {1, 4, 8},      // heading
     {2, 11, 20},    // 1 display driver
@@ -56,7 +58,7 @@ void MainMenu(ConfigSession& s) {
   DrawFramedScreen(s);
   ShowMsgsAt(s, kMainMenu);
   do {
-    ShowMsgAt(s, 28, 21, 10);
+    ShowMsgAt(s, kMainMenuChoicePrompt, 21, 10);
     ReadInteger(s.console, s.mainState.menuChoice);
   } while ((s.mainState.menuChoice < 1 || s.mainState.menuChoice > 8) && !s.console.escapePressed);
 }

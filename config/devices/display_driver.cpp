@@ -17,6 +17,17 @@ namespace config {
 
 namespace {
 
+constexpr int kInsertDriverDiskANotice = 491;
+constexpr int kInsertDriverDiskBNotice = 495;
+constexpr int kPressKeyWhenReadyPrompt = 490;
+constexpr int kNoDisplayDriversNotice = 22;
+constexpr int kNoDriversHereNotice = 489;
+constexpr int kConfigNotInDriverDirNotice = 492;
+constexpr int kInsertConfigDiskANotice = 493;
+constexpr int kInsertConfigDiskBNotice = 496;
+constexpr int kConfigInDriverDirNotice = 497;
+constexpr int kConfigStillMissingNotice = 494;
+
 constexpr std::string_view kDriverPattern = "*.SCN";
 
 // The description stands in record 3 of the 64-byte records: its length at
@@ -63,13 +74,13 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
       int drive = GetCurrentDrive();
       std::string prefix;
       if (drive == 0) {
-        ShowMsgAt(s, 491, 8, 5);
+        ShowMsgAt(s, kInsertDriverDiskANotice, 8, 5);
         prefix = "A:";
       } else if (drive == 1) {
-        ShowMsgAt(s, 495, 8, 5);
+        ShowMsgAt(s, kInsertDriverDiskBNotice, 8, 5);
         prefix = "B:";
       }
-      ShowMsgAt(s, 490, 10, 5);
+      ShowMsgAt(s, kPressKeyWhenReadyPrompt, 10, 5);
       WaitForKey(s.console);
       if (s.console.escapePressed) return false;
       if (SearchFor(s.deviceSearch, prefix, kDriverPattern)) {
@@ -77,7 +88,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
         return true;
       }
       DrawFramedScreen(s);
-      ErrorNotice(s, 22, 6, 5);
+      ErrorNotice(s, kNoDisplayDriversNotice, 6, 5);
     }
   }
 
@@ -86,8 +97,8 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
   DrawFramedScreen(s);
   if (word == "SMALL") {
     for (;;) {
-      ShowMsgAt(s, 489, 8, 5);
-      ShowMsgAt(s, 490, 10, 5);
+      ShowMsgAt(s, kNoDriversHereNotice, 8, 5);
+      ShowMsgAt(s, kPressKeyWhenReadyPrompt, 10, 5);
       WaitForKey(s.console);
       if (s.console.escapePressed) return false;
       if (SearchFor(s.deviceSearch, "A:", kDriverPattern)) {
@@ -95,7 +106,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
         return true;
       }
       DrawFramedScreen(s);
-      ErrorNotice(s, 22, 6, 5);
+      ErrorNotice(s, kNoDisplayDriversNotice, 6, 5);
     }
   }
   for (;;) {
@@ -105,7 +116,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
     foundPrefix = s.deviceSearch.driverPath.str();
     if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
     DrawFramedScreen(s);
-    ErrorNotice(s, 22, 6, 5);
+    ErrorNotice(s, kNoDisplayDriversNotice, 6, 5);
   }
 }
 
@@ -116,16 +127,20 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
 void RequireConfigFile(ConfigSession& s) {
   if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), "KVCONFIG.FIL")) return;
   DrawFramedScreen(s);
-  ShowMsgAt(s, 492, 8, 5);
+  ShowMsgAt(s, kConfigNotInDriverDirNotice, 8, 5);
   for (;;) {
     int drive = GetCurrentDrive();
-    ShowMsgAt(s, drive == 0 ? 493 : drive == 1 ? 496 : 497, 10, 5);
-    ShowMsgAt(s, 490, 12, 5);
+    ShowMsgAt(s,
+              drive == 0   ? kInsertConfigDiskANotice
+              : drive == 1 ? kInsertConfigDiskBNotice
+                           : kConfigInDriverDirNotice,
+              10, 5);
+    ShowMsgAt(s, kPressKeyWhenReadyPrompt, 12, 5);
     WaitForKey(s.console);
     if (s.console.escapePressed) return;
     if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), "kvconfig.fil")) return;
     DrawFramedScreen(s);
-    ErrorNotice(s, 494, 8, 5);
+    ErrorNotice(s, kConfigStillMissingNotice, 8, 5);
   }
 }
 

@@ -16,6 +16,8 @@ namespace config {
 
 namespace {
 
+constexpr int kWaitNotice = 385;
+
 // Refusal of a path that leaves no room for a file name behind it.
 constexpr int kPathTooLongMessage = 498;
 
@@ -207,7 +209,7 @@ void TakeFoundName(DeviceSearch& search) {
 
 void ShowWaitNotice(ConsoleSession& s, int row) {
   ShowMsgAt(s, kBlankLeadIn, row, 25);
-  ShowMsgAttr(s, 385, kWaitAttr);
+  ShowMsgAttr(s, kWaitNotice, kWaitAttr);
 }
 
 int ChooseFromList(ConfigSession& s, ListKind kind, int count) {

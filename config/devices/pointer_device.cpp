@@ -18,6 +18,14 @@ namespace config {
 
 namespace {
 
+constexpr int kVariantTitle = 39;
+constexpr int kVariantIntro = 40;
+constexpr int kVariantDeviceLabel = 41;
+constexpr int kVariantHeading = 42;
+constexpr int kVariantPrompt = 43;
+constexpr int kTabletScalePrompt = 392;
+constexpr int kInterruptLinePrompt = 56;
+
 constexpr std::string_view kListName = "MICE.PNS";
 constexpr int kLinesBeforeFirst = 1;
 constexpr int kLinesPerEntry = 26;
@@ -44,19 +52,19 @@ constexpr PlacedMsg kInterruptScreen[] = {
 int ChooseVariant(ConfigSession& s, int16_t variantCount) {
   ReadPointerVariantNames(s, variantCount);
   DrawFramedScreen(s);
-  ShowMsgAt(s, 39, 4, 20);
-  ShowMsgAt(s, 40, 6, 5);
-  ShowMsgAt(s, 41, 8, 20);
+  ShowMsgAt(s, kVariantTitle, 4, 20);
+  ShowMsgAt(s, kVariantIntro, 6, 5);
+  ShowMsgAt(s, kVariantDeviceLabel, 8, 20);
   WriteOut(s.settings.pointerName.view());
   for (int j = 1; j <= variantCount; ++j) {
-    ShowMsgAt(s, 42, 9 + j, 10);
+    ShowMsgAt(s, kVariantHeading, 9 + j, 10);
     WriteOutInt(j);
     WriteOut(") ");
     WriteOut(s.deviceSearch.listNames[static_cast<size_t>(j)].view());
   }
   int16_t n = 0;
   for (;;) {
-    ShowMsgAt(s, 43, 22, 5);
+    ShowMsgAt(s, kVariantPrompt, 22, 5);
     ReadInteger(s.console, n);
     if (n <= variantCount) break;
     ClearLine(s.console, 22);
@@ -79,7 +87,7 @@ void AskScale(ConfigSession& s) {
   if (!(scale >= kScaleAnswers.low && scale <= kScaleAnswers.high)) scale = kScaleOffered;
   int16_t n = 0;
   for (;;) {
-    ShowMsgAt(s, 392, 15, 5);
+    ShowMsgAt(s, kTabletScalePrompt, 15, 5);
     ShowInt(s.console, static_cast<int16_t>(std::trunc(scale)));
     ShowMsg(s, kNewValuePrompt);
     ReadInteger(s.console, n);
@@ -93,7 +101,7 @@ void AskScale(ConfigSession& s) {
 void AskInterrupt(ConfigSession& s) {
   int16_t n = 0;
   for (;;) {
-    ShowMsgAt(s, 56, 22, 5);
+    ShowMsgAt(s, kInterruptLinePrompt, 22, 5);
     ReadInteger(s.console, n);
     if (!s.console.escapePressed && !s.console.emptyEntry &&
         std::find(kInterruptAnswers.begin(), kInterruptAnswers.end(), n) !=

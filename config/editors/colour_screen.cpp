@@ -19,6 +19,8 @@ namespace config {
 
 namespace {
 
+constexpr int kColourTitle = 152;
+
 constexpr int kColourZeroMsg = 381;
 constexpr uint8_t kFullBlock = 219;
 
@@ -64,7 +66,7 @@ void ShowColourSample(ConsoleSession& s, uint8_t c) {
 
 void ColourScreen(ConfigSession& s) {
   DrawFramedScreen(s);
-  ShowMsgAt(s, 152, 4, 16);
+  ShowMsgAt(s, kColourTitle, 4, 16);
   for (;;) {
     for (const ColourItem& item : kColourItems) {
       ShowMsgAt(s, item.labelMsg, item.row, 5);

@@ -16,6 +16,10 @@ namespace config {
 
 namespace {
 
+constexpr int kDirectoryTitle = 138;
+constexpr int kDirectoryIntro = 139;
+constexpr int kCurrentPathLabel = 146;
+
 using DirectoryPath = CountedString<60>;
 
 struct DirectoryItem {
@@ -44,8 +48,8 @@ constexpr PlacedMsg kEntryLines[] = {
 
 void DrawDirectoryScreen(ConfigSession& s) {
   DrawFramedScreen(s);
-  ShowMsgAt(s, 138, 4, 14);
-  ShowMsgAt(s, 139, 7, 5);
+  ShowMsgAt(s, kDirectoryTitle, 4, 14);
+  ShowMsgAt(s, kDirectoryIntro, 7, 5);
   for (const DirectoryItem& item : kItems) {
     ShowMsgAt(s, item.labelMessage, item.row, 5);
     const DirectoryPath& path = s.settings.*item.path;
@@ -62,7 +66,7 @@ void DrawDirectoryScreen(ConfigSession& s) {
 // path leaves too little room there to see what is typed: the prompt then
 // goes on the row below, where a whole path fits.
 void ShowEntryPrompt(ConfigSession& s, const DirectoryPath& path) {
-  ShowMsgAt(s, 146, 22, 5);
+  ShowMsgAt(s, kCurrentPathLabel, 22, 5);
   PutTextIfAny(s.console, path.view());
   const size_t entryStart = s.console.curCol + MessageText(s.messages, kNewValuePrompt).size();
   if (entryStart + kLeastEntryRoom > kLastTextColumn) {

@@ -17,6 +17,10 @@ namespace config {
 
 namespace {
 
+constexpr int kKeyListsTitle = 127;
+constexpr int kPointerButtonsItem = 128;
+constexpr int kFunctionKeysItem = 135;
+
 namespace key = platform::key;
 
 struct CodeListLayout {
@@ -125,9 +129,9 @@ void EditCommandCodes(ConfigSession& s, std::span<CountedString<2>> table,
 void KeyAssignmentMenu(ConfigSession& s) {
   for (;;) {
     DrawFramedScreen(s);
-    ShowMsgAt(s, 127, 4, 5);
-    ShowMsgAt(s, 128, 9, 20);
-    ShowMsgAt(s, 135, 10, 20);
+    ShowMsgAt(s, kKeyListsTitle, 4, 5);
+    ShowMsgAt(s, kPointerButtonsItem, 9, 20);
+    ShowMsgAt(s, kFunctionKeysItem, 10, 20);
     ShowMsgAt(s, kBackItem, 11, 18);
     int16_t choice = AskChoice(s, 22, 5, 1, 3);
     ClearLine(s.console, 22);

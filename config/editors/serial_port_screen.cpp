@@ -17,6 +17,19 @@ namespace config {
 
 namespace {
 
+constexpr int kSerialTitle = 297;
+constexpr int kSerialIntro = 298;
+constexpr int kPointerPortLabel = 299;
+constexpr int kPlotterPortLabel = 300;
+constexpr int kSetPointerLineItem = 301;
+constexpr int kSetPlotterLineItem = 302;
+constexpr int kOfPointerText = 306;
+constexpr int kOfPlotterText = 307;
+constexpr int kNewLineHeading = 332;
+constexpr int kNewPointerLineLabel = 333;
+constexpr int kNewPlotterLineLabel = 334;
+constexpr int kKeepLinePrompt = 335;
+
 enum Device { kPointerDevice = 1, kPlotter = 2 };
 
 // One choice screen of the sequence, for one part of the code.
@@ -49,15 +62,15 @@ void WritePortThenParams(ConfigSession& s, std::span<const std::string> parts, i
 
 void DrawOverview(ConfigSession& s) {
   DrawFramedScreen(s);
-  ShowMsgAt(s, 297, 4, 6);
-  ShowMsgAt(s, 298, 6, 2);
+  ShowMsgAt(s, kSerialTitle, 4, 6);
+  ShowMsgAt(s, kSerialIntro, 6, 2);
 
-  ShowMsgAt(s, 299, 8, 2);
+  ShowMsgAt(s, kPointerPortLabel, 8, 2);
   const std::string pointerPort[] = {
       FormatString("COM ", 4), FormatInt(s.settings.pointerPort + 1, 1), FormatString("  ", 2)};
   WritePortThenParams(s, pointerPort, s.settings.pointerSerialParams);
 
-  ShowMsgAt(s, 300, 10, 2);
+  ShowMsgAt(s, kPlotterPortLabel, 10, 2);
   if (s.settings.plotterPort >= kFirstParallelPlotterPort) {
     WriteOut("LPT1:", 5);
   } else {
@@ -66,8 +79,8 @@ void DrawOverview(ConfigSession& s) {
     WritePortThenParams(s, plotterPort, s.settings.plotterSerialParams);
   }
 
-  ShowMsgAt(s, 301, 12, 10);
-  ShowMsgAt(s, 302, 13, 10);
+  ShowMsgAt(s, kSetPointerLineItem, 12, 10);
+  ShowMsgAt(s, kSetPlotterLineItem, 13, 10);
   ShowMsgAt(s, kBackItem, 14, 8);
 }
 
@@ -76,7 +89,7 @@ void DrawOverview(ConfigSession& s) {
 int16_t AskSerialStep(ConfigSession& s, const SerialStep& step, Device device) {
   DrawFramedScreen(s);
   ShowMsgAt(s, step.titleMsg, 4, 10);
-  ShowMsgAttr(s, device == kPointerDevice ? 306 : 307, kMarkedAttr);
+  ShowMsgAttr(s, device == kPointerDevice ? kOfPointerText : kOfPlotterText, kMarkedAttr);
   ShowMsgAt(s, step.explanationMsg, 7, 2);
   for (int i = 0; i < step.part.choices; ++i) {
     ShowMsgAt(s, step.firstChoiceMsg + i, step.choiceRow + i, step.choiceCol);
@@ -103,10 +116,10 @@ void SerialPortScreen(ConfigSession& s) {
     code = static_cast<int16_t>(code + AskSerialStep(s, step, device));
 
   DrawFramedScreen(s);
-  ShowMsgAt(s, 332, 7, 5);
-  ShowMsgAt(s, device == kPointerDevice ? 333 : 334, 8, 5);
+  ShowMsgAt(s, kNewLineHeading, 7, 5);
+  ShowMsgAt(s, device == kPointerDevice ? kNewPointerLineLabel : kNewPlotterLineLabel, 8, 5);
   ShowSerialParams(s, code);
-  ShowMsgAt(s, 335, 11, 5);
+  ShowMsgAt(s, kKeepLinePrompt, 11, 5);
   if (GetYesNo(s.console) == 'Y') {
     (device == kPointerDevice ? s.settings.pointerSerialParams : s.settings.plotterSerialParams) =
         code;
