@@ -36,9 +36,15 @@ constexpr uint64_t kDescriptionOffset = 128;
 constexpr size_t kRecordSize = 64;
 constexpr size_t kMaxDescription = 60;
 
+// The last line is the prompt: the path is typed right after it.
 constexpr PlacedMsg kPathScreen[] = {
-    {20, 4, 17},  {478, 8, 5},  {479, 9, 5},  {480, 10, 5}, {481, 11, 5}, {482, 13, 5},
-    {483, 14, 5}, {484, 16, 5}, {485, 17, 5}, {486, 18, 5}, {487, 19, 5}, {488, 21, 5},
+    {20, 4, 17},                               // title
+    {478, 8, 5},                               // no drivers found in the driver directory
+    {479, 9, 5},                               // how to give the directory, three lines
+    {480, 10, 5}, {481, 11, 5}, {482, 13, 5},  // Enter and Esc, two lines
+    {483, 14, 5}, {484, 16, 5},  // the other lists are looked for there too, three lines
+    {485, 17, 5}, {486, 18, 5}, {487, 19, 5},  // the longest path
+    {488, 21, 5},                              // prompt
 };
 
 void ErrorNotice(ConsoleSession& s, int message, int row, int col) {

@@ -32,21 +32,48 @@ constexpr int kLinesPerEntry = 26;
 // The 20 lines after an entry's six head lines hold ten name and value pairs.
 constexpr int kMaxVariants = 10;
 
+// The last line is the prompt: the path is typed right after it.
 constexpr PlacedMsg kPathScreen[] = {
-    {29, 4, 15}, {30, 6, 5}, {31, 8, 5}, {32, 9, 5}, {33, 10, 5},
+    {29, 4, 15},               // title
+    {30, 6, 5},                // the device list was not found
+    {31, 8, 5},                // how to give the directory, two lines
+    {32, 9, 5},  {33, 10, 5},  // prompt
 };
-constexpr PlacedMsg kSerialScreen[] = {{57, 4, 20}, {58, 6, 5}, {59, 8, 10}, {60, 9, 10}};
+constexpr PlacedMsg kSerialScreen[] = {
+    {57, 4, 20},  // title
+    {58, 6, 5},   // question
+    {59, 8, 10},  // 1 COM1
+    {60, 9, 10},  // 2 COM2
+};
 constexpr PlacedMsg kThreePortScreen[] = {
-    {57, 4, 20}, {58, 6, 5}, {59, 8, 10}, {60, 9, 10}, {430, 10, 10},
+    {57, 4, 20},    // title
+    {58, 6, 5},     // question
+    {59, 8, 10},    // 1 COM1
+    {60, 9, 10},    // 2 COM2
+    {430, 10, 10},  // 3 COM3
 };
 constexpr PlacedMsg kInterfaceScreen[] = {
-    {62, 4, 10}, {63, 6, 5}, {64, 8, 5}, {65, 9, 10}, {66, 10, 10},
+    {62, 4, 10},   // title
+    {63, 6, 5},    // the device plugs into a connector 2 to 5
+    {64, 8, 5},    // where the numbers stand
+    {65, 9, 10},   // 2, 3 on the first interface
+    {66, 10, 10},  // 4, 5 on the second
 };
+// Choices 1 to 4 in the order of the summary's port addresses.
 constexpr PlacedMsg kAddressScreen[] = {
-    {44, 4, 20}, {45, 6, 5}, {46, 8, 10}, {47, 9, 10}, {48, 10, 10}, {49, 11, 10},
+    {44, 4, 20},   // title
+    {45, 6, 5},    // question
+    {46, 8, 10},   // 1 238
+    {47, 9, 10},   // 2 338
+    {48, 10, 10},  // 3 3F8
+    {49, 11, 10},  // 4 2F8
 };
+// Below the address screen, whose lines stay.
 constexpr PlacedMsg kInterruptScreen[] = {
-    {51, 15, 10}, {52, 17, 5}, {53, 18, 5}, {54, 19, 10}, {55, 20, 10},
+    {51, 15, 10},  // question
+    {52, 17, 5},   // where to find the line
+    {53, 18, 5},   // the lines that can be used, two lines
+    {54, 19, 10}, {55, 20, 10},
 };
 
 int ChooseVariant(ConfigSession& s, int16_t variantCount) {

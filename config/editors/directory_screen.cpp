@@ -42,8 +42,12 @@ constexpr size_t kLeastEntryRoom = 20;
 
 // The entry help, after the choice prompt and the back line are blanked out.
 constexpr PlacedMsg kEntryLines[] = {
-    {kBlankOut, 12, 3}, {kBlankOut, 15, 5}, {kBlankOut, 16, 5}, {147, 14, 7}, {148, 15, 7},
-    {149, 16, 7},       {150, 17, 7},       {144, 19, 7},       {145, 20, 7},
+    {kBlankOut, 12, 3},                                            // over the back line
+    {kBlankOut, 15, 5},                                            // over row 15
+    {kBlankOut, 16, 5},                                            // over the choice prompt
+    {147, 14, 7},                                                  // how to type a path, four lines
+    {148, 15, 7},       {149, 16, 7}, {150, 17, 7}, {144, 19, 7},  // Enter alone clears the path
+    {145, 20, 7},                                                  // Esc keeps it
 };
 
 void DrawDirectoryScreen(ConfigSession& s) {

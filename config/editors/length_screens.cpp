@@ -58,7 +58,14 @@ void ShowLength(ConsoleSession& s, bool metric, float x) {
 
 void DrawingLimitsScreen(ConfigSession& s) {
   DrawFramedScreen(s);
-  ShowLines(s, {{285, 4, 10}, {286, 6, 5}, {287, 7, 5}, {288, 9, 5}, {289, 10, 5}, {290, 11, 5}});
+  ShowLines(s, {
+                   {285, 4, 10},  // title
+                   {286, 6, 5},   // what the limits are, two lines
+                   {287, 7, 5},
+                   {288, 9, 5},  // the unit lengths are shown in, two lines
+                   {289, 10, 5},
+                   {290, 11, 5},  // how to choose
+               });
   for (;;) {
     // Written over in place: the explanation above stays as drawn.
     ShowLengthAt(s, kLimitYItem, 14, 10, s.settings.yLimit);
@@ -116,15 +123,17 @@ void GridScreen(ConfigSession& s) {
 
 void ScreenSizeScreen(ConfigSession& s) {
   DrawFramedScreen(s);
-  ShowLines(s, {{84, 4, 13},
-                {85, 6, 5},
-                {86, 7, 5},
-                {87, 8, 5},
-                {88, 10, 5},
-                {89, 11, 5},
-                {90, 12, 5},
-                {91, 13, 5},
-                {92, 14, 5}});
+  ShowLines(s, {
+                   {84, 4, 13},  // title
+                   {85, 6, 5},   // what the screen size is, three lines
+                   {86, 7, 5},
+                   {87, 8, 5},
+                   {88, 10, 5},  // the unit lengths are shown in, two lines
+                   {89, 11, 5},
+                   {90, 12, 5},  // the bounds
+                   {91, 13, 5},  // how to choose
+                   {92, 14, 5},  // how to leave
+               });
   for (;;) {
     ShowLengthAt(s, kScreenYItem, 16, 10, s.settings.screenYMax);
     ShowLengthAt(s, kScreenXItem, 17, 10, s.settings.screenXMax);
