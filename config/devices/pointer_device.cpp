@@ -25,6 +25,9 @@ constexpr int kVariantHeading = 42;
 constexpr int kVariantPrompt = 43;
 constexpr int kTabletScalePrompt = 392;
 constexpr int kInterruptLinePrompt = 56;
+constexpr int kPortPrompt = 61;
+constexpr int kConnectorPrompt = 67;
+constexpr int kAddressPrompt = 50;
 
 constexpr std::string_view kListName = "MICE.PNS";
 constexpr int kLinesBeforeFirst = 1;
@@ -160,25 +163,25 @@ void AskTypeQuestions(ConfigSession& s) {
       settings.pointerPort = 0;
       DrawFramedScreen(s);
       ShowMsgsAt(s, kThreePortScreen);
-      settings.pointerPort = AskAnswer(s, 61, 12, kThreePortAnswers, 1);
+      settings.pointerPort = AskAnswer(s, kPortPrompt, 12, kThreePortAnswers, 1);
       AskScale(s);
       return;
     case PointerQuestions::kInterface:
       DrawFramedScreen(s);
       ShowMsgsAt(s, kInterfaceScreen);
-      settings.pointerPort = AskAnswer(s, 67, 12, kInterfaceAnswers, 0);
+      settings.pointerPort = AskAnswer(s, kConnectorPrompt, 12, kInterfaceAnswers, 0);
       return;
     case PointerQuestions::kAddressInterrupt:
       DrawFramedScreen(s);
       ShowMsgsAt(s, kAddressScreen);
-      settings.pointerSerialParams = AskAnswer(s, 50, 13, kAddressAnswers, 0);
+      settings.pointerSerialParams = AskAnswer(s, kAddressPrompt, 13, kAddressAnswers, 0);
       ShowMsgsAt(s, kInterruptScreen);
       AskInterrupt(s);
       return;
     case PointerQuestions::kSerialPort:
       DrawFramedScreen(s);
       ShowMsgsAt(s, kSerialScreen);
-      settings.pointerPort = AskAnswer(s, 61, 11, kSerialPortAnswers, 1);
+      settings.pointerPort = AskAnswer(s, kPortPrompt, 11, kSerialPortAnswers, 1);
       return;
   }
 }

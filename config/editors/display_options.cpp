@@ -22,6 +22,8 @@ constexpr int kArcSidesLine = 409;
 constexpr int kViewTypeLine = 413;
 constexpr int kArcSidesLabel = 270;
 constexpr int kViewTypeTitle = 399;
+// The three view type lines, oblique, isometric and flat, one after the other.
+constexpr int kFirstViewTypeLine = 400;
 
 constexpr int kOnMsg = 260;
 constexpr int kOffMsg = 261;
@@ -89,7 +91,7 @@ void ViewTypeScreen(ConfigSession& s) {
     DrawFramedScreen(s);
     ShowMsgAt(s, kViewTypeTitle, 4, 12);
     for (int line = 0; line < 3; ++line) {
-      ShowMsgAt(s, 400 + line, 10 + line, 20);
+      ShowMsgAt(s, kFirstViewTypeLine + line, 10 + line, 20);
       if (s.settings.viewType == kViewTypeCodes[line]) ShowMsgAttr(s, kOnMsg, kChosenAttr);
     }
     ShowMsgAt(s, kBackItem, 13, 18);

@@ -23,6 +23,8 @@ namespace {
 constexpr int kFillTitle = 445;
 constexpr int kPaletteItem = 446;
 constexpr int kPaletteChoices = 476;
+constexpr int kFillTypeItem = 447;
+constexpr int kBorderTypeItem = 448;
 constexpr int kDitherItem = 449;
 constexpr int kLightSourceItem = 475;
 constexpr int kLightSourceOn = 132;
@@ -82,8 +84,8 @@ void DrawFillScreen(ConfigSession& s) {
   ShowMsg(s, kValueEnd);
   ShowMsg(s, kPaletteChoices);
 
-  DrawTypeLine(s, 447, 11, s.settings.fillType, s.settings.fillColor);
-  DrawTypeLine(s, 448, 12, s.settings.borderType, s.settings.borderColor);
+  DrawTypeLine(s, kFillTypeItem, 11, s.settings.fillType, s.settings.fillColor);
+  DrawTypeLine(s, kBorderTypeItem, 12, s.settings.borderType, s.settings.borderColor);
 
   ShowMsgAt(s, kDitherItem, 13, 20);
   ShowValue(s, s.settings.ditherBlack);
