@@ -105,7 +105,7 @@ void ClearRowInterior(ConsoleState& console) {
 }
 
 void ClearLine(ConsoleState& console, int row) {
-  console.curRow = static_cast<int16_t>(row);
+  MoveTo(console, row, console.curCol);
   ClearRowInterior(console);
 }
 
@@ -119,7 +119,7 @@ void PutCell(ConsoleState& console, uint8_t ch) {
 void PutText(ConsoleState& console, std::string_view s) {
   for (char c : s) {
     PutCell(console, static_cast<uint8_t>(c));
-    ++console.curCol;
+    MoveBy(console, 1);
   }
 }
 
@@ -129,15 +129,15 @@ void PutTextIfAny(ConsoleState& console, std::string_view s) {
 
 void PutChar(ConsoleState& console, uint8_t ch) {
   PutCell(console, ch);
-  ++console.curCol;
+  MoveBy(console, 1);
   PlaceCursor(console);
 }
 
 void EraseLeft(ConsoleState& console) {
   if (console.curCol > 0) {
-    --console.curCol;
+    MoveBy(console, -1);
     PutChar(console, ' ');
-    --console.curCol;
+    MoveBy(console, -1);
   }
 }
 
@@ -221,7 +221,7 @@ class EntryEcho {
       : console_(console),
         start_(static_cast<int16_t>(std::min<int>(console.curCol, kLastTextColumn - 1))),
         room_(static_cast<size_t>(kLastTextColumn - start_)) {
-    console.curCol = start_;
+    MoveTo(console, console.curRow, start_);
   }
 
   void Added(const std::string& s) {
@@ -241,7 +241,7 @@ class EntryEcho {
 
  private:
   void ShowTail(const std::string& s) {
-    console_.curCol = start_;
+    MoveTo(console_, console_.curRow, start_);
     PutText(console_, std::string_view(s).substr(s.size() - room_));
     PlaceCursor(console_);
   }
