@@ -24,16 +24,19 @@ constexpr int kColourTitle = 152;
 constexpr int kColourZeroMsg = 381;
 constexpr uint8_t kFullBlock = 219;
 
+// Items 1 to 3: the colour, its line on the screen and its label in the
+// prompt.
 struct ColourItem {
   uint8_t Settings::*field;
-  int labelMsg, row;
+  int labelMsg;
+  int row;
   int promptLabel;
 };
 
 constexpr ColourItem kColourItems[] = {
-    {&Settings::cursorColor, 153, 9, 371},
-    {&Settings::symColor, 154, 10, 372},
-    {&Settings::lineColor, 155, 11, 373},
+    {.field = &Settings::cursorColor, .labelMsg = 153, .row = 9, .promptLabel = 371},
+    {.field = &Settings::symColor, .labelMsg = 154, .row = 10, .promptLabel = 372},
+    {.field = &Settings::lineColor, .labelMsg = 155, .row = 11, .promptLabel = 373},
 };
 
 void DrawPaletteStrip(ConsoleSession& s) {

@@ -37,11 +37,14 @@ struct SerialStep {
   int titleMsg;
   int explanationMsg;
   int firstChoiceMsg;  // choices on consecutive rows
-  int choiceRow, choiceCol;
+  int choiceRow;
+  int choiceCol;
   int promptRow;
   SerialCodePart part;
 };
 
+// Columns: title, explanation, first choice, choice row and column, prompt
+// row, the part of the code.
 constexpr SerialStep kSerialSteps[] = {
     {305, 308, 309, 9, 10, 16, kSerialCodeParts[0]},  // baud rate
     {316, 317, 318, 9, 10, 13, kSerialCodeParts[1]},  // parity
@@ -49,14 +52,10 @@ constexpr SerialStep kSerialSteps[] = {
     {327, 328, 329, 9, 20, 12, kSerialCodeParts[3]},  // data bits
 };
 
-// ShowSerialParams places its messages from the write position while the
-// port text went out at the hardware cursor, so the write position steps
-// past that text first.
+// ShowSerialParams places its messages from the write position, so the port
+// text before it goes out along the write position.
 void WritePortThenParams(ConfigSession& s, std::span<const std::string> parts, int16_t code) {
-  for (const std::string& part : parts) {
-    WriteOut(part);
-    MoveBy(s.console, static_cast<int>(part.size()));
-  }
+  for (const std::string& part : parts) WriteOutAlong(s.console, part);
   ShowSerialParams(s, code);
 }
 
