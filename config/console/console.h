@@ -16,8 +16,9 @@ namespace config {
 // screen buffer, is where standard output (WriteOut) goes on, like a
 // teletype; a cell write leaves it on its cell, and a screen moves it with
 // PlaceCursor (onto the write position) or PlaceCursorAt only. Standard
-// output never moves the write position: a screen that writes cells after
-// it steps the write position on itself.
+// output moves the write position only through WriteOutAlong, for cell
+// writes that go on behind it; otherwise a screen steps the write position
+// with MoveBy by as much as its layout says.
 struct ConsoleState {
   int16_t curRow = 0;
   int16_t curCol = 0;
