@@ -17,8 +17,7 @@ namespace {
 
 using platform::Screen;
 
-// Column 79 holds the frame of every framed screen.
-constexpr int kLastTextColumn = platform::kCols - 2;
+static_assert(kLastTextColumn == platform::kCols - 2);
 
 // The double-line box characters of code page 437 that frames are drawn in.
 constexpr uint8_t kBoxTopLeft = 201;

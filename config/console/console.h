@@ -27,6 +27,9 @@ struct ConsoleState {
   bool emptyEntry = false;
 };
 
+// Column 79 holds the frame of every framed screen: cell writes stop at 78.
+inline constexpr int kLastTextColumn = 78;
+
 // The write position.
 void MoveTo(ConsoleState& console, int row, int col);
 void MoveBy(ConsoleState& console, int cols);

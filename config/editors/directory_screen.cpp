@@ -37,7 +37,6 @@ constexpr DirectoryItem kItems[] = {
 constexpr int kNotSet = 466;
 constexpr int kBlankOut = 425;
 constexpr int kTooLong = 143;
-constexpr size_t kLastTextColumn = 78;
 constexpr size_t kLeastEntryRoom = 20;
 
 // The entry help, after the choice prompt and the back line are blanked out.
@@ -73,7 +72,7 @@ void ShowEntryPrompt(ConfigSession& s, const DirectoryPath& path) {
   ShowMsgAt(s, kCurrentPathLabel, 22, 5);
   PutTextIfAny(s.console, path.view());
   const size_t entryStart = s.console.curCol + MessageText(s.messages, kNewValuePrompt).size();
-  if (entryStart + kLeastEntryRoom > kLastTextColumn) {
+  if (entryStart + kLeastEntryRoom > static_cast<size_t>(kLastTextColumn)) {
     MoveTo(s.console, 23, 4);
   }
   ShowMsg(s, kNewValuePrompt);
