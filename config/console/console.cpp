@@ -17,8 +17,19 @@ namespace {
 
 using platform::Screen;
 
-// Column 79 holds the frame of every framed screen.
-constexpr int kLastTextColumn = platform::kCols - 2;
+static_assert(kLastTextColumn == platform::kCols - 2);
+
+// The double-line box characters of code page 437 that frames are drawn in.
+constexpr uint8_t kBoxTopLeft = 201;
+constexpr uint8_t kBoxTopRight = 187;
+constexpr uint8_t kBoxBottomLeft = 200;
+constexpr uint8_t kBoxBottomRight = 188;
+constexpr uint8_t kBoxHorizontal = 205;
+constexpr uint8_t kBoxVertical = 186;
+constexpr uint8_t kBoxTeeRight = 204;  // a divider's left end, branching right
+constexpr uint8_t kBoxTeeLeft = 185;   // a divider's right end, branching left
+// The character the clearing writes leave, shown as an empty cell.
+constexpr uint8_t kBlankCell = 0;
 namespace key = platform::key;
 
 // Interrupt 10h functions 02h and 09h.
@@ -38,13 +49,27 @@ bool IsDigit(int ch) {
 
 }  // namespace
 
+void MoveTo(ConsoleState& console, int row, int col) {
+  console.curRow = static_cast<int16_t>(row);
+  console.curCol = static_cast<int16_t>(col);
+}
+
+void MoveBy(ConsoleState& console, int cols) {
+  console.curCol = static_cast<int16_t>(console.curCol + cols);
+}
+
 void PlaceCursor(ConsoleState& console) {
   BiosSetCursor(console.curRow, console.curCol);
 }
 
+void PlaceCursorAt(ConsoleState& console, int row, int col) {
+  MoveTo(console, row, col);
+  PlaceCursor(console);
+}
+
 void ClearScreen(ConsoleState& console) {
   BiosSetCursor(0, 0);
-  BiosWrite(0, console.curAttr, platform::kRows * platform::kCols);
+  BiosWrite(kBlankCell, console.curAttr, platform::kRows * platform::kCols);
 }
 
 void DrawScreenBorder(ConsoleState& console) {
@@ -52,34 +77,34 @@ void DrawScreenBorder(ConsoleState& console) {
     BiosSetCursor(row, col);
     BiosWrite(ch, console.curAttr, count);
   };
-  at(0, 0, 201, 1);
-  at(0, 1, 205, 78);
-  at(0, 79, 187, 1);
+  at(0, 0, kBoxTopLeft, 1);
+  at(0, 1, kBoxHorizontal, 78);
+  at(0, 79, kBoxTopRight, 1);
   for (int row = 1; row <= 23; ++row) {
-    at(row, 0, 186, 1);
-    at(row, 79, 186, 1);
+    at(row, 0, kBoxVertical, 1);
+    at(row, 79, kBoxVertical, 1);
   }
-  at(24, 0, 200, 1);
-  at(24, 1, 205, 78);
-  at(24, 79, 188, 1);
+  at(24, 0, kBoxBottomLeft, 1);
+  at(24, 1, kBoxHorizontal, 78);
+  at(24, 79, kBoxBottomRight, 1);
 }
 
 void DrawDivider(ConsoleState& console) {
   BiosSetCursor(console.curRow, 0);
-  BiosWrite(204, console.curAttr, 1);
+  BiosWrite(kBoxTeeRight, console.curAttr, 1);
   BiosSetCursor(console.curRow, 1);
-  BiosWrite(205, console.curAttr, 78);
+  BiosWrite(kBoxHorizontal, console.curAttr, 78);
   BiosSetCursor(console.curRow, 79);
-  BiosWrite(185, console.curAttr, 1);
+  BiosWrite(kBoxTeeLeft, console.curAttr, 1);
 }
 
 void ClearRowInterior(ConsoleState& console) {
   BiosSetCursor(console.curRow, 1);
-  BiosWrite(0, 7, 78);
+  BiosWrite(kBlankCell, kClearedAttr, 78);
 }
 
 void ClearLine(ConsoleState& console, int row) {
-  console.curRow = static_cast<int16_t>(row);
+  MoveTo(console, row, console.curCol);
   ClearRowInterior(console);
 }
 
@@ -93,7 +118,7 @@ void PutCell(ConsoleState& console, uint8_t ch) {
 void PutText(ConsoleState& console, std::string_view s) {
   for (char c : s) {
     PutCell(console, static_cast<uint8_t>(c));
-    ++console.curCol;
+    MoveBy(console, 1);
   }
 }
 
@@ -103,15 +128,15 @@ void PutTextIfAny(ConsoleState& console, std::string_view s) {
 
 void PutChar(ConsoleState& console, uint8_t ch) {
   PutCell(console, ch);
-  ++console.curCol;
+  MoveBy(console, 1);
   PlaceCursor(console);
 }
 
 void EraseLeft(ConsoleState& console) {
   if (console.curCol > 0) {
-    --console.curCol;
+    MoveBy(console, -1);
     PutChar(console, ' ');
-    --console.curCol;
+    MoveBy(console, -1);
   }
 }
 
@@ -195,7 +220,7 @@ class EntryEcho {
       : console_(console),
         start_(static_cast<int16_t>(std::min<int>(console.curCol, kLastTextColumn - 1))),
         room_(static_cast<size_t>(kLastTextColumn - start_)) {
-    console.curCol = start_;
+    MoveTo(console, console.curRow, start_);
   }
 
   void Added(const std::string& s) {
@@ -215,7 +240,7 @@ class EntryEcho {
 
  private:
   void ShowTail(const std::string& s) {
-    console_.curCol = start_;
+    MoveTo(console_, console_.curRow, start_);
     PutText(console_, std::string_view(s).substr(s.size() - room_));
     PlaceCursor(console_);
   }

@@ -5,20 +5,41 @@
 #include <string>
 #include <string_view>
 
+#include "config/console/attributes.h"
 #include "config/console/counted_string.h"
 
 namespace config {
 
+// The screen has two positions. The write position (curRow, curCol) is where
+// the next cell write goes; PutText and PutChar advance it, and a screen
+// moves it with MoveTo or MoveBy only. The hardware cursor, kept by the
+// screen buffer, is where standard output (WriteOut) goes on, like a
+// teletype; a cell write leaves it on its cell, and a screen moves it with
+// PlaceCursor (onto the write position) or PlaceCursorAt only. Standard
+// output moves the write position only through WriteOutAlong, for cell
+// writes that go on behind it; otherwise a screen steps the write position
+// with MoveBy by as much as its layout says.
 struct ConsoleState {
   int16_t curRow = 0;
   int16_t curCol = 0;
-  int16_t curAttr = 15;
+  int16_t curAttr = kNormalAttr;
   bool escapePressed = false;
   bool emptyEntry = false;
 };
 
-// Screen output.
+// Column 79 holds the frame of every framed screen: cell writes stop at 78.
+inline constexpr int kLastTextColumn = 78;
+
+// The write position.
+void MoveTo(ConsoleState& console, int row, int col);
+void MoveBy(ConsoleState& console, int cols);
+
+// The hardware cursor: onto the write position, or with the write position
+// to (row, col).
 void PlaceCursor(ConsoleState& console);
+void PlaceCursorAt(ConsoleState& console, int row, int col);
+
+// Screen output.
 void ClearScreen(ConsoleState& console);
 void DrawScreenBorder(ConsoleState& console);
 void DrawDivider(ConsoleState& console);

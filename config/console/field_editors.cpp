@@ -13,6 +13,15 @@ namespace config {
 
 namespace {
 
+constexpr int kFieldLineLeadIn = 361;
+constexpr int kSmallestValueLabel = 350;
+constexpr int kLargestValueLabel = 351;
+constexpr int kAnyKeyPrompt = 103;
+constexpr int kRangePromptLeadIn = 365;
+constexpr int kRangeOpen = 367;
+constexpr int kRangeTo = 368;
+constexpr int kRangeCloseNewPrompt = 369;
+
 constexpr float kMillimetresPerInch = 25.4f;
 
 // Both suffixes are ten characters: the first replaces the label's last
@@ -22,7 +31,7 @@ constexpr std::string_view kSuffixInches = " In inches";
 
 // The lead-in of the field line at (22, 5): message 361, then the label.
 void ShowFieldLine(ConsoleSession& s, int label) {
-  ShowMsgAt(s, 361, 22, 5);
+  ShowMsgAt(s, kFieldLineLeadIn, 22, 5);
   ShowMsg(s, label);
 }
 
@@ -32,12 +41,12 @@ void ShowBounds(ConsoleSession& s, const std::string& lo, const std::string& hi)
   ClearLine(s.console, 20);
   ClearLine(s.console, 21);
   ClearLine(s.console, 22);
-  ShowMsgAt(s, 350, 20, 5);
+  ShowMsgAt(s, kSmallestValueLabel, 20, 5);
   WriteOut(lo);
-  ShowMsgAt(s, 351, 21, 5);
+  ShowMsgAt(s, kLargestValueLabel, 21, 5);
   WriteOut(hi);
   s.console.emptyEntry = true;
-  ShowMsgAt(s, 103, 22, 5);
+  ShowMsgAt(s, kAnyKeyPrompt, 22, 5);
   ReadKey();
   ClearLine(s.console, 20);
   ClearLine(s.console, 21);
@@ -51,15 +60,15 @@ void AskIntInRange(ConsoleSession& s, int label, int16_t& n, int16_t lo, int16_t
   // reaches n once it lies within the range.
   int16_t shown = n;
   do {
-    ShowMsgAt(s, 365, 23, 10);
+    ShowMsgAt(s, kRangePromptLeadIn, 23, 10);
     ShowMsg(s, label);
     ShowMsg(s, kValueSeparator);
     ShowInt(s.console, shown);
-    ShowMsg(s, 367);
+    ShowMsg(s, kRangeOpen);
     ShowInt(s.console, lo);
-    ShowMsg(s, 368);
+    ShowMsg(s, kRangeTo);
     ShowInt(s.console, hi);
-    ShowMsg(s, 369);
+    ShowMsg(s, kRangeCloseNewPrompt);
     int16_t t = 0;
     ReadInteger(s.console, t);
     if (!s.console.emptyEntry) shown = t;
@@ -76,7 +85,7 @@ void EditLength(ConsoleSession& s, bool metric, float& x, int label, float lo, f
   float shown = x * factor;
   ShowFieldLine(s, label);
   WriteOut(metric ? kSuffixMillimetres : kSuffixInches);
-  s.console.curCol = static_cast<int16_t>(s.console.curCol + 9);
+  MoveBy(s.console, 9);
   ShowMsg(s, kValueSeparator);
   ShowReal(s.console, shown);
   ShowMsg(s, kNewValuePrompt);

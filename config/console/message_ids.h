@@ -20,5 +20,10 @@ inline constexpr int kGoOnPrompt = 395;
 // Blanks before the wait notice, the display driver numbers and the units
 // type prompt.
 inline constexpr int kBlankLeadIn = 27;
+// The heading of the configuration summary and of the exit screen's list of
+// devices not yet configured.
+inline constexpr int kConfigurationHeading = 97;
+// The units type's label, in the summary and in the units screen's prompt.
+inline constexpr int kUnitsLabel = 117;
 
 }  // namespace config

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/console_session.h"
 #include "config/console/textforms.h"
@@ -17,6 +18,9 @@ void MessageCatalogue::Reset() {
 }
 
 namespace {
+
+constexpr int kProgramTitle = 363;
+constexpr int kVersionLine = 428;
 
 constexpr size_t kLineLength = 80;
 constexpr size_t kShownLength = 79;
@@ -93,21 +97,21 @@ void ShowMsgAt(ConsoleSession& s, int n, int row, int col) {
 void ShowMsgAttr(ConsoleSession& s, int n, int attr) {
   s.console.curAttr = static_cast<int16_t>(attr);
   ShowMsg(s, n);
-  s.console.curAttr = 15;
+  s.console.curAttr = kNormalAttr;
 }
 
 void DrawFramedScreen(ConsoleSession& s) {
   ConsoleState& console = s.console;
-  console.curAttr = 13;
+  console.curAttr = kFillAttr;
   ClearScreen(console);
-  console.curAttr = 12;
+  console.curAttr = kFrameAttr;
   DrawScreenBorder(console);
   console.curRow = 5;
   DrawDivider(console);
-  console.curAttr = 10;
-  ShowMsgAt(s, 363, 1, 17);
-  console.curAttr = 15;
-  ShowMsgAt(s, 428, 2, 35);
+  console.curAttr = kTitleAttr;
+  ShowMsgAt(s, kProgramTitle, 1, 17);
+  console.curAttr = kNormalAttr;
+  ShowMsgAt(s, kVersionLine, 2, 35);
 }
 
 void ShowMsgsAt(ConsoleSession& s, std::span<const PlacedMsg> lines) {

@@ -103,6 +103,11 @@ void WriteOutLn() {
   WriteOut("\r\n");
 }
 
+void WriteOutAlong(ConsoleState& console, std::string_view s) {
+  WriteOut(s);
+  MoveBy(console, static_cast<int>(s.size()));
+}
+
 namespace {
 
 void PutNonBlank(ConsoleState& console, const std::string& text) {

@@ -28,6 +28,9 @@ void WriteOutInt(long n, int width = 14);
 void WriteOutReal(float x, int width, int decimals);
 // A line end (CR LF).
 void WriteOutLn();
+// Standard output that cell writes go on behind, on the same row: the write
+// position steps past the text as if it had gone into the cells.
+void WriteOutAlong(ConsoleState& console, std::string_view s);
 
 // Numbers into the cells at the console position, blanks left out.
 void ShowInt(ConsoleState& console, int16_t n);

@@ -2,7 +2,9 @@
 
 #include <array>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/core/main_state.h"
 #include "config/core/summary_screen.h"
@@ -15,6 +17,11 @@
 namespace config {
 
 namespace {
+
+constexpr int kNotConfiguredHeading = 98;
+constexpr int kSavePrompt = 124;
+constexpr int kSavingNotice = 125;
+constexpr int kLeaveUnsavedPrompt = 126;
 
 struct MissingDevice {
   bool Settings::*chosen;
@@ -35,8 +42,8 @@ constexpr int kLauncherLinesTooLong = 905;
 
 void IncompleteConfigurationScreen(ConfigSession& s) {
   DrawFramedScreen(s);
-  ShowMsgAt(s, 97, 4, 10);
-  ShowMsgAt(s, 98, 7, 2);
+  ShowMsgAt(s, kConfigurationHeading, 4, 10);
+  ShowMsgAt(s, kNotConfiguredHeading, 7, 2);
   for (const MissingDevice& device : kMissingDevices) {
     if (!(s.settings.*device.chosen)) ShowMsgAt(s, device.message, device.row, 10);
   }
@@ -73,18 +80,18 @@ void ExitScreen(ConfigSession& s) {
   if (!LauncherLinesFit(s.settings)) {
     s.console.curRow = 21;
     s.console.curCol = 2;
-    ShowMsgAttr(s, kLauncherLinesTooLong, 4);
+    ShowMsgAttr(s, kLauncherLinesTooLong, kWarningAttr);
   }
 
-  ShowMsgAt(s, 124, 22, 2);
+  ShowMsgAt(s, kSavePrompt, 22, 2);
   if (GetYesNo(s.console) == 'Y') {
-    ShowMsgAt(s, 125, 22, 2);
+    ShowMsgAt(s, kSavingNotice, 22, 2);
     SaveKeepingOtherChanges(s);
     s.mainState.quitRequested = true;
   }
   if (!s.mainState.quitRequested) {
     ClearLine(s.console, 22);
-    ShowMsgAt(s, 126, 22, 2);
+    ShowMsgAt(s, kLeaveUnsavedPrompt, 22, 2);
     if (GetYesNo(s.console) == 'Y') s.mainState.quitRequested = true;
   }
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
@@ -25,6 +26,8 @@
 namespace config {
 
 namespace {
+
+constexpr int kMainMenuChoicePrompt = 28;
 
 constexpr PlacedMsg kMainMenu[] = {
     {1, 4, 8},      // heading
@@ -58,7 +61,7 @@ void MainMenu(ConfigSession& s) {
   DrawFramedScreen(s);
   ShowMsgsAt(s, kMainMenu);
   do {
-    ShowMsgAt(s, 28, 21, 10);
+    ShowMsgAt(s, kMainMenuChoicePrompt, 21, 10);
     ReadInteger(s.console, s.mainState.menuChoice);
   } while ((s.mainState.menuChoice < 1 || s.mainState.menuChoice > 8) && !s.console.escapePressed);
 }
@@ -102,7 +105,7 @@ int RunConfig(ConfigSession& s) {
       kDispatch[s.mainState.menuChoice](s);
     }
     if (s.mainState.quitRequested) {
-      s.console.curAttr = 15;
+      s.console.curAttr = kNormalAttr;
       ClearScreen(s.console);
       return 0;
     }

@@ -13,9 +13,16 @@ namespace config {
 namespace {
 
 constexpr PlacedMsg kMenuLines[] = {
-    {10, 4, 12},  // heading
-    {11, 10, 20},  {12, 11, 20},  {13, 12, 20},  {14, 13, 20}, {15, 14, 20},
-    {130, 15, 20}, {443, 16, 20}, {444, 17, 20}, {18, 18, 18},  // 9, back
+    {10, 4, 12},    // heading
+    {11, 10, 20},   // 1 function key and pointer button codes
+    {12, 11, 20},   // 2 directories
+    {13, 12, 20},   // 3 colours
+    {14, 13, 20},   // 4 units, numbers and drawing limits
+    {15, 14, 20},   // 5 grid, snap and tolerance
+    {130, 15, 20},  // 6 serial ports
+    {443, 16, 20},  // 7 fill, border, dither and light source
+    {444, 17, 20},  // 8 display options and view type
+    {18, 18, 18},   // 9 back
 };
 
 constexpr int kBackChoice = 9;

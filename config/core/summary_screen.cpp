@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string_view>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
+#include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
 #include "config/editors/serial_params.h"
@@ -14,13 +16,29 @@ namespace config {
 
 namespace {
 
+constexpr int kPlotterLabel = 106;
+constexpr int kPlotterSerialPortLabel = 107;
+constexpr int kPlotterParallelPortLabel = 109;
+constexpr int kPlotterLineLabel = 108;
+constexpr int kPointerLabel = 110;
+constexpr int kVariantLabel = 111;
+constexpr int kConnectorLabel = 116;
+constexpr int kPortAddressLabel = 112;
+constexpr int kInterruptLineLabel = 113;
+constexpr int kPointerSerialPortLabel = 114;
+constexpr int kPointerOtherPortLabel = 431;
+constexpr int kPointerLineLabel = 115;
+constexpr int kScaleLabel = 429;
+constexpr int kDisplayLabel = 102;
+constexpr int kPrinterLabel = 458;
+constexpr int kNoPrinterText = 467;
+
 // Port addresses of pointer type 50 by the index held in its serial
 // parameters; an index below 1 shows the first.
 constexpr std::array<std::string_view, 4> kPortAddresses{"238", "338", "3F8", "2F8"};
 
 // Units names by unitsType 1 to 6; a type below 1 shows the first.
 constexpr std::array<int, 6> kUnitsMessages{120, 119, 118, 121, 122, 123};
-constexpr int kUnitsNameAttr = 4;
 
 bool InRange(int v, int lo, int hi) {
   return v >= lo && v <= hi;
@@ -37,56 +55,56 @@ long WholePart(float x) {
 }
 
 void ShowPlotter(ConsoleSession& out, const Settings& s) {
-  ShowMsgAt(out, 106, 8, 5);
+  ShowMsgAt(out, kPlotterLabel, 8, 5);
   WriteOut(s.plotterName.view());
   if (s.plotterInterface <= 0 || s.plotterName == "NO PLOTTER") return;
   if (s.plotterPort < 2) {
-    ShowMsgAt(out, 107, 9, 15);
+    ShowMsgAt(out, kPlotterSerialPortLabel, 9, 15);
     WriteOutInt(static_cast<long>(s.plotterPort) + 1, 1);
   } else {
-    ShowMsgAt(out, 109, 9, 15);
+    ShowMsgAt(out, kPlotterParallelPortLabel, 9, 15);
     WriteOutInt(static_cast<long>(s.plotterPort) - 1, 1);
   }
-  ShowMsgAt(out, 108, 10, 15);
+  ShowMsgAt(out, kPlotterLineLabel, 10, 15);
   ShowSerialParams(out, s.plotterSerialParams);
 }
 
 void ShowPointer(ConsoleSession& out, const Settings& s) {
-  ShowMsgAt(out, 110, 12, 5);
+  ShowMsgAt(out, kPointerLabel, 12, 5);
   WriteOut(s.pointerName.view());
   const int type = s.pointerType;
   if (type <= 0) return;
   if (InRange(type, 1, 40)) {
-    ShowMsgAt(out, 111, 13, 15);
+    ShowMsgAt(out, kVariantLabel, 13, 15);
     WriteOut(s.pointerVariantName.view());
   }
   if (InRange(type, 71, 79) || InRange(type, 81, 100)) {
     if (type != 75 && type != 81) {
-      ShowMsgAt(out, 116, 13, 15);
+      ShowMsgAt(out, kConnectorLabel, 13, 15);
       WriteOutInt(s.pointerPort, 1);
     }
     return;
   }
   if (type == 50) {
-    ShowMsgAt(out, 112, 14, 15);
+    ShowMsgAt(out, kPortAddressLabel, 14, 15);
     // Indexes above 4 have no address; the line then shows only its label.
     int index = s.pointerSerialParams < 1 ? 1 : s.pointerSerialParams;
     if (index <= static_cast<int>(kPortAddresses.size())) WriteOut(kPortAddresses[index - 1]);
-    ShowMsgAt(out, 113, 15, 15);
+    ShowMsgAt(out, kInterruptLineLabel, 15, 15);
     WriteOutInt(s.pointerPort, 1);
     return;
   }
   if (s.pointerPort < 2) {
-    ShowMsgAt(out, 114, 14, 15);
+    ShowMsgAt(out, kPointerSerialPortLabel, 14, 15);
     WriteOutInt(static_cast<long>(s.pointerPort) + 1, 1);
   } else {
-    ShowMsgAt(out, 431, 14, 15);
+    ShowMsgAt(out, kPointerOtherPortLabel, 14, 15);
   }
   if (type != 80) {
-    ShowMsgAt(out, 115, 15, 15);
+    ShowMsgAt(out, kPointerLineLabel, 15, 15);
     ShowSerialParams(out, s.pointerSerialParams);
   } else {
-    ShowMsgAt(out, 429, 15, 15);
+    ShowMsgAt(out, kScaleLabel, 15, 15);
     WriteOutInt(WholePart(s.pointerScale), 2);
   }
 }
@@ -97,22 +115,22 @@ void ConfigSummaryScreen(ConfigSession& session) {
   ConsoleSession& out = session;
   const Settings& s = session.settings;
   DrawFramedScreen(out);
-  ShowMsgAt(out, 97, 4, 10);
-  ShowMsgAt(out, 102, 6, 5);
+  ShowMsgAt(out, kConfigurationHeading, 4, 10);
+  ShowMsgAt(out, kDisplayLabel, 6, 5);
   WriteOut(s.displayDriver.view());
   ShowPlotter(out, s);
   ShowPointer(out, s);
-  ShowMsgAt(out, 458, 17, 5);
+  ShowMsgAt(out, kPrinterLabel, 17, 5);
   if (s.printerName.empty()) {
-    ShowMsg(out, 467);
+    ShowMsg(out, kNoPrinterText);
   } else {
     WriteOut(s.printerName.view());
   }
-  ShowMsgAt(out, 117, 20, 5);
+  ShowMsgAt(out, kUnitsLabel, 20, 5);
   // Types above 6 have no name; the line then shows only its label.
   int units = s.unitsType < 1 ? 1 : s.unitsType;
   if (units <= static_cast<int>(kUnitsMessages.size()))
-    ShowMsgAttr(out, kUnitsMessages[units - 1], kUnitsNameAttr);
+    ShowMsgAttr(out, kUnitsMessages[units - 1], kMarkedAttr);
 }
 
 }  // namespace config

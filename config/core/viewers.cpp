@@ -13,6 +13,8 @@ namespace config {
 
 namespace {
 
+constexpr int kNotFoundInsertDiskNotice = 397;
+
 constexpr int kLinesPerPage = 21;
 constexpr size_t kLineLength = 80;
 
@@ -20,7 +22,7 @@ constexpr size_t kLineLength = 80;
 // not found; true when the user wants it.
 bool AskForDriveA(ConfigSession& s, bool echoKey) {
   ClearLine(s.console, 21);
-  ShowMsgAt(s, 397, 21, 10);
+  ShowMsgAt(s, kNotFoundInsertDiskNotice, 21, 10);
   ShowMsgAt(s, kGoOnPrompt, 23, 17);
   if (echoKey) {
     int ch = 0;

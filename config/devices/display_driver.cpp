@@ -2,6 +2,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/messages.h"
 #include "config/core/main_state.h"
@@ -16,6 +17,17 @@ namespace config {
 
 namespace {
 
+constexpr int kInsertDriverDiskANotice = 491;
+constexpr int kInsertDriverDiskBNotice = 495;
+constexpr int kPressKeyWhenReadyPrompt = 490;
+constexpr int kNoDisplayDriversNotice = 22;
+constexpr int kNoDriversHereNotice = 489;
+constexpr int kConfigNotInDriverDirNotice = 492;
+constexpr int kInsertConfigDiskANotice = 493;
+constexpr int kInsertConfigDiskBNotice = 496;
+constexpr int kConfigInDriverDirNotice = 497;
+constexpr int kConfigStillMissingNotice = 494;
+
 constexpr std::string_view kDriverPattern = "*.SCN";
 
 // The description stands in record 3 of the 64-byte records: its length at
@@ -24,15 +36,21 @@ constexpr uint64_t kDescriptionOffset = 128;
 constexpr size_t kRecordSize = 64;
 constexpr size_t kMaxDescription = 60;
 
+// The last line is the prompt: the path is typed right after it.
 constexpr PlacedMsg kPathScreen[] = {
-    {20, 4, 17},  {478, 8, 5},  {479, 9, 5},  {480, 10, 5}, {481, 11, 5}, {482, 13, 5},
-    {483, 14, 5}, {484, 16, 5}, {485, 17, 5}, {486, 18, 5}, {487, 19, 5}, {488, 21, 5},
+    {20, 4, 17},                               // title
+    {478, 8, 5},                               // no drivers found in the driver directory
+    {479, 9, 5},                               // how to give the directory, three lines
+    {480, 10, 5}, {481, 11, 5}, {482, 13, 5},  // Enter and Esc, two lines
+    {483, 14, 5}, {484, 16, 5},  // the other lists are looked for there too, three lines
+    {485, 17, 5}, {486, 18, 5}, {487, 19, 5},  // the longest path
+    {488, 21, 5},                              // prompt
 };
 
 void ErrorNotice(ConsoleSession& s, int message, int row, int col) {
-  s.console.curAttr = 4;
+  s.console.curAttr = kWarningAttr;
   ShowMsgAt(s, message, row, col);
-  s.console.curAttr = 15;
+  s.console.curAttr = kNormalAttr;
 }
 
 void WaitForKey(ConsoleState& console) {
@@ -62,13 +80,13 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
       int drive = GetCurrentDrive();
       std::string prefix;
       if (drive == 0) {
-        ShowMsgAt(s, 491, 8, 5);
+        ShowMsgAt(s, kInsertDriverDiskANotice, 8, 5);
         prefix = "A:";
       } else if (drive == 1) {
-        ShowMsgAt(s, 495, 8, 5);
+        ShowMsgAt(s, kInsertDriverDiskBNotice, 8, 5);
         prefix = "B:";
       }
-      ShowMsgAt(s, 490, 10, 5);
+      ShowMsgAt(s, kPressKeyWhenReadyPrompt, 10, 5);
       WaitForKey(s.console);
       if (s.console.escapePressed) return false;
       if (SearchFor(s.deviceSearch, prefix, kDriverPattern)) {
@@ -76,7 +94,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
         return true;
       }
       DrawFramedScreen(s);
-      ErrorNotice(s, 22, 6, 5);
+      ErrorNotice(s, kNoDisplayDriversNotice, 6, 5);
     }
   }
 
@@ -85,8 +103,8 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
   DrawFramedScreen(s);
   if (word == "SMALL") {
     for (;;) {
-      ShowMsgAt(s, 489, 8, 5);
-      ShowMsgAt(s, 490, 10, 5);
+      ShowMsgAt(s, kNoDriversHereNotice, 8, 5);
+      ShowMsgAt(s, kPressKeyWhenReadyPrompt, 10, 5);
       WaitForKey(s.console);
       if (s.console.escapePressed) return false;
       if (SearchFor(s.deviceSearch, "A:", kDriverPattern)) {
@@ -94,7 +112,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
         return true;
       }
       DrawFramedScreen(s);
-      ErrorNotice(s, 22, 6, 5);
+      ErrorNotice(s, kNoDisplayDriversNotice, 6, 5);
     }
   }
   for (;;) {
@@ -104,7 +122,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
     foundPrefix = s.deviceSearch.driverPath.str();
     if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
     DrawFramedScreen(s);
-    ErrorNotice(s, 22, 6, 5);
+    ErrorNotice(s, kNoDisplayDriversNotice, 6, 5);
   }
 }
 
@@ -115,16 +133,20 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
 void RequireConfigFile(ConfigSession& s) {
   if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), "KVCONFIG.FIL")) return;
   DrawFramedScreen(s);
-  ShowMsgAt(s, 492, 8, 5);
+  ShowMsgAt(s, kConfigNotInDriverDirNotice, 8, 5);
   for (;;) {
     int drive = GetCurrentDrive();
-    ShowMsgAt(s, drive == 0 ? 493 : drive == 1 ? 496 : 497, 10, 5);
-    ShowMsgAt(s, 490, 12, 5);
+    ShowMsgAt(s,
+              drive == 0   ? kInsertConfigDiskANotice
+              : drive == 1 ? kInsertConfigDiskBNotice
+                           : kConfigInDriverDirNotice,
+              10, 5);
+    ShowMsgAt(s, kPressKeyWhenReadyPrompt, 12, 5);
     WaitForKey(s.console);
     if (s.console.escapePressed) return;
     if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), "kvconfig.fil")) return;
     DrawFramedScreen(s);
-    ErrorNotice(s, 494, 8, 5);
+    ErrorNotice(s, kConfigStillMissingNotice, 8, 5);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
@@ -14,6 +15,8 @@
 namespace config {
 
 namespace {
+
+constexpr int kWaitNotice = 385;
 
 // Refusal of a path that leaves no room for a file name behind it.
 constexpr int kPathTooLongMessage = 498;
@@ -168,9 +171,9 @@ void ReadDriverPath(ConsoleSession& s, CountedString<60>& path) {
     EraseTyped(s.console, row, col);
     int noticeRow = row < 23 ? row + 1 : row - 1;
     ClearLine(s.console, noticeRow);
-    s.console.curAttr = 4;
+    s.console.curAttr = kWarningAttr;
     ShowMsgAt(s, kPathTooLongMessage, noticeRow, 5);
-    s.console.curAttr = 15;
+    s.console.curAttr = kNormalAttr;
     s.console.curRow = static_cast<int16_t>(row);
     s.console.curCol = static_cast<int16_t>(col);
     PlaceCursor(s.console);
@@ -210,7 +213,7 @@ void EndSearch(DeviceSearch& search) {
 
 void ShowWaitNotice(ConsoleSession& s, int row) {
   ShowMsgAt(s, kBlankLeadIn, row, 25);
-  ShowMsgAttr(s, 385, 142);
+  ShowMsgAttr(s, kWaitNotice, kWaitAttr);
 }
 
 int ChooseFromList(ConfigSession& s, ListKind kind, int count) {

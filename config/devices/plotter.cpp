@@ -21,11 +21,21 @@ constexpr int kMaxPairs = 10;
 
 // The last line is the prompt: the path is typed right after it.
 constexpr PlacedMsg kPathScreen[] = {
-    {68, 4, 24}, {69, 6, 5}, {70, 8, 5}, {71, 9, 5}, {72, 10, 5},
+    {68, 4, 24},               // title
+    {69, 6, 5},                // the plotter list was not found
+    {70, 8, 5},                // how to give the directory, two lines
+    {71, 9, 5},  {72, 10, 5},  // prompt
 };
 
+// Choices 1 to 5 in port order.
 constexpr PlacedMsg kPortScreen[] = {
-    {78, 4, 24}, {79, 6, 5}, {80, 8, 10}, {81, 9, 10}, {82, 10, 10}, {388, 11, 10}, {389, 12, 10},
+    {78, 4, 24},    // title
+    {79, 6, 5},     // question
+    {80, 8, 10},    // 1 COM1
+    {81, 9, 10},    // 2 COM2
+    {82, 10, 10},   // 3 LPT1
+    {388, 11, 10},  // 4 LPT2
+    {389, 12, 10},  // 5 LPT3
 };
 constexpr int kPortPrompt = 83;
 

@@ -18,45 +18,83 @@ namespace config {
 
 namespace {
 
+constexpr int kVariantTitle = 39;
+constexpr int kVariantIntro = 40;
+constexpr int kVariantDeviceLabel = 41;
+constexpr int kVariantHeading = 42;
+constexpr int kVariantPrompt = 43;
+constexpr int kTabletScalePrompt = 392;
+constexpr int kInterruptLinePrompt = 56;
+constexpr int kPortPrompt = 61;
+constexpr int kConnectorPrompt = 67;
+constexpr int kAddressPrompt = 50;
+
 constexpr std::string_view kListName = "MICE.PNS";
 constexpr int kLinesBeforeFirst = 1;
 constexpr int kLinesPerEntry = 26;
 // The 20 lines after an entry's six head lines hold ten name and value pairs.
 constexpr int kMaxVariants = 10;
 
+// The last line is the prompt: the path is typed right after it.
 constexpr PlacedMsg kPathScreen[] = {
-    {29, 4, 15}, {30, 6, 5}, {31, 8, 5}, {32, 9, 5}, {33, 10, 5},
+    {29, 4, 15},               // title
+    {30, 6, 5},                // the device list was not found
+    {31, 8, 5},                // how to give the directory, two lines
+    {32, 9, 5},  {33, 10, 5},  // prompt
 };
-constexpr PlacedMsg kSerialScreen[] = {{57, 4, 20}, {58, 6, 5}, {59, 8, 10}, {60, 9, 10}};
+constexpr PlacedMsg kSerialScreen[] = {
+    {57, 4, 20},  // title
+    {58, 6, 5},   // question
+    {59, 8, 10},  // 1 COM1
+    {60, 9, 10},  // 2 COM2
+};
 constexpr PlacedMsg kThreePortScreen[] = {
-    {57, 4, 20}, {58, 6, 5}, {59, 8, 10}, {60, 9, 10}, {430, 10, 10},
+    {57, 4, 20},    // title
+    {58, 6, 5},     // question
+    {59, 8, 10},    // 1 COM1
+    {60, 9, 10},    // 2 COM2
+    {430, 10, 10},  // 3 COM3
 };
 constexpr PlacedMsg kInterfaceScreen[] = {
-    {62, 4, 10}, {63, 6, 5}, {64, 8, 5}, {65, 9, 10}, {66, 10, 10},
+    {62, 4, 10},   // title
+    {63, 6, 5},    // the device plugs into a connector 2 to 5
+    {64, 8, 5},    // where the numbers stand
+    {65, 9, 10},   // 2, 3 on the first interface
+    {66, 10, 10},  // 4, 5 on the second
 };
+// Choices 1 to 4 in the order of the summary's port addresses.
 constexpr PlacedMsg kAddressScreen[] = {
-    {44, 4, 20}, {45, 6, 5}, {46, 8, 10}, {47, 9, 10}, {48, 10, 10}, {49, 11, 10},
+    {44, 4, 20},   // title
+    {45, 6, 5},    // question
+    {46, 8, 10},   // 1 238
+    {47, 9, 10},   // 2 338
+    {48, 10, 10},  // 3 3F8
+    {49, 11, 10},  // 4 2F8
 };
+// Below the address screen, whose lines stay.
 constexpr PlacedMsg kInterruptScreen[] = {
-    {51, 15, 10}, {52, 17, 5}, {53, 18, 5}, {54, 19, 10}, {55, 20, 10},
+    {51, 15, 10},  // question
+    {52, 17, 5},   // where to find the line
+    {53, 18, 5},   // the lines that can be used, two lines
+    {54, 19, 10}, {55, 20, 10},
 };
 
 int ChooseVariant(ConfigSession& s, int16_t variantCount) {
   ReadPointerVariantNames(s, variantCount);
   DrawFramedScreen(s);
-  ShowMsgAt(s, 39, 4, 20);
-  ShowMsgAt(s, 40, 6, 5);
-  ShowMsgAt(s, 41, 8, 20);
+  ShowMsgAt(s, kVariantTitle, 4, 20);
+  ShowMsgAt(s, kVariantIntro, 6, 5);
+  ShowMsgAt(s, kVariantDeviceLabel, 8, 20);
   WriteOut(s.settings.pointerName.view());
   for (int j = 1; j <= variantCount; ++j) {
-    ShowMsgAt(s, 42, 9 + j, 10);
+    ShowMsgAt(s, kVariantHeading, 9 + j, 10);
     WriteOutInt(j);
     WriteOut(") ");
     WriteOut(s.deviceSearch.listNames[static_cast<size_t>(j)].view());
   }
   int16_t n = 0;
   for (;;) {
-    ShowMsgAt(s, 43, 22, 5);
+    ShowMsgAt(s, kVariantPrompt, 22, 5);
     ReadInteger(s.console, n);
     if (n <= variantCount) break;
     ClearLine(s.console, 22);
@@ -79,7 +117,7 @@ void AskScale(ConfigSession& s) {
   if (!(scale >= kScaleAnswers.low && scale <= kScaleAnswers.high)) scale = kScaleOffered;
   int16_t n = 0;
   for (;;) {
-    ShowMsgAt(s, 392, 15, 5);
+    ShowMsgAt(s, kTabletScalePrompt, 15, 5);
     ShowInt(s.console, static_cast<int16_t>(std::trunc(scale)));
     ShowMsg(s, kNewValuePrompt);
     ReadInteger(s.console, n);
@@ -93,7 +131,7 @@ void AskScale(ConfigSession& s) {
 void AskInterrupt(ConfigSession& s) {
   int16_t n = 0;
   for (;;) {
-    ShowMsgAt(s, 56, 22, 5);
+    ShowMsgAt(s, kInterruptLinePrompt, 22, 5);
     ReadInteger(s.console, n);
     if (!s.console.escapePressed && !s.console.emptyEntry &&
         std::find(kInterruptAnswers.begin(), kInterruptAnswers.end(), n) !=
@@ -125,25 +163,25 @@ void AskTypeQuestions(ConfigSession& s) {
       settings.pointerPort = 0;
       DrawFramedScreen(s);
       ShowMsgsAt(s, kThreePortScreen);
-      settings.pointerPort = AskAnswer(s, 61, 12, kThreePortAnswers, 1);
+      settings.pointerPort = AskAnswer(s, kPortPrompt, 12, kThreePortAnswers, 1);
       AskScale(s);
       return;
     case PointerQuestions::kInterface:
       DrawFramedScreen(s);
       ShowMsgsAt(s, kInterfaceScreen);
-      settings.pointerPort = AskAnswer(s, 67, 12, kInterfaceAnswers, 0);
+      settings.pointerPort = AskAnswer(s, kConnectorPrompt, 12, kInterfaceAnswers, 0);
       return;
     case PointerQuestions::kAddressInterrupt:
       DrawFramedScreen(s);
       ShowMsgsAt(s, kAddressScreen);
-      settings.pointerSerialParams = AskAnswer(s, 50, 13, kAddressAnswers, 0);
+      settings.pointerSerialParams = AskAnswer(s, kAddressPrompt, 13, kAddressAnswers, 0);
       ShowMsgsAt(s, kInterruptScreen);
       AskInterrupt(s);
       return;
     case PointerQuestions::kSerialPort:
       DrawFramedScreen(s);
       ShowMsgsAt(s, kSerialScreen);
-      settings.pointerPort = AskAnswer(s, 61, 11, kSerialPortAnswers, 1);
+      settings.pointerPort = AskAnswer(s, kPortPrompt, 11, kSerialPortAnswers, 1);
       return;
   }
 }

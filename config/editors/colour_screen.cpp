@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
 #include "config/console/message_ids.h"
@@ -18,37 +19,39 @@ namespace config {
 
 namespace {
 
+constexpr int kColourTitle = 152;
+
 constexpr int kColourZeroMsg = 381;
-constexpr int kBlinkingWhite = 143;
 constexpr uint8_t kFullBlock = 219;
 
+// Items 1 to 3: the colour, its line on the screen and its label in the
+// prompt.
 struct ColourItem {
   uint8_t Settings::*field;
-  int labelMsg, row;
+  int labelMsg;
+  int row;
   int promptLabel;
 };
 
 constexpr ColourItem kColourItems[] = {
-    {&Settings::cursorColor, 153, 9, 371},
-    {&Settings::symColor, 154, 10, 372},
-    {&Settings::lineColor, 155, 11, 373},
+    {.field = &Settings::cursorColor, .labelMsg = 153, .row = 9, .promptLabel = 371},
+    {.field = &Settings::symColor, .labelMsg = 154, .row = 10, .promptLabel = 372},
+    {.field = &Settings::lineColor, .labelMsg = 155, .row = 11, .promptLabel = 373},
 };
 
 void DrawPaletteStrip(ConsoleSession& s) {
-  s.console.curRow = 7;
-  s.console.curCol = 44;
+  MoveTo(s.console, 7, 44);
   PutCell(s.console, ' ');  // puts the hardware cursor at the strip for the numbers
   for (int k = 0; k < 16; ++k) WriteOutInt(k, 2);
 
-  s.console.curRow = 8;
   for (int k = 0; k < 16; ++k) {
     s.console.curAttr = static_cast<int16_t>(k);
-    s.console.curCol = static_cast<int16_t>(44 + 2 * k);
+    MoveTo(s.console, 8, 44 + 2 * k);
     PutCell(s.console, kFullBlock);
-    s.console.curCol = static_cast<int16_t>(s.console.curCol + 1);
+    MoveBy(s.console, 1);
     PutCell(s.console, kFullBlock);
   }
-  s.console.curAttr = 15;
+  s.console.curAttr = kNormalAttr;
 }
 
 }  // namespace
@@ -56,7 +59,7 @@ void DrawPaletteStrip(ConsoleSession& s) {
 void ShowColourSample(ConsoleSession& s, uint8_t c) {
   const int16_t savedAttr = s.console.curAttr;
   if (c == 0) {
-    ShowMsgAttr(s, kColourZeroMsg, kBlinkingWhite);
+    ShowMsgAttr(s, kColourZeroMsg, kColourZeroAttr);
   } else {
     s.console.curAttr = c;
     PutText(s.console, " <" + FormatInt(c, 3) + ">    ");
@@ -66,7 +69,7 @@ void ShowColourSample(ConsoleSession& s, uint8_t c) {
 
 void ColourScreen(ConfigSession& s) {
   DrawFramedScreen(s);
-  ShowMsgAt(s, 152, 4, 16);
+  ShowMsgAt(s, kColourTitle, 4, 16);
   for (;;) {
     for (const ColourItem& item : kColourItems) {
       ShowMsgAt(s, item.labelMsg, item.row, 5);

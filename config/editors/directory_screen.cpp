@@ -2,6 +2,7 @@
 // package, each stored so that a file name can follow it directly.
 #include <string>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/counted_string.h"
 #include "config/console/message_ids.h"
@@ -14,6 +15,10 @@
 namespace config {
 
 namespace {
+
+constexpr int kDirectoryTitle = 138;
+constexpr int kDirectoryIntro = 139;
+constexpr int kCurrentPathLabel = 146;
 
 using DirectoryPath = CountedString<60>;
 
@@ -32,20 +37,22 @@ constexpr DirectoryItem kItems[] = {
 constexpr int kNotSet = 466;
 constexpr int kBlankOut = 425;
 constexpr int kTooLong = 143;
-constexpr int kErrorAttr = 4;
-constexpr size_t kLastTextColumn = 78;
 constexpr size_t kLeastEntryRoom = 20;
 
 // The entry help, after the choice prompt and the back line are blanked out.
 constexpr PlacedMsg kEntryLines[] = {
-    {kBlankOut, 12, 3}, {kBlankOut, 15, 5}, {kBlankOut, 16, 5}, {147, 14, 7}, {148, 15, 7},
-    {149, 16, 7},       {150, 17, 7},       {144, 19, 7},       {145, 20, 7},
+    {kBlankOut, 12, 3},                                            // over the back line
+    {kBlankOut, 15, 5},                                            // over row 15
+    {kBlankOut, 16, 5},                                            // over the choice prompt
+    {147, 14, 7},                                                  // how to type a path, four lines
+    {148, 15, 7},       {149, 16, 7}, {150, 17, 7}, {144, 19, 7},  // Enter alone clears the path
+    {145, 20, 7},                                                  // Esc keeps it
 };
 
 void DrawDirectoryScreen(ConfigSession& s) {
   DrawFramedScreen(s);
-  ShowMsgAt(s, 138, 4, 14);
-  ShowMsgAt(s, 139, 7, 5);
+  ShowMsgAt(s, kDirectoryTitle, 4, 14);
+  ShowMsgAt(s, kDirectoryIntro, 7, 5);
   for (const DirectoryItem& item : kItems) {
     ShowMsgAt(s, item.labelMessage, item.row, 5);
     const DirectoryPath& path = s.settings.*item.path;
@@ -62,12 +69,11 @@ void DrawDirectoryScreen(ConfigSession& s) {
 // path leaves too little room there to see what is typed: the prompt then
 // goes on the row below, where a whole path fits.
 void ShowEntryPrompt(ConfigSession& s, const DirectoryPath& path) {
-  ShowMsgAt(s, 146, 22, 5);
+  ShowMsgAt(s, kCurrentPathLabel, 22, 5);
   PutTextIfAny(s.console, path.view());
   const size_t entryStart = s.console.curCol + MessageText(s.messages, kNewValuePrompt).size();
-  if (entryStart + kLeastEntryRoom > kLastTextColumn) {
-    s.console.curRow = 23;
-    s.console.curCol = 4;
+  if (entryStart + kLeastEntryRoom > static_cast<size_t>(kLastTextColumn)) {
+    MoveTo(s.console, 23, 4);
   }
   ShowMsg(s, kNewValuePrompt);
   PlaceCursor(s.console);
@@ -89,9 +95,9 @@ void EditPath(ConfigSession& s, DirectoryPath& path) {
     }
     ClearLine(s.console, 22);
     ClearLine(s.console, 23);
-    s.console.curAttr = kErrorAttr;
+    s.console.curAttr = kWarningAttr;
     ShowMsgAt(s, kTooLong, 21, 5);
-    s.console.curAttr = 15;
+    s.console.curAttr = kNormalAttr;
   }
 }
 

@@ -2,6 +2,7 @@
 // used for views.
 #include <cstdint>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
 #include "config/console/message_ids.h"
@@ -15,6 +16,14 @@
 namespace config {
 
 namespace {
+
+constexpr int kDisplayOptionsTitle = 258;
+constexpr int kArcSidesLine = 409;
+constexpr int kViewTypeLine = 413;
+constexpr int kArcSidesLabel = 270;
+constexpr int kViewTypeTitle = 399;
+// The three view type lines, oblique, isometric and flat, one after the other.
+constexpr int kFirstViewTypeLine = 400;
 
 constexpr int kOnMsg = 260;
 constexpr int kOffMsg = 261;
@@ -39,20 +48,20 @@ constexpr int kViewTypeItem = 8;
 
 void DrawDisplayOptions(ConfigSession& s) {
   DrawFramedScreen(s);
-  ShowMsgAt(s, 258, 4, 5);
+  ShowMsgAt(s, kDisplayOptionsTitle, 4, 5);
   int row = kFirstSwitchRow;
   for (const SwitchItem& item : kSwitches) {
     ShowMsgAt(s, item.labelMsg, row++, 20);
     if (s.settings.*item.field) {
-      ShowMsgAttr(s, kOnMsg, 2);
+      ShowMsgAttr(s, kOnMsg, kOnAttr);
     } else {
-      ShowMsgAttr(s, kOffMsg, 4);
+      ShowMsgAttr(s, kOffMsg, kOffAttr);
     }
   }
-  ShowMsgAt(s, 409, 16, 20);
+  ShowMsgAt(s, kArcSidesLine, 16, 20);
   ShowInt(s.console, s.settings.arcSides);
   ShowMsg(s, kValueEnd);
-  ShowMsgAt(s, 413, 17, 20);
+  ShowMsgAt(s, kViewTypeLine, 17, 20);
   ShowMsgAt(s, kBackItem, 18, 18);
 }
 
@@ -65,7 +74,8 @@ void DisplayOptionsScreen(ConfigSession& s) {
     ClearLine(s.console, 22);
     if (s.console.escapePressed) return;
     if (choice == kArcSidesItem) {
-      EditIntField(s, s.settings.arcSides, 270, kArcSidesBounds.low, kArcSidesBounds.high);
+      EditIntField(s, s.settings.arcSides, kArcSidesLabel, kArcSidesBounds.low,
+                   kArcSidesBounds.high);
     } else if (choice == kViewTypeItem) {
       ViewTypeScreen(s);
     } else {
@@ -79,10 +89,10 @@ void ViewTypeScreen(ConfigSession& s) {
   if (s.settings.viewType == 0) s.settings.viewType = 1;
   for (;;) {
     DrawFramedScreen(s);
-    ShowMsgAt(s, 399, 4, 12);
+    ShowMsgAt(s, kViewTypeTitle, 4, 12);
     for (int line = 0; line < 3; ++line) {
-      ShowMsgAt(s, 400 + line, 10 + line, 20);
-      if (s.settings.viewType == kViewTypeCodes[line]) ShowMsgAttr(s, kOnMsg, 11);
+      ShowMsgAt(s, kFirstViewTypeLine + line, 10 + line, 20);
+      if (s.settings.viewType == kViewTypeCodes[line]) ShowMsgAttr(s, kOnMsg, kChosenAttr);
     }
     ShowMsgAt(s, kBackItem, 13, 18);
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
 #include "config/console/message_ids.h"
@@ -19,9 +20,22 @@ namespace config {
 
 namespace {
 
+constexpr int kFillTitle = 445;
+constexpr int kPaletteItem = 446;
+constexpr int kPaletteChoices = 476;
+constexpr int kFillTypeItem = 447;
+constexpr int kBorderTypeItem = 448;
+constexpr int kDitherItem = 449;
+constexpr int kLightSourceItem = 475;
+constexpr int kLightSourceOn = 132;
+constexpr int kLightSourceOff = 133;
+constexpr int kPaletteKeepNotice = 459;
+constexpr int kPalettePrompt = 451;
+constexpr int kDitherBlackLabel = 456;
+constexpr int kDitherWhiteLabel = 457;
+
 namespace key = platform::key;
 
-constexpr int kValueAttr = 13;
 constexpr int kColourMsg = 477;
 constexpr int kCurrentCloseMsg = 462;
 
@@ -41,13 +55,13 @@ constexpr TypeItem kBorder{
 void ShowValue(ConfigSession& s, int16_t n) {
   s.console.curAttr = kValueAttr;
   ShowInt(s.console, n);
-  s.console.curAttr = 15;
+  s.console.curAttr = kNormalAttr;
 }
 
 void ShowLetter(ConfigSession& s, char c) {
   s.console.curAttr = kValueAttr;
   PutText(s.console, std::string(1, c));
-  s.console.curAttr = 15;
+  s.console.curAttr = kNormalAttr;
 }
 
 void DrawTypeLine(ConfigSession& s, int labelMsg, int row, char type, uint8_t colour) {
@@ -63,28 +77,28 @@ void DrawTypeLine(ConfigSession& s, int labelMsg, int row, char type, uint8_t co
 
 void DrawFillScreen(ConfigSession& s) {
   DrawFramedScreen(s);
-  ShowMsgAt(s, 445, 4, 12);
+  ShowMsgAt(s, kFillTitle, 4, 12);
 
-  ShowMsgAt(s, 446, 10, 20);
+  ShowMsgAt(s, kPaletteItem, 10, 20);
   ShowValue(s, s.settings.paletteOption);
   ShowMsg(s, kValueEnd);
-  ShowMsg(s, 476);
+  ShowMsg(s, kPaletteChoices);
 
-  DrawTypeLine(s, 447, 11, s.settings.fillType, s.settings.fillColor);
-  DrawTypeLine(s, 448, 12, s.settings.borderType, s.settings.borderColor);
+  DrawTypeLine(s, kFillTypeItem, 11, s.settings.fillType, s.settings.fillColor);
+  DrawTypeLine(s, kBorderTypeItem, 12, s.settings.borderType, s.settings.borderColor);
 
-  ShowMsgAt(s, 449, 13, 20);
+  ShowMsgAt(s, kDitherItem, 13, 20);
   ShowValue(s, s.settings.ditherBlack);
   ShowMsg(s, kValueEnd);
   ShowMsg(s, kValueSeparator);
   ShowValue(s, s.settings.ditherWhite);
   ShowMsg(s, kValueEnd);
 
-  ShowMsgAt(s, 475, 14, 20);
+  ShowMsgAt(s, kLightSourceItem, 14, 20);
   if (s.settings.lightSource) {
-    ShowMsgAttr(s, 132, 2);
+    ShowMsgAttr(s, kLightSourceOn, kOnAttr);
   } else {
-    ShowMsgAttr(s, 133, 4);
+    ShowMsgAttr(s, kLightSourceOff, kOffAttr);
   }
   ShowMsg(s, kValueEnd);
 
@@ -94,8 +108,8 @@ void DrawFillScreen(ConfigSession& s) {
 void EditPaletteOption(ConfigSession& s) {
   int16_t digit = 0;
   do {
-    ShowMsgAt(s, 459, 23, 10);
-    ShowMsgAt(s, 451, 22, 10);
+    ShowMsgAt(s, kPaletteKeepNotice, 23, 10);
+    ShowMsgAt(s, kPalettePrompt, 22, 10);
     ShowInt(s.console, s.settings.paletteOption);
     ShowMsg(s, kCurrentCloseMsg);
     ReadDigit(s.console, digit);
@@ -130,9 +144,9 @@ void EditType(ConfigSession& s, const TypeItem& item) {
 
 void EditDither(ConfigSession& s) {
   ClearLine(s.console, 22);
-  EditByteField(s, s.settings.ditherBlack, 456);
+  EditByteField(s, s.settings.ditherBlack, kDitherBlackLabel);
   ClearLine(s.console, 22);
-  EditByteField(s, s.settings.ditherWhite, 457);
+  EditByteField(s, s.settings.ditherWhite, kDitherWhiteLabel);
 }
 
 }  // namespace

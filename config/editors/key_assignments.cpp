@@ -17,6 +17,10 @@ namespace config {
 
 namespace {
 
+constexpr int kKeyListsTitle = 127;
+constexpr int kPointerButtonsItem = 128;
+constexpr int kFunctionKeysItem = 135;
+
 namespace key = platform::key;
 
 struct CodeListLayout {
@@ -58,9 +62,8 @@ void DrawCodeList(ConfigSession& s, std::span<const CountedString<2>> table,
                   const CodeListLayout& layout) {
   for (size_t i = 0; i < table.size(); ++i) {
     int at = static_cast<int>(i);
-    s.console.curRow = static_cast<int16_t>(layout.firstRow + at % layout.perColumn);
-    s.console.curCol = static_cast<int16_t>(layout.columns[at / layout.perColumn]);
-    PlaceCursor(s.console);
+    PlaceCursorAt(s.console, layout.firstRow + at % layout.perColumn,
+                  layout.columns[at / layout.perColumn]);
     WriteOutInt(at + 1, 2);
     WriteOut(")  ", 3);
     WriteOut(table[i].view(), 2);
@@ -113,8 +116,7 @@ void EditCommandCodes(ConfigSession& s, std::span<CountedString<2>> table,
     } else {
       WriteOut(" (  )  >>> ", 11);
     }
-    s.console.curRow = 22;
-    s.console.curCol = static_cast<int16_t>(layout.echoCol);
+    MoveTo(s.console, 22, layout.echoCol);
     ReadCommandCode(s, entry);
 
     ClearLine(s.console, 20);
@@ -127,9 +129,9 @@ void EditCommandCodes(ConfigSession& s, std::span<CountedString<2>> table,
 void KeyAssignmentMenu(ConfigSession& s) {
   for (;;) {
     DrawFramedScreen(s);
-    ShowMsgAt(s, 127, 4, 5);
-    ShowMsgAt(s, 128, 9, 20);
-    ShowMsgAt(s, 135, 10, 20);
+    ShowMsgAt(s, kKeyListsTitle, 4, 5);
+    ShowMsgAt(s, kPointerButtonsItem, 9, 20);
+    ShowMsgAt(s, kFunctionKeysItem, 10, 20);
     ShowMsgAt(s, kBackItem, 11, 18);
     int16_t choice = AskChoice(s, 22, 5, 1, 3);
     ClearLine(s.console, 22);

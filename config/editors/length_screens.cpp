@@ -1,6 +1,7 @@
 // The screens that edit lengths: drawing limits, grid and screen size.
 #include <initializer_list>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
 #include "config/console/message_ids.h"
@@ -15,6 +16,20 @@
 namespace config {
 
 namespace {
+
+constexpr int kMillimetresUnit = 463;
+constexpr int kInchesUnit = 464;
+constexpr int kLimitYItem = 291;
+constexpr int kLimitXItem = 292;
+constexpr int kGridTitle = 186;
+constexpr int kGridSizeItem = 187;
+constexpr int kSnapItem = 191;
+constexpr int kSnapOn = 189;
+constexpr int kSnapOff = 190;
+constexpr int kToleranceItem = 192;
+constexpr int kGridChoicePrompt = 9;
+constexpr int kScreenYItem = 93;
+constexpr int kScreenXItem = 94;
 
 constexpr int kYLabel = 295;
 constexpr int kXLabel = 296;
@@ -34,20 +49,27 @@ void ShowLength(ConsoleSession& s, bool metric, float x) {
   if (metric) {
     float millimetres = x * 25.4f;
     ShowReal(s.console, millimetres);
-    ShowMsg(s, 463);
+    ShowMsg(s, kMillimetresUnit);
   } else {
     ShowReal(s.console, x);
-    ShowMsg(s, 464);
+    ShowMsg(s, kInchesUnit);
   }
 }
 
 void DrawingLimitsScreen(ConfigSession& s) {
   DrawFramedScreen(s);
-  ShowLines(s, {{285, 4, 10}, {286, 6, 5}, {287, 7, 5}, {288, 9, 5}, {289, 10, 5}, {290, 11, 5}});
+  ShowLines(s, {
+                   {285, 4, 10},  // title
+                   {286, 6, 5},   // what the limits are, two lines
+                   {287, 7, 5},
+                   {288, 9, 5},  // the unit lengths are shown in, two lines
+                   {289, 10, 5},
+                   {290, 11, 5},  // how to choose
+               });
   for (;;) {
     // Written over in place: the explanation above stays as drawn.
-    ShowLengthAt(s, 291, 14, 10, s.settings.yLimit);
-    ShowLengthAt(s, 292, 16, 10, s.settings.xLimit);
+    ShowLengthAt(s, kLimitYItem, 14, 10, s.settings.yLimit);
+    ShowLengthAt(s, kLimitXItem, 16, 10, s.settings.xLimit);
     ShowMsgAt(s, kBackItem, 18, 8);
     int16_t digit = AskChoice(s, 20, 10, 1, 2);
     bool leave = s.console.escapePressed;
@@ -66,20 +88,20 @@ void DrawingLimitsScreen(ConfigSession& s) {
 void GridScreen(ConfigSession& s) {
   for (;;) {
     DrawFramedScreen(s);
-    ShowMsgAt(s, 186, 4, 11);
-    ShowLengthAt(s, 187, 7, 10, s.settings.gridSize);
-    ShowMsgAt(s, 191, 8, 10);
+    ShowMsgAt(s, kGridTitle, 4, 11);
+    ShowLengthAt(s, kGridSizeItem, 7, 10, s.settings.gridSize);
+    ShowMsgAt(s, kSnapItem, 8, 10);
     if (s.settings.snapGrid) {
-      ShowMsgAttr(s, 189, 2);
+      ShowMsgAttr(s, kSnapOn, kOnAttr);
     } else {
-      ShowMsgAttr(s, 190, 4);
+      ShowMsgAttr(s, kSnapOff, kOffAttr);
     }
-    ShowLengthAt(s, 192, 9, 10, s.settings.tolerance);
+    ShowLengthAt(s, kToleranceItem, 9, 10, s.settings.tolerance);
     ShowMsgAt(s, kBackItem, 10, 8);
     // This screen has its own prompt, and no digit that leaves it.
     int16_t digit = 0;
     do {
-      ShowMsgAt(s, 9, 22, 5);
+      ShowMsgAt(s, kGridChoicePrompt, 22, 5);
       ReadDigit(s.console, digit);
     } while (!s.console.escapePressed && (digit < 1 || digit > 3));
     ClearLine(s.console, 22);
@@ -101,18 +123,20 @@ void GridScreen(ConfigSession& s) {
 
 void ScreenSizeScreen(ConfigSession& s) {
   DrawFramedScreen(s);
-  ShowLines(s, {{84, 4, 13},
-                {85, 6, 5},
-                {86, 7, 5},
-                {87, 8, 5},
-                {88, 10, 5},
-                {89, 11, 5},
-                {90, 12, 5},
-                {91, 13, 5},
-                {92, 14, 5}});
+  ShowLines(s, {
+                   {84, 4, 13},  // title
+                   {85, 6, 5},   // what the screen size is, three lines
+                   {86, 7, 5},
+                   {87, 8, 5},
+                   {88, 10, 5},  // the unit lengths are shown in, two lines
+                   {89, 11, 5},
+                   {90, 12, 5},  // the bounds
+                   {91, 13, 5},  // how to choose
+                   {92, 14, 5},  // how to leave
+               });
   for (;;) {
-    ShowLengthAt(s, 93, 16, 10, s.settings.screenYMax);
-    ShowLengthAt(s, 94, 17, 10, s.settings.screenXMax);
+    ShowLengthAt(s, kScreenYItem, 16, 10, s.settings.screenYMax);
+    ShowLengthAt(s, kScreenXItem, 17, 10, s.settings.screenXMax);
     ShowMsgAt(s, kBackItem, 18, 8);
     // Enter alone leaves this screen, as do 3 and Escape.
     int16_t digit = 0;

@@ -11,6 +11,10 @@ namespace config {
 
 namespace {
 
+constexpr int kBaudDataBitsText = 473;
+constexpr int kStopBitsText = 472;
+constexpr int kParityText = 471;
+
 // By the baud rate index of bits 7 to 5; the BIOS's 110 and 150 show as 300.
 constexpr std::array<std::string_view, 8> kBaudTexts{"300",  "300",  "300",  "600",
                                                      "1200", "2400", "4800", "9600"};
@@ -24,14 +28,14 @@ void ShowSerialParams(ConsoleSession& s, int16_t code) {
   const unsigned bits = static_cast<unsigned>(code) & 0xFFu;
   std::string_view baud = kBaudTexts[bits >> 5];
   WriteOut(baud, static_cast<int>(baud.size()));
-  s.console.curCol += 4;
-  ShowMsg(s, 473);
+  MoveBy(s.console, 4);
+  ShowMsg(s, kBaudDataBitsText);
   WriteOut((bits & 3u) == 3u ? " 8" : " 7", 2);
-  s.console.curCol += 1;
-  ShowMsg(s, 472);
+  MoveBy(s.console, 1);
+  ShowMsg(s, kStopBitsText);
   WriteOut((bits & 4u) != 0 ? " 2" : " 1", 2);
-  s.console.curCol += 1;
-  ShowMsg(s, 471);
+  MoveBy(s.console, 1);
+  ShowMsg(s, kParityText);
   ShowMsg(s, kParityMessages[(bits >> 3) & 3u]);
 }
 

@@ -2,6 +2,7 @@
 // overview, four choice screens that build the code, and a confirmation.
 #include <span>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
@@ -16,8 +17,18 @@ namespace config {
 
 namespace {
 
-// The device a step sets stands out from its title in attribute 4.
-constexpr int kDeviceNameAttr = 4;
+constexpr int kSerialTitle = 297;
+constexpr int kSerialIntro = 298;
+constexpr int kPointerPortLabel = 299;
+constexpr int kPlotterPortLabel = 300;
+constexpr int kSetPointerLineItem = 301;
+constexpr int kSetPlotterLineItem = 302;
+constexpr int kOfPointerText = 306;
+constexpr int kOfPlotterText = 307;
+constexpr int kNewLineHeading = 332;
+constexpr int kNewPointerLineLabel = 333;
+constexpr int kNewPlotterLineLabel = 334;
+constexpr int kKeepLinePrompt = 335;
 
 enum Device { kPointerDevice = 1, kPlotter = 2 };
 
@@ -26,11 +37,14 @@ struct SerialStep {
   int titleMsg;
   int explanationMsg;
   int firstChoiceMsg;  // choices on consecutive rows
-  int choiceRow, choiceCol;
+  int choiceRow;
+  int choiceCol;
   int promptRow;
   SerialCodePart part;
 };
 
+// Columns: title, explanation, first choice, choice row and column, prompt
+// row, the part of the code.
 constexpr SerialStep kSerialSteps[] = {
     {305, 308, 309, 9, 10, 16, kSerialCodeParts[0]},  // baud rate
     {316, 317, 318, 9, 10, 13, kSerialCodeParts[1]},  // parity
@@ -38,27 +52,24 @@ constexpr SerialStep kSerialSteps[] = {
     {327, 328, 329, 9, 20, 12, kSerialCodeParts[3]},  // data bits
 };
 
-// ShowSerialParams places its messages from curCol while the port text went
-// out at the hardware cursor, so curCol is moved past that text first.
+// ShowSerialParams places its messages from the write position, so the port
+// text before it goes out along the write position.
 void WritePortThenParams(ConfigSession& s, std::span<const std::string> parts, int16_t code) {
-  for (const std::string& part : parts) {
-    WriteOut(part);
-    s.console.curCol = static_cast<int16_t>(s.console.curCol + part.size());
-  }
+  for (const std::string& part : parts) WriteOutAlong(s.console, part);
   ShowSerialParams(s, code);
 }
 
 void DrawOverview(ConfigSession& s) {
   DrawFramedScreen(s);
-  ShowMsgAt(s, 297, 4, 6);
-  ShowMsgAt(s, 298, 6, 2);
+  ShowMsgAt(s, kSerialTitle, 4, 6);
+  ShowMsgAt(s, kSerialIntro, 6, 2);
 
-  ShowMsgAt(s, 299, 8, 2);
+  ShowMsgAt(s, kPointerPortLabel, 8, 2);
   const std::string pointerPort[] = {
       FormatString("COM ", 4), FormatInt(s.settings.pointerPort + 1, 1), FormatString("  ", 2)};
   WritePortThenParams(s, pointerPort, s.settings.pointerSerialParams);
 
-  ShowMsgAt(s, 300, 10, 2);
+  ShowMsgAt(s, kPlotterPortLabel, 10, 2);
   if (s.settings.plotterPort >= kFirstParallelPlotterPort) {
     WriteOut("LPT1:", 5);
   } else {
@@ -67,8 +78,8 @@ void DrawOverview(ConfigSession& s) {
     WritePortThenParams(s, plotterPort, s.settings.plotterSerialParams);
   }
 
-  ShowMsgAt(s, 301, 12, 10);
-  ShowMsgAt(s, 302, 13, 10);
+  ShowMsgAt(s, kSetPointerLineItem, 12, 10);
+  ShowMsgAt(s, kSetPlotterLineItem, 13, 10);
   ShowMsgAt(s, kBackItem, 14, 8);
 }
 
@@ -77,7 +88,7 @@ void DrawOverview(ConfigSession& s) {
 int16_t AskSerialStep(ConfigSession& s, const SerialStep& step, Device device) {
   DrawFramedScreen(s);
   ShowMsgAt(s, step.titleMsg, 4, 10);
-  ShowMsgAttr(s, device == kPointerDevice ? 306 : 307, kDeviceNameAttr);
+  ShowMsgAttr(s, device == kPointerDevice ? kOfPointerText : kOfPlotterText, kMarkedAttr);
   ShowMsgAt(s, step.explanationMsg, 7, 2);
   for (int i = 0; i < step.part.choices; ++i) {
     ShowMsgAt(s, step.firstChoiceMsg + i, step.choiceRow + i, step.choiceCol);
@@ -104,10 +115,10 @@ void SerialPortScreen(ConfigSession& s) {
     code = static_cast<int16_t>(code + AskSerialStep(s, step, device));
 
   DrawFramedScreen(s);
-  ShowMsgAt(s, 332, 7, 5);
-  ShowMsgAt(s, device == kPointerDevice ? 333 : 334, 8, 5);
+  ShowMsgAt(s, kNewLineHeading, 7, 5);
+  ShowMsgAt(s, device == kPointerDevice ? kNewPointerLineLabel : kNewPlotterLineLabel, 8, 5);
   ShowSerialParams(s, code);
-  ShowMsgAt(s, 335, 11, 5);
+  ShowMsgAt(s, kKeepLinePrompt, 11, 5);
   if (GetYesNo(s.console) == 'Y') {
     (device == kPointerDevice ? s.settings.pointerSerialParams : s.settings.plotterSerialParams) =
         code;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
 #include "config/console/message_ids.h"
@@ -16,6 +17,28 @@
 namespace config {
 
 namespace {
+
+constexpr int kUnitsItem = 163;
+constexpr int kUnitsTitle = 162;
+constexpr int kFractionsItem = 170;
+constexpr int kFractionsShown = 171;
+constexpr int kFractionsNotShown = 172;
+constexpr int kDenominatorItem = 173;
+constexpr int kDecimalsItem = 174;
+constexpr int kAngleMinutesItem = 175;
+constexpr int kAngleMinutesShown = 176;
+constexpr int kAngleMinutesNotShown = 177;
+constexpr int kAbsoluteItem = 178;
+constexpr int kCoordinatesShown = 179;
+constexpr int kCoordinatesNotShown = 180;
+constexpr int kDeltaItem = 181;
+constexpr int kDrawingLimitsItem = 183;
+constexpr int kUnitsChoicesHint = 277;
+constexpr int kDenominatorPrompt = 378;
+constexpr int kDenominatorNow = 379;
+constexpr int kDenominatorNew = 380;
+constexpr int kDecimalsLabel = 370;
+constexpr int kUnitsChoicePrompt = 185;
 
 // The name of each units type 1 to 6 on row 7.
 struct UnitsName {
@@ -32,8 +55,6 @@ constexpr UnitsName kUnitsNames[] = {
 };
 static_assert(std::size(kUnitsNames) == kUnitsFacts.size());
 
-constexpr int kOnAttr = 2;
-constexpr int kOffAttr = 4;
 constexpr int kLeaveItem = 9;
 
 void ShowSwitch(ConfigSession& s, int row, int label, bool on, int onMessage, int offMessage) {
@@ -53,13 +74,13 @@ void ShowNumber(ConfigSession& s, int row, int label, int16_t value) {
 }
 
 void ShowUnitsType(ConfigSession& s) {
-  ShowMsgAt(s, 163, 7, 15);
+  ShowMsgAt(s, kUnitsItem, 7, 15);
   if (s.settings.unitsType > kUnitsTypeBounds.high) {
     // No name for it: the number itself, in the colour of an error, so that
     // a hand-edited file is noticed and can be put right with item 1.
-    s.console.curAttr = kOffAttr;
+    s.console.curAttr = kWarningAttr;
     ShowInt(s.console, s.settings.unitsType);
-    s.console.curAttr = 15;
+    s.console.curAttr = kNormalAttr;
     return;
   }
   const UnitsName& name = kUnitsNames[std::max<int16_t>(s.settings.unitsType, 1) - 1];
@@ -68,22 +89,25 @@ void ShowUnitsType(ConfigSession& s) {
 
 void DrawUnitsScreen(ConfigSession& s) {
   DrawFramedScreen(s);
-  ShowMsgAt(s, 162, 4, 10);
+  ShowMsgAt(s, kUnitsTitle, 4, 10);
   ShowUnitsType(s);
-  ShowSwitch(s, 8, 170, s.settings.fractionDisplay, 171, 172);
-  ShowNumber(s, 9, 173, s.settings.fractionValue);
-  ShowNumber(s, 10, 174, s.settings.decimalPrecision);
-  ShowSwitch(s, 11, 175, s.settings.angleMinutes, 176, 177);
-  ShowSwitch(s, 12, 178, s.settings.absoluteCoordinates, 179, 180);
-  ShowSwitch(s, 13, 181, s.settings.deltaCoordinates, 179, 180);
-  ShowMsgAt(s, 183, 14, 15);
+  ShowSwitch(s, 8, kFractionsItem, s.settings.fractionDisplay, kFractionsShown, kFractionsNotShown);
+  ShowNumber(s, 9, kDenominatorItem, s.settings.fractionValue);
+  ShowNumber(s, 10, kDecimalsItem, s.settings.decimalPrecision);
+  ShowSwitch(s, 11, kAngleMinutesItem, s.settings.angleMinutes, kAngleMinutesShown,
+             kAngleMinutesNotShown);
+  ShowSwitch(s, 12, kAbsoluteItem, s.settings.absoluteCoordinates, kCoordinatesShown,
+             kCoordinatesNotShown);
+  ShowSwitch(s, 13, kDeltaItem, s.settings.deltaCoordinates, kCoordinatesShown,
+             kCoordinatesNotShown);
+  ShowMsgAt(s, kDrawingLimitsItem, 14, 15);
   ShowMsgAt(s, kBackItem, 15, 13);
 }
 
 void EditUnitsType(ConfigSession& s) {
   ShowMsgAt(s, kBlankLeadIn, 20, 4);
-  ShowMsgAttr(s, 277, 14);
-  AskIntInRange(s, 117, s.settings.unitsType, kUnitsTypeBounds.low, kUnitsTypeBounds.high);
+  ShowMsgAttr(s, kUnitsChoicesHint, kHintAttr);
+  AskIntInRange(s, kUnitsLabel, s.settings.unitsType, kUnitsTypeBounds.low, kUnitsTypeBounds.high);
   ApplyUnitsType(s.settings);
 }
 
@@ -94,10 +118,10 @@ bool IsFractionValue(int16_t n) {
 void EditFractionValue(ConfigSession& s) {
   int16_t typed = 0;
   do {
-    ShowMsgAt(s, 378, 22, 2);
-    ShowMsg(s, 379);
+    ShowMsgAt(s, kDenominatorPrompt, 22, 2);
+    ShowMsg(s, kDenominatorNow);
     ShowInt(s.console, s.settings.fractionValue);
-    ShowMsg(s, 380);
+    ShowMsg(s, kDenominatorNew);
     ReadInteger(s.console, typed);
   } while (!IsFractionValue(typed) && !s.console.escapePressed);
   if (!s.console.escapePressed && !s.console.emptyEntry) s.settings.fractionValue = typed;
@@ -115,7 +139,7 @@ void CarryOut(ConfigSession& s, int16_t item) {
       EditFractionValue(s);
       break;
     case 4:
-      AskIntInRange(s, 370, s.settings.decimalPrecision, 0, 8);
+      AskIntInRange(s, kDecimalsLabel, s.settings.decimalPrecision, 0, 8);
       break;
     case 5:
       s.settings.angleMinutes = !s.settings.angleMinutes;
@@ -141,7 +165,7 @@ void UnitsScreen(ConfigSession& s) {
     DrawUnitsScreen(s);
     int16_t item = 0;
     do {
-      ShowMsgAt(s, 185, 22, 5);
+      ShowMsgAt(s, kUnitsChoicePrompt, 22, 5);
       ReadDigit(s.console, item);
     } while (!s.console.escapePressed && (item < 1 || item > kLeaveItem));
     ClearLine(s.console, 22);
