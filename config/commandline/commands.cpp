@@ -10,7 +10,7 @@
 #include "config/commandline/field_report.h"
 #include "config/commandline/print.h"
 #include "config/commandline/set.h"
-#include "config/core/config_session.h"
+#include "config/session/config_session.h"
 #include "platform/fd_io.h"
 #include "platform/program.h"
 #include "platform/textfile.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "config/core/config_session.h"
+#include "config/session/config_session.h"
 
 namespace config {
 

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-#include "config/core/config_session.h"
+#include "config/session/config_session.h"
 
 namespace config {
 

@@ -4,8 +4,8 @@
 
 #include "config/console/console.h"
 #include "config/console/messages.h"
-#include "config/core/main_state.h"
 #include "config/core/summary_screen.h"
+#include "config/session/main_state.h"
 #include "config/settings/settings.h"
 #include "config/settings/settings_file.h"
 

@@ -3,7 +3,7 @@
 // of the main loop. Returns the exit status.
 #include <string_view>
 
-#include "config/core/config_session.h"
+#include "config/session/config_session.h"
 
 namespace config {
 

@@ -4,9 +4,9 @@
 
 #include "config/console/console.h"
 #include "config/console/messages.h"
-#include "config/core/main_state.h"
 #include "config/editors/choice_prompt.h"
 #include "config/editors/editor_screens.h"
+#include "config/session/main_state.h"
 
 namespace config {
 

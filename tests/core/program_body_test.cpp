@@ -5,7 +5,7 @@
 
 #include "config/console/console.h"
 #include "config/console/messages.h"
-#include "config/core/main_state.h"
+#include "config/session/main_state.h"
 #include "config/settings/settings.h"
 #include "config/settings/settings_file.h"
 #include "platform/keys.h"
