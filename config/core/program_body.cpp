@@ -44,6 +44,10 @@ constexpr std::array<Screen, 9> kDispatch{
 
 }  // namespace
 
+std::span<const PlacedMsg> MainMenuLines() {
+  return kMainMenu;
+}
+
 std::string_view FirstWord(std::string_view tail) {
   size_t first = tail.find_first_not_of(" $");
   if (first == std::string_view::npos) return {};

@@ -28,6 +28,10 @@ constexpr void (*kEditors[])(ConfigSession&) = {
 
 }  // namespace
 
+std::span<const PlacedMsg> SettingsMenuLines() {
+  return kMenuLines;
+}
+
 void SettingsMenu(ConfigSession& s) {
   bool done = false;
   do {
