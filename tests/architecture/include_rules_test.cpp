@@ -335,6 +335,10 @@ const struct {
     {.folder = "platform/", .never = "platform/terminal/"},
     {.folder = "platform/terminal/", .never = "config/"},
     {.folder = "platform/terminal/", .never = "launcher/"},
+    // The package's files' facts sit below every program that reads them.
+    {.folder = "package/", .never = "config/"},
+    {.folder = "package/", .never = "launcher/"},
+    {.folder = "package/", .never = "platform/terminal/"},
     // The launcher links without config and without the terminal library.
     {.folder = "launcher/", .never = "config/"},
     {.folder = "launcher/", .never = "platform/terminal/"},
