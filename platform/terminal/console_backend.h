@@ -23,7 +23,6 @@ class ConsoleBackend {
 // nullptr goes back to the default, the terminal backend (made when first needed).
 void SetConsoleBackend(ConsoleBackend* backend);
 ConsoleBackend& Backend();
-bool BackendActive();
 
 // BIOS interrupt 16h function 00h.
 int ReadKeyCode();
