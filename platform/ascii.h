@@ -7,5 +7,9 @@ namespace platform {
 constexpr char AsciiUpper(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - ('a' - 'A')) : c;
 }
+// A key code: the extended keys, past a byte, stay as they are.
+constexpr int AsciiUpper(int key) {
+  return (key >= 'a' && key <= 'z') ? key - ('a' - 'A') : key;
+}
 
 }  // namespace platform
