@@ -13,8 +13,8 @@
 
 #include "bench/support/bench_support.h"
 #include "config/console/messages.h"
-#include "config/core/config_session.h"
 #include "config/devices/device_screens.h"
+#include "config/session/config_session.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
 #include "platform/terminal/console_backend.h"

@@ -6,6 +6,7 @@
 
 #include "fuzz/support/fuzz_support.h"
 #include "launcher/launcher.h"
+#include "package/config_tail.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::memcpy(buffer.data(), data, std::min(size, buffer.size()));
   const std::array<uint8_t, 80> original = buffer;
   std::string first, second;
-  if (launcher::ScanDeviceNames(buffer, &first, &second)) {
+  if (package::ScanDeviceNames(buffer, &first, &second)) {
     for (const std::string* name : {&first, &second}) {
       fuzz::Check(name->find('\0') == std::string::npos, "a name holds a zero byte");
       fuzz::Check(name->find('\r') == std::string::npos, "a name holds its line end");
@@ -42,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::array<uint8_t, 80> end{};
     if (size >= end.size()) std::memcpy(end.data(), data + size - end.size(), end.size());
     std::string a, b;
-    fuzz::Check(launcher::ScanDeviceNames(end, &a, &b) && a == session.displayDriverName &&
+    fuzz::Check(package::ScanDeviceNames(end, &a, &b) && a == session.displayDriverName &&
                     b == session.pointerDriverName,
                 "the file's names are not those of its last 80 bytes");
   }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "fuzz/support/fuzz_support.h"
-#include "launcher/launch_block.h"
+#include "launcher/data_segment.h"
 #include "launcher/launcher.h"
 #include "platform/exec.h"
 #include "platform/memory.h"

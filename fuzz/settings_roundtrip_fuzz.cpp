@@ -6,7 +6,7 @@
 
 #include "config/settings/settings_file.h"
 #include "fuzz/support/fuzz_support.h"
-#include "launcher/launcher.h"
+#include "package/config_tail.h"
 
 using namespace config;
 
@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t take = std::min(second.size(), end.size());
     std::memcpy(end.data(), second.data() + second.size() - take, take);
     std::string display, pointer;
-    fuzz::Check(launcher::ScanDeviceNames(end, &display, &pointer), "the launcher finds no names");
+    fuzz::Check(package::ScanDeviceNames(end, &display, &pointer), "the launcher finds no names");
     fuzz::Check(
         display == settings.displayDriver.view() && pointer == settings.pointerDriverFile.view(),
         "the launcher finds other names than were saved");

@@ -2,7 +2,7 @@
 #include <cstring>
 #include <string>
 
-#include "launcher/launch_block.h"
+#include "launcher/data_segment.h"
 #include "launcher/launcher.h"
 #include "platform/exec.h"
 #include "platform/memory.h"

@@ -1,4 +1,4 @@
-#include "launcher/launch_block.h"
+#include "launcher/data_segment.h"
 #include "launcher/launcher.h"
 #include "platform/exec.h"
 #include "platform/memory.h"

@@ -1,6 +1,7 @@
+#include "launcher/data_segment.h"
+
 #include <algorithm>
 
-#include "launcher/launch_block.h"
 #include "launcher/launcher.h"
 #include "platform/exec.h"
 #include "platform/memory.h"

@@ -1,5 +1,3 @@
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,6 +6,7 @@
 
 #include "launcher/launcher.h"
 #include "platform/drives.h"
+#include "platform/fd_io.h"
 #include "platform/memory.h"
 #include "platform/program.h"
 
@@ -24,18 +23,11 @@ std::string HostReason(int error) {
   return std::strerror(error);
 }
 
-// Not blocking, so that a name that leads to a pipe cannot stop the
-// launcher; anything but a regular file counts as unreadable.
 std::string OpenForReading(DeviceFile& file) {
-  int fd = ::open(file.hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return HostReason(errno);
-  file.handle = fd;
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return HostReason(errno);
-  if (S_ISDIR(st.st_mode)) return HostReason(EISDIR);
-  if (!S_ISREG(st.st_mode)) return "Not a regular file";
-  file.size = static_cast<uint64_t>(st.st_size);
-  return {};
+  platform::ReadableFile opened = platform::OpenRegularToRead(file.hostPath);
+  file.handle = opened.fd;
+  file.size = opened.size;
+  return opened.reason;
 }
 
 }  // namespace

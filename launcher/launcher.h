@@ -52,14 +52,11 @@ bool SetUpDataSegment(LauncherSession& session);
 // The parameter block, the file-control-block area and the command tail,
 // written again from the session before a start.
 void WriteStartData(const LauncherSession& session);
-// Linear address of an offset in the data segment (launch_block.h).
+// Linear address of an offset in the data segment (data_segment.h).
 uint32_t LauncherData(const LauncherSession& session, uint32_t offset);
 
 // Reads the end of KVCONFIG.FIL and takes the two names from it.
 std::optional<Failure> FindDeviceNames(LauncherSession& session);
-// Finds the two names in the last 80 bytes of the file; each name's
-// carriage return in `buffer` becomes its zero byte.
-bool ScanDeviceNames(std::array<uint8_t, 80>& buffer, std::string* first, std::string* second);
 
 // Resolves and opens a device file and takes its size, without loading it.
 DeviceFile OpenDeviceFile(std::string_view dosName);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "package/config_tail.h"
 #include "platform/exec.h"
 
 namespace launcher {
@@ -35,7 +36,7 @@ struct LauncherSession {
   platform::InheritedSignals inherited{};  // as the caller left them, for every child
   uint16_t dataSegment = 0;                // LaunchBlock at offset 0, 0 without one
   std::string configPath;                  // the host file KVCONFIG.FIL led to
-  std::array<uint8_t, 80> configEnd{};     // its last 80 bytes
+  package::ConfigTail configEnd{};         // its last 80 bytes
   std::string displayDriverName;           // the first "$" line
   std::string pointerDriverName;           // the second
   DeviceFile display;

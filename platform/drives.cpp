@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace platform {
 namespace {
 
@@ -122,10 +124,6 @@ std::optional<Location> CurrentLocation(int* err) {
 
 bool IsSeparator(char c) {
   return c == '\\' || c == '/';
-}
-
-char AsciiUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/fd_io.h"
 
 extern char** environ;
 
@@ -287,7 +288,7 @@ InheritedSignals TakeInheritedSignals() {
 }
 
 int ExecFormatError(const std::string& hostPath) {
-  int fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  int fd = OpenNoWait(hostPath);
   if (fd < 0) return errno;
   std::array<char, 256> head{};
   ssize_t got = ::read(fd, head.data(), head.size() - 1);

@@ -1,9 +1,12 @@
 #include "platform/fd_io.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -41,6 +44,37 @@ ssize_t ReadFull(int fd, std::span<std::byte> buffer, std::optional<off_t> at) {
     done += static_cast<size_t>(n);
   }
   return static_cast<ssize_t>(done);
+}
+
+int OpenNoWait(const std::string& hostPath) {
+  int fd;
+  do {
+    fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  return fd;
+}
+
+ReadableFile OpenRegularToRead(const std::string& hostPath) {
+  ReadableFile file;
+  int fd = OpenNoWait(hostPath);
+  if (fd < 0) {
+    file.reason = std::strerror(errno);
+    return file;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    file.reason = std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    file.reason = std::strerror(EISDIR);
+  } else if (!S_ISREG(st.st_mode)) {
+    file.reason = "Not a regular file";
+  } else {
+    file.fd = fd;
+    file.size = static_cast<uint64_t>(st.st_size);
+    return file;
+  }
+  ::close(fd);
+  return file;
 }
 
 }  // namespace platform

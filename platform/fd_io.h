@@ -4,8 +4,10 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -20,5 +22,19 @@ bool WriteAll(int fd, std::string_view bytes, std::optional<off_t> at = std::nul
 // stopping early only at the end of the file. The bytes read, or -1 with
 // errno set.
 ssize_t ReadFull(int fd, std::span<std::byte> buffer, std::optional<off_t> at = std::nullopt);
+
+// Opens a host file to read without ever waiting, so that a name that leads
+// to a FIFO or a device cannot stop the program; close-on-exec, the open
+// retried after a signal. The descriptor, or -1 with errno set.
+int OpenNoWait(const std::string& hostPath);
+
+// A file that the programs are handed to read: a regular file, opened with
+// OpenNoWait, and its size. Anything else counts as unreadable.
+struct ReadableFile {
+  int fd = -1;  // -1 when it cannot be read
+  uint64_t size = 0;
+  std::string reason;  // then the host's words, or "Not a regular file"
+};
+ReadableFile OpenRegularToRead(const std::string& hostPath);
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ascii.h"
+
 namespace platform {
 namespace {
 
@@ -20,9 +22,6 @@ bool IsDigit(char c) {
 }
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-char Upper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
 bool IsGap(char c) {
@@ -43,7 +42,7 @@ std::string_view TakeRun(std::string_view text, size_t& pos, Belongs belongs) {
 }
 
 bool IsBoolChar(char c) {
-  switch (Upper(c)) {
+  switch (AsciiUpper(c)) {
     case '0':
     case '1':
     case 'A':
@@ -69,14 +68,14 @@ bool IsRealChar(char c) {
 
 int DigitValue(char c) {
   if (IsDigit(c)) return c - '0';
-  if (IsLetter(c)) return Upper(c) - 'A' + 10;
+  if (IsLetter(c)) return AsciiUpper(c) - 'A' + 10;
   return 99;
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (Upper(a[i]) != Upper(b[i])) return false;
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
   }
   return true;
 }
@@ -157,7 +156,7 @@ bool NormaliseReal(std::string_view run, std::string* out) {
     mantissa += digits();
   }
   if (mantissa == 0) return false;
-  if (i < run.size() && (Upper(run[i]) == 'E' || Upper(run[i]) == 'D')) {
+  if (i < run.size() && (AsciiUpper(run[i]) == 'E' || AsciiUpper(run[i]) == 'D')) {
     out->push_back('e');
     ++i;
     if (i < run.size() && (run[i] == '+' || run[i] == '-')) out->push_back(run[i++]);

@@ -17,7 +17,7 @@
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
 #include "config/settings/settings_values.h"
-#include "launcher/launcher.h"
+#include "package/config_tail.h"
 #include "platform/drives.h"
 #include "platform/textfile.h"
 
@@ -190,7 +190,7 @@ CheckResult CheckConfiguration() {
   // The launcher's own scan of the last 80 bytes.
   std::array<uint8_t, kLauncherTailBytes> end = FileEnd(bytes);
   std::string display, pointer;
-  bool found = launcher::ScanDeviceNames(end, &display, &pointer);
+  bool found = package::ScanDeviceNames(end, &display, &pointer);
   bool drivers = false;
   if (!found) {
     report += "the launcher finds no two \"$\" lines in the last 80 bytes\n";

@@ -18,7 +18,7 @@
 #include "config/commandline/print.h"
 #include "config/commandline/schema.h"
 #include "config/commandline/set.h"
-#include "config/core/config_session.h"
+#include "config/session/config_session.h"
 #include "platform/fd_io.h"
 #include "platform/printable.h"
 #include "platform/program.h"

@@ -3,7 +3,7 @@
 // field table: a JSON Schema (draft 2020-12) and its text form.
 #include <string>
 
-#include "config/core/config_session.h"
+#include "config/session/config_session.h"
 
 namespace config {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "config/core/config_session.h"
+#include "config/session/config_session.h"
 
 namespace config {
 

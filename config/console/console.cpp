@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/ascii.h"
 #include "platform/drives.h"
 #include "platform/find.h"
 #include "platform/keys.h"
@@ -41,7 +42,7 @@ void BiosWrite(uint8_t ch, int attr, int count) {
 }
 
 int UpperCase(int ch) {
-  return (ch >= 'a' && ch <= 'z') ? ch - 32 : ch;
+  return platform::AsciiUpper(ch);
 }
 bool IsDigit(int ch) {
   return ch >= '0' && ch <= '9';

@@ -27,7 +27,6 @@ class CountedString {
     return s.size() <= room;
   }
   void Clear() { text_.clear(); }
-  void PopBack() { text_.pop_back(); }
   const std::string& str() const { return text_; }
   std::string_view view() const { return text_; }
   size_t size() const { return text_.size(); }

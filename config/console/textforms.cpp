@@ -95,10 +95,6 @@ void WriteOutInt(long n, int width) {
   WriteOut(FormatInt(n, width));
 }
 
-void WriteOutReal(float x, int width, int decimals) {
-  WriteOut(FormatReal(x, width, decimals));
-}
-
 void WriteOutLn() {
   WriteOut("\r\n");
 }

@@ -25,7 +25,6 @@ std::string FormatString(std::string_view s, int width);
 void WriteOut(std::string_view s);
 void WriteOut(std::string_view s, int width);
 void WriteOutInt(long n, int width = 14);
-void WriteOutReal(float x, int width, int decimals);
 // A line end (CR LF).
 void WriteOutLn();
 // Standard output that cell writes go on behind, on the same row: the write

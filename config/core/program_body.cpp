@@ -10,13 +10,13 @@
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/core/exit_screen.h"
-#include "config/core/main_state.h"
 #include "config/core/settings_menu.h"
 #include "config/core/summary_screen.h"
 #include "config/core/viewers.h"
 #include "config/devices/device_screens.h"
-#include "config/devices/device_search.h"
 #include "config/editors/editor_screens.h"
+#include "config/session/device_search.h"
+#include "config/session/main_state.h"
 #include "config/settings/settings.h"
 #include "config/settings/settings_file.h"
 #include "platform/fd_io.h"
@@ -49,6 +49,10 @@ constexpr std::array<Screen, 9> kDispatch{
 };
 
 }  // namespace
+
+std::span<const PlacedMsg> MainMenuLines() {
+  return kMainMenu;
+}
 
 std::string_view FirstWord(std::string_view tail) {
   size_t first = tail.find_first_not_of(" $");

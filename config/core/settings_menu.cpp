@@ -4,9 +4,9 @@
 
 #include "config/console/console.h"
 #include "config/console/messages.h"
-#include "config/core/main_state.h"
 #include "config/editors/choice_prompt.h"
 #include "config/editors/editor_screens.h"
+#include "config/session/main_state.h"
 
 namespace config {
 
@@ -34,6 +34,10 @@ constexpr void (*kEditors[])(ConfigSession&) = {
 };
 
 }  // namespace
+
+std::span<const PlacedMsg> SettingsMenuLines() {
+  return kMenuLines;
+}
 
 void SettingsMenu(ConfigSession& s) {
   bool done = false;

@@ -1,8 +1,13 @@
 #pragma once
-#include "config/core/config_session.h"
+#include <span>
+
+#include "config/console/messages.h"
+#include "config/session/config_session.h"
 
 namespace config {
 
 void SettingsMenu(ConfigSession& s);
+// The lines SettingsMenu draws before its prompt.
+std::span<const PlacedMsg> SettingsMenuLines();
 
 }  // namespace config

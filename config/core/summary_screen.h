@@ -1,5 +1,5 @@
 #pragma once
-#include "config/core/config_session.h"
+#include "config/session/config_session.h"
 
 namespace config {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-#include "config/core/config_session.h"
+#include "config/session/config_session.h"
 
 namespace config {
 

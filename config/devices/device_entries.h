@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "config/core/config_session.h"
+#include "config/session/config_session.h"
 #include "config/settings/settings.h"
 #include "config/settings/value_rules.h"
 

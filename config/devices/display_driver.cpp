@@ -5,11 +5,11 @@
 #include "config/console/attributes.h"
 #include "config/console/console.h"
 #include "config/console/messages.h"
-#include "config/core/main_state.h"
 #include "config/devices/device_entries.h"
 #include "config/devices/device_screens.h"
-#include "config/devices/device_search.h"
 #include "config/devices/driver_lists.h"
+#include "config/session/device_search.h"
+#include "config/session/main_state.h"
 #include "config/settings/settings.h"
 #include "platform/textfile.h"
 

@@ -9,7 +9,7 @@
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
-#include "config/devices/device_search.h"
+#include "config/session/device_search.h"
 #include "platform/textfile.h"
 
 namespace config {

@@ -9,8 +9,8 @@
 #include "config/console/console_session.h"
 #include "config/console/counted_string.h"
 #include "config/console/messages.h"
-#include "config/core/config_session.h"
-#include "config/devices/device_search.h"
+#include "config/session/config_session.h"
+#include "config/session/device_search.h"
 #include "platform/textfile.h"
 
 namespace config {

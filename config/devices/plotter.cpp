@@ -4,8 +4,8 @@
 #include "config/console/messages.h"
 #include "config/devices/device_entries.h"
 #include "config/devices/device_screens.h"
-#include "config/devices/device_search.h"
 #include "config/devices/driver_lists.h"
+#include "config/session/device_search.h"
 #include "config/settings/settings.h"
 #include "platform/textfile.h"
 

@@ -8,9 +8,9 @@
 #include "config/console/textforms.h"
 #include "config/devices/device_entries.h"
 #include "config/devices/device_screens.h"
-#include "config/devices/device_search.h"
 #include "config/devices/driver_lists.h"
 #include "config/devices/pointer_questions.h"
+#include "config/session/device_search.h"
 #include "config/settings/settings.h"
 #include "platform/textfile.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "config/core/config_session.h"
+#include "config/session/config_session.h"
 #include "config/settings/settings.h"
 #include "platform/textfile.h"
 

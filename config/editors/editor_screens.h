@@ -1,6 +1,6 @@
 #pragma once
 // The settings editor screens.
-#include "config/core/config_session.h"
+#include "config/session/config_session.h"
 
 namespace config {
 

@@ -11,6 +11,7 @@
 #include "config/editors/choice_prompt.h"
 #include "config/editors/editor_screens.h"
 #include "config/settings/settings.h"
+#include "platform/ascii.h"
 #include "platform/keys.h"
 
 namespace config {
@@ -77,7 +78,7 @@ void ReadCommandCode(ConfigSession& s, CountedString<2>& entry) {
   int ch = 0;
   do {
     ch = ReadKey();
-    if (ch >= 'a' && ch <= 'z') ch -= 32;
+    ch = platform::AsciiUpper(ch);
     if (ch >= 32) {
       PutChar(s.console, static_cast<uint8_t>(ch));
       text.push_back(static_cast<char>(ch));

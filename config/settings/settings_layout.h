@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "config/settings/settings.h"
+#include "package/config_tail.h"
 
 namespace config {
 
@@ -72,6 +73,6 @@ inline constexpr std::array<PrinterNumbers, 4> kPrinterNumberOrder{{
 
 // The two lines that the launcher reads at the end of the file, with their
 // line ends, must lie within the file's last 80 bytes.
-inline constexpr size_t kLauncherTailBytes = 80;
+inline constexpr size_t kLauncherTailBytes = package::kConfigTailBytes;
 
 }  // namespace config

@@ -4,6 +4,7 @@
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
 #include "config/settings/settings_values.h"
+#include "package/config_tail.h"
 #include "platform/textfile.h"
 
 namespace config {
@@ -17,8 +18,7 @@ void ApplySaveCorrections(Settings& s) {
 }
 
 bool LauncherLinesFit(const Settings& s) {
-  size_t bytes = (1 + s.displayDriver.size() + 2) + (1 + s.pointerDriverFile.size() + 2);
-  return bytes <= kLauncherTailBytes;
+  return package::TailLinesFit(s.displayDriver.view(), s.pointerDriverFile.view());
 }
 
 std::string SettingsFileText(const Settings& record) {

@@ -1,5 +1,7 @@
 #include "config/settings/value_rules.h"
 
+#include "platform/ascii.h"
+
 namespace config {
 
 void ApplyUnitsType(Settings& s) {
@@ -25,9 +27,7 @@ bool IsBuildableSerialCode(int16_t code) {
 }
 
 bool DirectoryFromTyped(std::string typed, std::string* path) {
-  for (char& c : typed) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-  }
+  for (char& c : typed) c = platform::AsciiUpper(c);
   if (!typed.empty() && typed.back() != '\\' && typed.back() != ':') typed += '\\';
   if (typed.size() > decltype(Settings::directoryPath1)::capacity()) return false;
   *path = typed;
@@ -38,10 +38,8 @@ bool CommandCodeFromTyped(std::string_view typed, std::string* code) {
   if (typed.size() != 2) return false;
   std::string result;
   for (char c : typed) {
-    auto ch = static_cast<unsigned char>(c);
-    if (ch < 32) return false;
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<unsigned char>(ch - 32);
-    result.push_back(static_cast<char>(ch));
+    if (static_cast<unsigned char>(c) < 32) return false;
+    result.push_back(platform::AsciiUpper(c));
   }
   *code = result;
   return true;

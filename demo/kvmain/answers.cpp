@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iostream>
 
+namespace kvmain {
+
 namespace {
 
 std::string Trimmed(const std::string& text) {
@@ -118,3 +120,5 @@ Answer AskAnswer() {
     return answer;
   }
 }
+
+}  // namespace kvmain

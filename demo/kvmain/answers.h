@@ -8,6 +8,9 @@
 
 // "end", "again", or "other PATH ARGUMENTS..." (first letters will do);
 // nothing when the text is none of them or the request does not fit.
+
+namespace kvmain {
+
 std::optional<Answer> ParseAnswer(const std::string& text);
 std::string AnswerText(const Answer& answer);
 
@@ -15,3 +18,5 @@ std::string AnswerText(const Answer& answer);
 Answer PlannedAnswer(const std::string& planPath, unsigned run);
 // Asks on the terminal until the answer is one of the three.
 Answer AskAnswer();
+
+}  // namespace kvmain

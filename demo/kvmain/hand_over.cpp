@@ -3,19 +3,18 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "package/launch_block.h"
 #include "platform/exec.h"
 #include "platform/memory.h"
 #include "platform/program.h"
 
+namespace kvmain {
+
 namespace {
 
+using namespace package::layout;
+
 constexpr uint32_t kRunCount = 0x02;  // in the part of LaunchBlock that the launcher leaves alone
-constexpr uint32_t kRunAgain = 0x14;
-constexpr uint32_t kRunOther = 0x15;
-constexpr uint32_t kDisplayDriverSegment = 0x16;
-constexpr uint32_t kPointerDriverSegment = 0x18;
-constexpr uint32_t kOtherArgsLength = 0x50;
-constexpr uint32_t kOtherArgs = 0x51;
 constexpr size_t kFirstBytes = 8;
 
 DeviceBlock ReadDevice(uint16_t segment) {
@@ -79,7 +78,7 @@ void WriteAnswer(const HandOver& handOver, const Answer& answer) {
   platform::PokeByte(block + kOtherArgsLength, static_cast<uint8_t>(args.size()));
   uint32_t at = block + kOtherArgs;
   for (char c : args) platform::PokeByte(at++, static_cast<uint8_t>(c));
-  at += 2;  // not read by the launcher
+  at += kUnreadAfterArgs;
   for (char c : path) platform::PokeByte(at++, static_cast<uint8_t>(c));
   platform::PokeByte(at, 0);
 }
@@ -91,3 +90,5 @@ std::string Describe(const HandOver& handOver) {
   return buf + Quoted(handOver.tail) + DescribeDevice("display", handOver.display) +
          DescribeDevice("pointer", handOver.pointer);
 }
+
+}  // namespace kvmain

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "package/launch_block.h"
+
+namespace kvmain {
+
 struct DeviceBlock {
   uint16_t segment = 0;
   uint32_t bytes = 0;  // the size of its memory block
@@ -29,7 +33,9 @@ struct Answer {
 };
 
 // Room in LaunchBlock for the other program's arguments and path together.
-inline constexpr size_t kRequestRoom = 36;
+inline constexpr size_t kRequestRoom = package::layout::kLastBlockByte -
+                                       package::layout::kOtherArgs -
+                                       package::layout::kUnreadAfterArgs;
 
 // False when the program was not started by a launcher.
 bool ReadHandOver(HandOver* handOver);
@@ -40,3 +46,5 @@ void WriteAnswer(const HandOver& handOver, const Answer& answer);
 std::string Quoted(const std::string& text);
 // One line: the tail, the two segments, sizes and first bytes.
 std::string Describe(const HandOver& handOver);
+
+}  // namespace kvmain

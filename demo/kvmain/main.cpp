@@ -16,6 +16,7 @@
 #include "platform/fd_io.h"
 #include "platform/program.h"
 
+namespace kvmain {
 namespace {
 
 // For timing a start: KVMAIN_DEMO_READY_FD names a descriptor that gets one
@@ -26,9 +27,7 @@ void SignalRunning() {
   platform::WriteAll(std::atoi(fd), "\1");
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Run(int argc, char** argv) {
   SignalRunning();
   platform::StartProgram(argc, argv, platform::OwnRegion::kNone);
   if (auto status = platform::AnswerHelpOrVersion(argc, argv, KvmainDemoUsage())) return *status;
@@ -55,4 +54,11 @@ int main(int argc, char** argv) {
         << Describe(handOver) << " answer=" << AnswerText(answer) << "\n";
   }
   return status;
+}
+
+}  // namespace
+}  // namespace kvmain
+
+int main(int argc, char** argv) {
+  return kvmain::Run(argc, argv);
 }

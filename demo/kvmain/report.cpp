@@ -9,6 +9,8 @@
 
 #include "platform/drives.h"
 
+namespace kvmain {
+
 namespace {
 
 constexpr size_t kColumns = 80;
@@ -97,3 +99,5 @@ void ShowNoTerminal(bool inputIsTerminal) {
                "other PROGRAM ARGUMENTS.\n",
                inputIsTerminal ? "output" : "input");
 }
+
+}  // namespace kvmain

@@ -1,5 +1,7 @@
 #include "demo/kvmain/usage.h"
 
+namespace kvmain {
+
 namespace {
 
 // The stand-in takes no arguments of its own; it reads what the launcher
@@ -20,3 +22,5 @@ constexpr platform::Usage kKvmainDemoUsage = {
 const platform::Usage& KvmainDemoUsage() {
   return kKvmainDemoUsage;
 }
+
+}  // namespace kvmain

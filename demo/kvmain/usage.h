@@ -2,4 +2,8 @@
 // What `kvmain-demo --help` says.
 #include "platform/command_line.h"
 
+namespace kvmain {
+
 const platform::Usage& KvmainDemoUsage();
+
+}  // namespace kvmain

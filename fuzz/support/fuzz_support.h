@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "config/core/config_session.h"
+#include "config/session/config_session.h"
 #include "platform/terminal/console_backend.h"
 
 namespace fuzz {

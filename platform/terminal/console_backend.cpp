@@ -31,10 +31,6 @@ ConsoleBackend& Backend() {
   return *terminal;
 }
 
-bool BackendActive() {
-  return active;
-}
-
 int ReadKeyCode() {
   ScreenBuffer& screen = Screen();
   screen.used = true;

@@ -1,7 +1,7 @@
 #pragma once
 // The one seam between the programs and the user's terminal. The real
-// backend is the ncursesw terminal; tests put a scripted keyboard in its place
-// and read the screen buffer directly.
+// backend is the terminal as terminfo describes it; tests put a scripted
+// keyboard in its place and read the screen buffer directly.
 #include <string_view>
 
 #include "platform/screen.h"
@@ -23,7 +23,6 @@ class ConsoleBackend {
 // nullptr goes back to the default, the terminal backend (made when first needed).
 void SetConsoleBackend(ConsoleBackend* backend);
 ConsoleBackend& Backend();
-bool BackendActive();
 
 // BIOS interrupt 16h function 00h.
 int ReadKeyCode();

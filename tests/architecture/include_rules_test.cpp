@@ -167,6 +167,37 @@ std::vector<std::string> Violations(const ArchitectureMap& map,
   return found;
 }
 
+// A cycle among the rows, as "a/ -> b/ -> a/", or "" when the folders form
+// a graph that can be layered: a folder may include another only when that
+// one, by the table, can never reach it back.
+std::string FirstCycle(const ArchitectureMap& map) {
+  enum class Mark { kNew, kOnPath, kDone };
+  std::map<std::string, Mark> marks;
+  std::vector<std::string> path;
+  std::string cycle;
+  auto visit = [&](auto& self, const std::string& folder) -> bool {
+    marks[folder] = Mark::kOnPath;
+    path.push_back(folder);
+    for (const std::string& next : map.at(folder).allowed) {
+      if (next == folder || !map.contains(next)) continue;
+      if (marks[next] == Mark::kOnPath) {
+        auto from = std::find(path.begin(), path.end(), next);
+        for (auto it = from; it != path.end(); ++it) cycle += *it + " -> ";
+        cycle += next;
+        return true;
+      }
+      if (marks[next] == Mark::kNew && self(self, next)) return true;
+    }
+    path.pop_back();
+    marks[folder] = Mark::kDone;
+    return false;
+  };
+  for (const auto& [folder, row] : map) {
+    if (marks[folder] == Mark::kNew && visit(visit, folder)) return cycle;
+  }
+  return {};
+}
+
 std::string ReadWhole(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -235,7 +266,7 @@ const Case kCases[] = {
      .source = {"platform/terminal/t.cpp", "#include <curses.h>\n#include \"platform/keys.h\"\n"},
      .expected = {}},
     {.what = "the row of the nearest folder above",
-     .source = {"tests/platform/terminal/x_test.cpp", "#include \"config/core/main_state.h\"\n"},
+     .source = {"tests/platform/terminal/x_test.cpp", "#include \"config/session/main_state.h\"\n"},
      .expected = {}},
     {.what = "a folder without a row (rows after the section do not count)",
      .source = {"config/core/main.cpp", "#include \"platform/program.h\"\n"},
@@ -274,6 +305,25 @@ TEST(IncludeRules, AMapThatCannotBeReadIsReported) {
   }
 }
 
+TEST(IncludeRules, ACycleInTheMapIsFound) {
+  const struct {
+    std::string_view rows;
+    std::string_view cycle;
+  } kMaps[] = {
+      {"| `a/` | a | `b/` |\n| `b/` | b | `c/` |\n| `c/` | c | nothing else |\n", ""},
+      {"| `a/` | a | `b/`, `c/` |\n| `b/` | b | `c/` |\n| `c/` | c | nothing else |\n", ""},
+      {"| `a/` | a | `a/`, `ncursesw` |\n", ""},
+      {"| `a/` | a | `b/` |\n| `b/` | b | `a/` |\n", "a/ -> b/ -> a/"},
+      {"| `a/` | a | `b/` |\n| `b/` | b | `c/` |\n| `c/` | c | `b/` |\n", "b/ -> c/ -> b/"},
+  };
+  for (const auto& sample : kMaps) {
+    std::string problem;
+    ArchitectureMap map = ParseMap("\n## Architecture\n" + std::string(sample.rows), &problem);
+    ASSERT_EQ(problem, "") << sample.rows;
+    EXPECT_EQ(FirstCycle(map), sample.cycle) << sample.rows;
+  }
+}
+
 // Boundaries that the layering rests on, whatever else the map allows.
 const struct {
   const char* folder;
@@ -285,6 +335,10 @@ const struct {
     {.folder = "platform/", .never = "platform/terminal/"},
     {.folder = "platform/terminal/", .never = "config/"},
     {.folder = "platform/terminal/", .never = "launcher/"},
+    // The package's files' facts sit below every program that reads them.
+    {.folder = "package/", .never = "config/"},
+    {.folder = "package/", .never = "launcher/"},
+    {.folder = "package/", .never = "platform/terminal/"},
     // The launcher links without config and without the terminal library.
     {.folder = "launcher/", .never = "config/"},
     {.folder = "launcher/", .never = "platform/terminal/"},
@@ -299,6 +353,7 @@ TEST(IncludeRules, TheTreeKeepsToTheMapOfReadme) {
   std::string problem;
   ArchitectureMap map = ParseMap(ReadWhole(top / "README.md"), &problem);
   ASSERT_EQ(problem, "");
+  EXPECT_EQ(FirstCycle(map), "") << "the folders of the map form a cycle";
   for (const auto& boundary : kBoundaries) {
     ASSERT_TRUE(map.contains(boundary.folder)) << boundary.folder;
     const MapRow& row = map.at(boundary.folder);

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "config/core/main_state.h"
+#include "config/session/main_state.h"
 #include "config/settings/settings.h"
 #include "config/settings/settings_defaults.h"
 #include "platform/keys.h"

@@ -5,7 +5,7 @@
 
 #include "config/console/console.h"
 #include "config/console/messages.h"
-#include "config/core/main_state.h"
+#include "config/session/main_state.h"
 #include "config/settings/settings.h"
 #include "config/settings/settings_file.h"
 #include "platform/keys.h"
@@ -22,10 +22,12 @@ namespace key = platform::key;
 class ProgramBodyTest : public ScreenTest {
  protected:
   void ExpectMainMenu() {
-    const int layout[][3] = {{1, 4, 8},     {2, 11, 20}, {3, 12, 20},  {4, 13, 20},
-                             {442, 14, 20}, {5, 15, 20}, {6, 16, 20},  {393, 17, 20},
-                             {394, 18, 20}, {7, 19, 18}, {28, 21, 10}, {363, 1, 17}};
-    for (const auto& m : layout) EXPECT_TRUE(MsgAt(m[0], m[1], m[2]));
+    ASSERT_FALSE(MainMenuLines().empty());
+    for (const PlacedMsg& line : MainMenuLines()) {
+      EXPECT_TRUE(MsgAt(line.message, line.row, line.col)) << line.message;
+    }
+    EXPECT_TRUE(MsgAt(28, 21, 10)) << "the prompt";
+    EXPECT_TRUE(MsgAt(363, 1, 17)) << "the framed screen's first line";
   }
   // A saved configuration of the defaults with a display driver and a pointer device.
   void SaveConfiguration() {

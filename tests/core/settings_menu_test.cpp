@@ -21,13 +21,11 @@ using SettingsMenuTest = EditorScreenTest;
 TEST_F(SettingsMenuTest, Lines) {
   keys.Type("\x1b");
   ASSERT_TRUE(Run(SettingsMenu));
-  struct Line {
-    int message, row, col;
-  } lines[] = {
-      {10, 4, 12},   {11, 10, 20},  {12, 11, 20},  {13, 12, 20}, {14, 13, 20}, {15, 14, 20},
-      {130, 15, 20}, {443, 16, 20}, {444, 17, 20}, {18, 18, 18}, {19, 22, 10},
-  };
-  for (const Line& line : lines) EXPECT_TRUE(MsgAt(line.message, line.row, line.col));
+  ASSERT_FALSE(SettingsMenuLines().empty());
+  for (const PlacedMsg& line : SettingsMenuLines()) {
+    EXPECT_TRUE(MsgAt(line.message, line.row, line.col)) << line.message;
+  }
+  EXPECT_TRUE(MsgAt(19, 22, 10)) << "the prompt";
 }
 
 TEST_F(SettingsMenuTest, WaysBack) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "config/console/console.h"
-#include "config/devices/device_search.h"
+#include "config/session/device_search.h"
 #include "platform/drives.h"
 #include "platform/textfile.h"
 #include "tests/support/screen_test.h"

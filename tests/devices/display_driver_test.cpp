@@ -7,10 +7,10 @@
 #include <string>
 
 #include "config/console/console.h"
-#include "config/core/main_state.h"
 #include "config/core/program_body.h"
 #include "config/devices/device_screens.h"
-#include "config/devices/device_search.h"
+#include "config/session/device_search.h"
+#include "config/session/main_state.h"
 #include "config/settings/settings.h"
 #include "platform/drives.h"
 #include "platform/program.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "config/console/console.h"
-#include "config/devices/device_search.h"
+#include "config/session/device_search.h"
 #include "platform/find.h"
 #include "platform/textfile.h"
 #include "tests/support/screen_test.h"

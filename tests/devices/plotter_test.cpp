@@ -8,7 +8,7 @@
 
 #include "config/console/console.h"
 #include "config/devices/device_screens.h"
-#include "config/devices/device_search.h"
+#include "config/session/device_search.h"
 #include "config/settings/settings.h"
 #include "platform/textfile.h"
 #include "tests/support/screen_test.h"

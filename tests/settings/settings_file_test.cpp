@@ -18,7 +18,7 @@
 #include "config/console/textforms.h"
 #include "config/settings/settings.h"
 #include "config/settings/settings_defaults.h"
-#include "launcher/launcher.h"
+#include "package/config_tail.h"
 #include "platform/textfile.h"
 #include "tests/support/golden_file.h"
 #include "tests/support/screen_test.h"
@@ -554,7 +554,7 @@ TEST_F(SettingsFileTest, TheLauncherFindsTheNamesExactlyWhenTheyFit) {
     std::array<uint8_t, 80> end{};
     std::copy(file.end() - 80, file.end(), end.begin());
     std::string first, second;
-    bool found = launcher::ScanDeviceNames(end, &first, &second);
+    bool found = package::ScanDeviceNames(end, &first, &second);
     EXPECT_EQ(found, fits);
     EXPECT_EQ(fits, display + pointer <= 74);
     if (found) {

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "config/core/config_session.h"
+#include "config/session/config_session.h"
 #include "platform/screen.h"
 #include "platform/terminal/console_backend.h"
 

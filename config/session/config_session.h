@@ -1,11 +1,12 @@
 #pragma once
-// Everything the configuration program holds while it runs. RunConfig owns
-// the one session and hands it, or the part that is needed, to each screen.
+// Everything the configuration program holds while it runs. main() owns the
+// one session (a command without the screens makes its own) and RunConfig
+// hands it, or the part that is needed, to each screen.
 #include <optional>
 
 #include "config/console/console_session.h"
-#include "config/core/main_state.h"
-#include "config/devices/device_search.h"
+#include "config/session/device_search.h"
+#include "config/session/main_state.h"
 #include "config/settings/settings.h"
 #include "platform/textfile.h"
 

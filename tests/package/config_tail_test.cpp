@@ -1,10 +1,10 @@
+#include "package/config_tail.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "launcher/launcher.h"
-
-using launcher::ScanDeviceNames;
+using package::ScanDeviceNames;
 
 namespace {
 
