@@ -471,21 +471,70 @@ std::string SetPrinter(ConfigSession& s, const Pairs& pairs) {
 
 namespace {
 
+// A printer driver file of the list: the printer's name and the file's.
+struct ListedPrinter {
+  std::string name;
+  std::string file;
+};
+
+// The printer list as the screen lists it, in the driver folder of the
+// screens.
+std::vector<ListedPrinter> ListedPrinters(ConfigSession& s) {
+  UseDriverFolder(s);
+  DeviceSearch& search = s.deviceSearch;
+  search.findRecord.fill(0);
+  std::vector<ListedPrinter> printers;
+  if (!SearchPrinterDrivers(s)) return printers;
+  const int count = ListFoundPrinterDrivers(s);
+  for (int i = 1; i <= count; ++i) {
+    const auto at = static_cast<size_t>(i);
+    printers.push_back(
+        {search.listNames[at].str(), std::string(search.driverFileNames[at].view())});
+  }
+  return printers;
+}
+
+// The first printer of the list named printer, by its name or its file's.
+const ListedPrinter* FindPrinter(const std::vector<ListedPrinter>& printers,
+                                 const std::string& printer) {
+  for (const ListedPrinter& listed : printers) {
+    if (Folded(listed.name) == Folded(printer) || Folded(FileName(listed.file)) == Folded(printer))
+      return &listed;
+  }
+  return nullptr;
+}
+
+// The mode names in a printer driver file; none for a printer of one mode.
+std::vector<std::string> ModeNamesIn(ConfigSession& s, const std::string& file) {
+  DeviceSearch& search = s.deviceSearch;
+  search.workName = file;
+  std::vector<std::string> names;
+  if (OpenPrinterDriver(s) && ReadModeCount(s) > 0) {
+    const int listed = ReadPrinterModeNames(s);
+    for (int m = 1; m <= listed; ++m)
+      names.push_back(search.listNames[static_cast<size_t>(m)].str());
+  }
+  s.textFile.Close();
+  return names;
+}
+
 // The file holds a printer of several modes under its mode's name, as
-// --print shows it: such a name chooses that printer in that mode.
+// --print shows it: such a name chooses that printer in that mode. The
+// folder is listed once for all the printers' modes.
 std::map<std::string, std::string> PrinterByModeName(ConfigSession& s,
                                                      std::map<std::string, std::string> given) {
   auto printer = given.find("printerName");
   if (printer == given.end() || given.contains("printerMode")) return given;
-  std::vector<std::string> printers = DeviceChoiceNames(s, "printerName");
-  for (const std::string& name : printers) {
-    if (Folded(name) == Folded(printer->second)) return given;
+  const std::vector<ListedPrinter> printers = ListedPrinters(s);
+  for (const ListedPrinter& listed : printers) {
+    if (Folded(listed.name) == Folded(printer->second)) return given;
   }
-  for (const std::string& name : printers) {
-    for (const std::string& mode : PrinterModeNames(s, name)) {
+  for (const ListedPrinter& listed : printers) {
+    // A name that two files share stands for the first of them.
+    for (const std::string& mode : ModeNamesIn(s, FindPrinter(printers, listed.name)->file)) {
       if (Folded(mode) != Folded(printer->second)) continue;
       given["printerMode"] = mode;
-      given["printerName"] = name;
+      given["printerName"] = listed.name;
       return given;
     }
   }
@@ -511,28 +560,9 @@ std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string
 namespace config {
 
 std::vector<std::string> PrinterModeNames(ConfigSession& s, const std::string& printer) {
-  UseDriverFolder(s);
-  DeviceSearch& search = s.deviceSearch;
-  search.findRecord.fill(0);
-  std::vector<std::string> names;
-  if (!SearchPrinterDrivers(s)) return names;
-  const int count = ListFoundPrinterDrivers(s);
-  for (int i = 1; i <= count; ++i) {
-    const auto at = static_cast<size_t>(i);
-    if (Folded(search.listNames[at].str()) != Folded(printer) &&
-        Folded(FileName(search.driverFileNames[at].view())) != Folded(printer)) {
-      continue;
-    }
-    search.workName = search.driverFileNames[at].view();
-    if (OpenPrinterDriver(s) && ReadModeCount(s) > 0) {
-      const int listed = ReadPrinterModeNames(s);
-      for (int m = 1; m <= listed; ++m)
-        names.push_back(search.listNames[static_cast<size_t>(m)].str());
-    }
-    s.textFile.Close();
-    break;
-  }
-  return names;
+  const std::vector<ListedPrinter> printers = ListedPrinters(s);
+  const ListedPrinter* listed = FindPrinter(printers, printer);
+  return listed ? ModeNamesIn(s, listed->file) : std::vector<std::string>{};
 }
 
 std::vector<std::string> DeviceChoiceNames(ConfigSession& s, std::string_view name) {
