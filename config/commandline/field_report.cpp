@@ -140,6 +140,32 @@ std::vector<FieldReport> FieldValues(const Settings& record) {
   return fields;
 }
 
+FieldSnapshot::FieldSnapshot(const Settings& record) {
+  Settings s = record;
+  WalkSettingsFile(s, [&](const FileLine& line) {
+    for (const FileValue& v : line.values) {
+      FieldReport field = Describe(v);
+      byName_.emplace(field.name, field.value);
+      fields_.emplace_back(std::move(field.name), std::move(field.value));
+    }
+    return true;
+  });
+}
+
+const std::string* FieldSnapshot::Find(std::string_view name) const {
+  auto it = byName_.find(name);
+  return it == byName_.end() ? nullptr : &it->second;
+}
+
+std::vector<std::string> FieldSnapshot::ChangedSince(const FieldSnapshot& before) const {
+  std::vector<std::string> names;
+  for (const auto& [name, value] : fields_) {
+    const std::string* old = before.Find(name);
+    if (!old || *old != value) names.push_back(name);
+  }
+  return names;
+}
+
 ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   ConfigurationReport report;
   Settings s;

@@ -2,7 +2,9 @@
 // Every field of a configuration as --print shows it: its name, its value
 // in the record's own form and as the screens show it, and where it came
 // from.
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "config/settings/settings.h"
@@ -42,6 +44,24 @@ ConfigurationReport ReportConfiguration(platform::TextFile& f);
 // The record form of every field of s, in file order (for the tests and
 // for --set's messages).
 std::vector<FieldReport> FieldValues(const Settings& s);
+
+// The record form of every field of one state of a record, taken in one
+// walk of the file's fields: a change reads each of its checks of that
+// state from here.
+class FieldSnapshot {
+ public:
+  explicit FieldSnapshot(const Settings& s);
+  // The value of field name; null for a field the record does not have (a
+  // pair line past its pair count).
+  const std::string* Find(std::string_view name) const;
+  // The fields whose values differ from before's, or that before lacks, in
+  // file order: by name, since a new pair count moves every later field.
+  std::vector<std::string> ChangedSince(const FieldSnapshot& before) const;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> fields_;  // name, value; in file order
+  std::map<std::string, std::string, std::less<>> byName_;
+};
 
 // The shortest decimal text that reads back as x.
 std::string ShortestReal(float x);

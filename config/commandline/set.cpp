@@ -61,18 +61,6 @@ Reading ReadConfiguration(ConfigSession& s) {
   return reading;
 }
 
-// By name: a new pair count moves every later field to another place.
-std::vector<std::string> ChangedNames(const Settings& before, const Settings& after) {
-  std::map<std::string, std::string> old;
-  for (const FieldReport& field : FieldValues(before)) old[field.name] = field.value;
-  std::vector<std::string> names;
-  for (const FieldReport& field : FieldValues(after)) {
-    auto it = old.find(field.name);
-    if (it == old.end() || it->second != field.value) names.push_back(field.name);
-  }
-  return names;
-}
-
 std::string Joined(const std::vector<std::string>& names) {
   std::string text;
   for (const std::string& name : names) text += (text.empty() ? "" : ", ") + name;
@@ -162,17 +150,25 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
                    given);
   }
 
-  const Settings before = s.settings;
+  // Each state of the record that a check reads is walked once, and only
+  // when a check reads it: as read, after the choices, after the edits and
+  // as saved.
+  const FieldSnapshot asRead(s.settings);
   std::string refused = SetDevices(s, changes.devices, changes.answersAgree);
   if (!refused.empty()) return Refused(refused, given);
   std::set<std::string> edited;
-  std::map<std::string, std::string> chosen;
-  for (const FieldReport& field : FieldValues(s.settings)) chosen[field.name] = field.value;
   std::map<std::string, std::string> agree = changes.followers;
+  // A value the record holds already, after the choices, is no edit.
+  std::set<std::string> alreadySo;
+  if (changes.answersAgree && !changes.edited.empty()) {
+    const FieldSnapshot chosen(s.settings);
+    for (const auto& [name, value] : changes.edited) {
+      const std::string* holds = chosen.Find(name);
+      if (holds && *holds == value) alreadySo.insert(name);
+    }
+  }
   for (const auto& [name, value] : changes.edited) {
-    // A value the record holds already, after the choices, is no edit.
-    auto it = chosen.find(name);
-    if (changes.answersAgree && it != chosen.end() && it->second == value) {
+    if (alreadySo.contains(name)) {
       agree[name] = value;
       continue;
     }
@@ -186,12 +182,12 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
     refused = SetAsRead(s.settings, name, value);
     if (!refused.empty()) return Refused(pair(name) + ": " + refused, given);
   }
-  std::map<std::string, std::string> now;
-  for (const FieldReport& field : FieldValues(s.settings)) now[field.name] = field.value;
-  for (const auto& [name, value] : agree) {
-    auto it = now.find(name);
-    if (it == now.end() || it->second != value) {
-      std::string gives = it == now.end() ? "no such field" : "\"" + ShownText(it->second) + "\"";
+  if (!agree.empty()) {
+    const FieldSnapshot now(s.settings);
+    for (const auto& [name, value] : agree) {
+      const std::string* holds = now.Find(name);
+      if (holds && *holds == value) continue;
+      std::string gives = holds ? "\"" + ShownText(*holds) + "\"" : "no such field";
       const std::string_view from = FollowedField(name);
       return Refused(
           pair(name) + ": " +
@@ -205,7 +201,7 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   // unless the file holds those very bytes already.
   ApplySaveCorrections(s.settings);
   SetOutcome outcome;
-  outcome.changed = ChangedNames(before, s.settings);
+  outcome.changed = FieldSnapshot(s.settings).ChangedSince(asRead);
   const std::string changed =
       outcome.changed.empty() ? "nothing changed" : "changed " + Joined(outcome.changed);
   if (changes.dryRun) return outcome;

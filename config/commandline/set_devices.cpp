@@ -14,6 +14,7 @@
 #include "config/commandline/field_table.h"
 #include "config/commandline/set_fields.h"
 #include "config/devices/device_entries.h"
+#include "config/devices/driver_lists.h"
 #include "config/devices/pointer_questions.h"
 #include "config/devices/printer.h"
 #include "config/settings/value_rules.h"
@@ -45,11 +46,20 @@ std::string Folded(std::string_view text) {
   return folded;
 }
 
+// What a full list leaves out: a name past its end cannot be chosen, and
+// a refusal says so rather than that nothing is named so.
+struct LeftOut {
+  std::string_view entries;  // what the list holds, as a refusal names it
+  int capacity;
+  std::function<bool(const std::string& folded)> holds;  // a name past the end is this
+};
+
 // The entry from 1 to count whose name is wanted, in either case and
 // without trailing blanks; why not, when none or more than one is.
 std::optional<int> FindByName(std::string_view wanted, int count,
                               const std::function<std::vector<std::string>(int)>& namesOf,
-                              std::string_view what, std::string* refused) {
+                              std::string_view what, std::string* refused,
+                              const LeftOut* leftOut = nullptr) {
   std::optional<int> found;
   std::string all;
   for (int i = 1; i <= count; ++i) {
@@ -63,7 +73,37 @@ std::optional<int> FindByName(std::string_view wanted, int count,
     }
     all += (all.empty() ? "\"" : ", \"") + namesOf(i).front() + "\"";
   }
-  if (!found) *refused = "no " + std::string(what) + " is named so; there are: " + all;
+  if (found) return found;
+  if (leftOut && count >= leftOut->capacity && leftOut->holds(Folded(wanted))) {
+    *refused = "the list of " + std::string(leftOut->entries) + " is full (" +
+               std::to_string(leftOut->capacity) + " entries) and " + std::string(wanted) +
+               " is past its end";
+  } else {
+    *refused = "no " + std::string(what) + " is named so; there are: " + all;
+  }
+  return std::nullopt;
+}
+
+// Whether one of names, folded, is folded.
+bool AmongNames(const std::vector<std::string>& names, const std::string& folded) {
+  return std::any_of(names.begin(), names.end(),
+                     [&](const std::string& name) { return Folded(name) == folded; });
+}
+
+// Whether one of the files of the search in findRecord past the first
+// capacity, those a full list leaves out, is named so (named takes
+// driverPath and the file's name); the search is given back after.
+bool FoundPastList(DeviceSearch& search, int capacity,
+                   const std::function<bool(std::string_view path)>& named) {
+  bool more = true;
+  for (int k = 1; k <= capacity && more; ++k) more = platform::FindNext(search.findRecord.data());
+  bool found = false;
+  while (more && !found) {
+    TakeFoundName(search);
+    found = named(search.workName.view());
+    more = !found && platform::FindNext(search.findRecord.data());
+  }
+  EndSearch(search);
   return found;
 }
 
@@ -81,18 +121,6 @@ std::string NothingFound(std::string_view folder, std::string_view what, const s
   if (err != 0 && err != ENOENT)
     return "the folder cannot be read: " + std::string(std::strerror(err));
   return "no " + std::string(what) + " are in " + where;
-}
-
-// A name that a full list may have cut off: the list holds the first
-// capacity files, and one past them cannot be chosen.
-void SayListFull(std::string_view folder, std::string_view wanted, int count, int capacity,
-                 std::string_view what, std::string* refused) {
-  if (count < capacity) return;
-  uint8_t record[platform::kFindRecordSize];
-  std::string pattern = std::string(folder) + std::string(wanted);
-  if (!platform::FindFirst(pattern.c_str(), record)) return;
-  *refused = "the list of " + std::string(what) + "s is full (" + std::to_string(capacity) +
-             " entries) and " + std::string(wanted) + " is past its end";
 }
 
 // The names the list screens show, entry i of listNames.
@@ -160,6 +188,16 @@ std::string SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
                         NothingFound(prefix, "display driver files (*.SCN)", pairs.where));
   }
   int count = ListDisplayDrivers(s, prefix);
+  const LeftOut leftOut{.entries = "display driver files",
+                        .capacity = DeviceSearch::kMaxDescriptions,
+                        .holds = [&](const std::string& folded) {
+                          search.findRecord.fill(0);
+                          return SearchDisplayDrivers(s, prefix) &&
+                                 FoundPastList(search, DeviceSearch::kMaxDescriptions,
+                                               [&](std::string_view path) {
+                                                 return Folded(FileName(path)) == folded;
+                                               });
+                        }};
   std::string refused;
   std::optional<int> entry = FindByName(
       FileName(*wanted), count,
@@ -167,12 +205,8 @@ std::string SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
         return std::vector<std::string>{
             FileName(search.driverFileNames[static_cast<size_t>(i)].view())};
       },
-      "display driver file", &refused);
-  if (!entry) {
-    SayListFull(prefix, *wanted, count, DeviceSearch::kMaxDescriptions, "display driver file",
-                &refused);
-    return pairs.Refuse("displayDriver", refused);
-  }
+      "display driver file", &refused, &leftOut);
+  if (!entry) return pairs.Refuse("displayDriver", refused);
   s.settings.displayDriver = search.driverFileNames[static_cast<size_t>(*entry)].view();
   s.settings.displayChosen = true;
   return {};
@@ -297,9 +331,14 @@ std::string SetPointer(ConfigSession& s, const Pairs& pairs) {
     if (count < 0) {
       return pairs.Refuse("pointerName", "the list MICE.PNS is not in " + pairs.where);
     }
+    const LeftOut leftOut{.entries = "pointer devices of MICE.PNS",
+                          .capacity = DeviceSearch::kMaxListNames,
+                          .holds = [&](const std::string& folded) {
+                            return AmongNames(PointerDevicesPastList(s), folded);
+                          }};
     std::string refused;
     std::optional<int> entry =
-        FindByName(*wanted, count, ListNames(s), "pointer device of MICE.PNS", &refused);
+        FindByName(*wanted, count, ListNames(s), "pointer device of MICE.PNS", &refused, &leftOut);
     if (!entry) return pairs.Refuse("pointerName", refused);
     int16_t variants = ReadPointerEntryHead(s, *entry);
     int variant = 1;  // the variant screen takes Enter alone as the first
@@ -330,9 +369,14 @@ std::string SetPlotter(ConfigSession& s, const Pairs& pairs) {
     if (count < 0) {
       return pairs.Refuse("plotterName", "the list PLOTTERS.XYD is not in " + pairs.where);
     }
+    const LeftOut leftOut{.entries = "plotters of PLOTTERS.XYD",
+                          .capacity = DeviceSearch::kMaxListNames,
+                          .holds = [&](const std::string& folded) {
+                            return AmongNames(PlottersPastList(s), folded);
+                          }};
     std::string refused;
     std::optional<int> entry =
-        FindByName(*wanted, count, ListNames(s), "plotter of PLOTTERS.XYD", &refused);
+        FindByName(*wanted, count, ListNames(s), "plotter of PLOTTERS.XYD", &refused, &leftOut);
     if (!entry) return pairs.Refuse("plotterName", refused);
     ReadPlotterEntry(s, *entry);
     s.textFile.Close();
@@ -372,6 +416,20 @@ std::string SetPrinter(ConfigSession& s, const Pairs& pairs) {
                                                     "printer driver files (*.HCO)", pairs.where));
   }
   int count = ListFoundPrinterDrivers(s);
+  const auto pastList = [&](const std::function<bool(std::string_view path)>& named) {
+    search.findRecord.fill(0);
+    return SearchPrinterDrivers(s) && FoundPastList(search, DeviceSearch::kMaxDriverFiles, named);
+  };
+  // Past the end by file name first, which reads no file, then by the
+  // printer name in each.
+  const LeftOut leftOut{
+      .entries = "printer drivers",
+      .capacity = DeviceSearch::kMaxDriverFiles,
+      .holds = [&](const std::string& folded) {
+        return pastList([&](std::string_view path) { return Folded(FileName(path)) == folded; }) ||
+               pastList(
+                   [&](std::string_view path) { return Folded(PrinterNameOf(path)) == folded; });
+      }};
   std::string refused;
   // A printer is listed under the name in its driver file; its file name
   // tells it too.
@@ -382,7 +440,7 @@ std::string SetPrinter(ConfigSession& s, const Pairs& pairs) {
         return std::vector<std::string>{search.listNames[at].str(),
                                         FileName(search.driverFileNames[at].view())};
       },
-      "printer driver", &refused);
+      "printer driver", &refused, &leftOut);
   if (!entry) return pairs.Refuse("printerName", refused);
   search.workName = search.driverFileNames[static_cast<size_t>(*entry)].view();
   if (!OpenPrinterDriver(s)) return pairs.Refuse("printerName", "its driver file cannot be read");
@@ -413,21 +471,70 @@ std::string SetPrinter(ConfigSession& s, const Pairs& pairs) {
 
 namespace {
 
+// A printer driver file of the list: the printer's name and the file's.
+struct ListedPrinter {
+  std::string name;
+  std::string file;
+};
+
+// The printer list as the screen lists it, in the driver folder of the
+// screens.
+std::vector<ListedPrinter> ListedPrinters(ConfigSession& s) {
+  UseDriverFolder(s);
+  DeviceSearch& search = s.deviceSearch;
+  search.findRecord.fill(0);
+  std::vector<ListedPrinter> printers;
+  if (!SearchPrinterDrivers(s)) return printers;
+  const int count = ListFoundPrinterDrivers(s);
+  for (int i = 1; i <= count; ++i) {
+    const auto at = static_cast<size_t>(i);
+    printers.push_back(
+        {search.listNames[at].str(), std::string(search.driverFileNames[at].view())});
+  }
+  return printers;
+}
+
+// The first printer of the list named printer, by its name or its file's.
+const ListedPrinter* FindPrinter(const std::vector<ListedPrinter>& printers,
+                                 const std::string& printer) {
+  for (const ListedPrinter& listed : printers) {
+    if (Folded(listed.name) == Folded(printer) || Folded(FileName(listed.file)) == Folded(printer))
+      return &listed;
+  }
+  return nullptr;
+}
+
+// The mode names in a printer driver file; none for a printer of one mode.
+std::vector<std::string> ModeNamesIn(ConfigSession& s, const std::string& file) {
+  DeviceSearch& search = s.deviceSearch;
+  search.workName = file;
+  std::vector<std::string> names;
+  if (OpenPrinterDriver(s) && ReadModeCount(s) > 0) {
+    const int listed = ReadPrinterModeNames(s);
+    for (int m = 1; m <= listed; ++m)
+      names.push_back(search.listNames[static_cast<size_t>(m)].str());
+  }
+  s.textFile.Close();
+  return names;
+}
+
 // The file holds a printer of several modes under its mode's name, as
-// --print shows it: such a name chooses that printer in that mode.
+// --print shows it: such a name chooses that printer in that mode. The
+// folder is listed once for all the printers' modes.
 std::map<std::string, std::string> PrinterByModeName(ConfigSession& s,
                                                      std::map<std::string, std::string> given) {
   auto printer = given.find("printerName");
   if (printer == given.end() || given.contains("printerMode")) return given;
-  std::vector<std::string> printers = DeviceChoiceNames(s, "printerName");
-  for (const std::string& name : printers) {
-    if (Folded(name) == Folded(printer->second)) return given;
+  const std::vector<ListedPrinter> printers = ListedPrinters(s);
+  for (const ListedPrinter& listed : printers) {
+    if (Folded(listed.name) == Folded(printer->second)) return given;
   }
-  for (const std::string& name : printers) {
-    for (const std::string& mode : PrinterModeNames(s, name)) {
+  for (const ListedPrinter& listed : printers) {
+    // A name that two files share stands for the first of them.
+    for (const std::string& mode : ModeNamesIn(s, FindPrinter(printers, listed.name)->file)) {
       if (Folded(mode) != Folded(printer->second)) continue;
       given["printerMode"] = mode;
-      given["printerName"] = name;
+      given["printerName"] = listed.name;
       return given;
     }
   }
@@ -453,28 +560,9 @@ std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string
 namespace config {
 
 std::vector<std::string> PrinterModeNames(ConfigSession& s, const std::string& printer) {
-  UseDriverFolder(s);
-  DeviceSearch& search = s.deviceSearch;
-  search.findRecord.fill(0);
-  std::vector<std::string> names;
-  if (!SearchPrinterDrivers(s)) return names;
-  const int count = ListFoundPrinterDrivers(s);
-  for (int i = 1; i <= count; ++i) {
-    const auto at = static_cast<size_t>(i);
-    if (Folded(search.listNames[at].str()) != Folded(printer) &&
-        Folded(FileName(search.driverFileNames[at].view())) != Folded(printer)) {
-      continue;
-    }
-    search.workName = search.driverFileNames[at].view();
-    if (OpenPrinterDriver(s) && ReadModeCount(s) > 0) {
-      const int listed = ReadPrinterModeNames(s);
-      for (int m = 1; m <= listed; ++m)
-        names.push_back(search.listNames[static_cast<size_t>(m)].str());
-    }
-    s.textFile.Close();
-    break;
-  }
-  return names;
+  const std::vector<ListedPrinter> printers = ListedPrinters(s);
+  const ListedPrinter* listed = FindPrinter(printers, printer);
+  return listed ? ModeNamesIn(s, listed->file) : std::vector<std::string>{};
 }
 
 std::vector<std::string> DeviceChoiceNames(ConfigSession& s, std::string_view name) {

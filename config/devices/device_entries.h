@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/session/config_session.h"
 #include "config/settings/settings.h"
@@ -23,6 +24,9 @@ int ListDisplayDrivers(ConfigSession& s, const std::string& foundPrefix);
 // Pointer devices: the entry names of MICE.PNS into listNames, or -1 when
 // the list is not there; the list stays open on the session's text file.
 int ListPointerDevices(ConfigSession& s);
+// The names of the entries past the 100 of a full list, which cannot be
+// chosen; the list is closed after.
+std::vector<std::string> PointerDevicesPastList(ConfigSession& s);
 // Lines 1 to 6 of entry into the settings; returns the entry's number of
 // variants (1 to 10) and leaves the file at its first variant.
 int16_t ReadPointerEntryHead(ConfigSession& s, int entry);
@@ -34,6 +38,9 @@ void ReadPointerVariant(ConfigSession& s, int entry, int variant);
 // Plotters: the entry names of PLOTTERS.XYD into listNames, or -1 when the
 // list is not there; the list stays open on the session's text file.
 int ListPlotters(ConfigSession& s);
+// The names of the entries past the 100 of a full list, which cannot be
+// chosen; the list is closed after.
+std::vector<std::string> PlottersPastList(ConfigSession& s);
 // The entry's lines into the settings: name, serial code, scale, interface,
 // value, pair count and, for a count of 1 to 10, the pairs.
 void ReadPlotterEntry(ConfigSession& s, int entry);
@@ -47,6 +54,8 @@ inline constexpr IntBounds kPlotterPortAnswers{.low = 0, .high = 4};
 // returning how many (at most 100).
 bool SearchPrinterDrivers(ConfigSession& s);
 int ListFoundPrinterDrivers(ConfigSession& s);
+// Line 1 of the printer driver file dosName: the name the list shows it by.
+std::string PrinterNameOf(std::string_view dosName);
 // Opens workName, a printer driver file, on the session's text file.
 bool OpenPrinterDriver(ConfigSession& s);
 // After the open: past the printer name line, the mode count (0 = one mode

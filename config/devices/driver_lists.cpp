@@ -150,6 +150,15 @@ void EraseTyped(ConsoleState& console, int row, int col) {
   PlaceCursor(console);
 }
 
+// The record count begins the last line before the first record; the file
+// is left at the first record.
+int ReadRecordCount(platform::TextFile& file, int linesBeforeFirst) {
+  for (int i = 1; i < linesBeforeFirst; ++i) file.SkipLine();
+  const int announced = file.ReadInt();
+  file.SkipLine();
+  return announced;
+}
+
 }  // namespace
 
 void ReadDriverPath(ConsoleSession& s, CountedString<60>& path) {
@@ -245,10 +254,7 @@ int ChooseFromList(ConfigSession& s, ListKind kind, int count) {
 int ReadListNames(ConfigSession& s, int linesBeforeFirst, int linesPerRecord) {
   platform::TextFile& file = s.textFile;
   if (!OpenTrapped(file, s.deviceSearch.workName.view(), kListFileLimit)) return 0;
-  // The record count begins the last line before the first record.
-  for (int i = 1; i < linesBeforeFirst; ++i) file.SkipLine();
-  int announced = file.ReadInt();
-  file.SkipLine();
+  int announced = ReadRecordCount(file, linesBeforeFirst);
   int limit = std::clamp(announced, 0, DeviceSearch::kMaxListNames);
   int count = 0;
   while (count < limit && !file.Failed() && !file.Eof()) {
@@ -257,6 +263,21 @@ int ReadListNames(ConfigSession& s, int linesBeforeFirst, int linesPerRecord) {
     for (int i = 1; i < linesPerRecord; ++i) file.SkipLine();
   }
   return count;
+}
+
+std::vector<std::string> ReadListNamesPastTable(ConfigSession& s, int linesBeforeFirst,
+                                                int linesPerRecord) {
+  platform::TextFile& file = s.textFile;
+  std::vector<std::string> names;
+  if (!OpenTrapped(file, s.deviceSearch.workName.view(), kListFileLimit)) return names;
+  const int announced = ReadRecordCount(file, linesBeforeFirst);
+  for (int i = 0; i < DeviceSearch::kMaxListNames * linesPerRecord; ++i) file.SkipLine();
+  for (int k = DeviceSearch::kMaxListNames; k < announced && !file.Failed() && !file.Eof(); ++k) {
+    names.push_back(file.ReadLine(30));
+    for (int i = 1; i < linesPerRecord; ++i) file.SkipLine();
+  }
+  file.Close();
+  return names;
 }
 
 bool OpenTrapped(platform::TextFile& file, std::string_view name, uint64_t sizeLimit) {

@@ -4,7 +4,9 @@
 // files and the numbered, paged choice.
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "config/console/console_session.h"
 #include "config/console/counted_string.h"
@@ -47,6 +49,11 @@ inline constexpr uint64_t kListFileLimit = 1 << 20;
 // Opens workName as a line-record list file on the session's text file and
 // reads the record names into listNames; returns how many were read.
 int ReadListNames(ConfigSession& s, int linesBeforeFirst, int linesPerRecord);
+// The record names of the list file workName past the kMaxListNames that
+// ReadListNames keeps, as far as the file announces and holds records: the
+// names a full list leaves out. The file is closed after.
+std::vector<std::string> ReadListNamesPastTable(ConfigSession& s, int linesBeforeFirst,
+                                                int linesPerRecord);
 // Reopens the list file from its start and skips the given number of lines.
 void SeekListLine(platform::TextFile& file, int linesToSkip);
 

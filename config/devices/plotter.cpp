@@ -58,6 +58,10 @@ int ListPlotters(ConfigSession& s) {
   return ReadListNames(s, kLinesBeforeFirst, kLinesPerEntry);
 }
 
+std::vector<std::string> PlottersPastList(ConfigSession& s) {
+  return ReadListNamesPastTable(s, kLinesBeforeFirst, kLinesPerEntry);
+}
+
 void ReadPlotterEntry(ConfigSession& s, int entry) {
   platform::TextFile& file = s.textFile;
   SeekListLine(file, kLinesBeforeFirst + kLinesPerEntry * (entry - 1));

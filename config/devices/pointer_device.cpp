@@ -193,6 +193,10 @@ int ListPointerDevices(ConfigSession& s) {
   return ReadListNames(s, kLinesBeforeFirst, kLinesPerEntry);
 }
 
+std::vector<std::string> PointerDevicesPastList(ConfigSession& s) {
+  return ReadListNamesPastTable(s, kLinesBeforeFirst, kLinesPerEntry);
+}
+
 int16_t ReadPointerEntryHead(ConfigSession& s, int entry) {
   platform::TextFile& file = s.textFile;
   SeekListLine(file, kLinesBeforeFirst + kLinesPerEntry * (entry - 1));

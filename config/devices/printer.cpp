@@ -29,9 +29,11 @@ constexpr PlacedMsg kPathScreen[] = {
     {432, 4, 15}, {433, 6, 5}, {434, 8, 5}, {435, 9, 5}, {436, 10, 5},
 };
 
-// Line 1 of a driver file. Only its first bytes are read, so that a huge
-// file costs no more than a small one; a file that cannot be read is listed
-// under its own name so that the user can tell which one it is.
+}  // namespace
+
+// Only the first bytes of the file are read, so that a huge file costs no
+// more than a small one; a file that cannot be read is listed under its own
+// name so that the user can tell which one it is.
 std::string PrinterNameOf(std::string_view dosName) {
   std::string head;
   if (!platform::ReadFileBytes(dosName, 0, kNameLength, &head)) {
@@ -43,8 +45,6 @@ std::string PrinterNameOf(std::string_view dosName) {
   firstLine.ResetFromBytes(std::move(head));
   return firstLine.ReadString(kNameLength);
 }
-
-}  // namespace
 
 bool SearchPrinterDrivers(ConfigSession& s) {
   return SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kDriverPattern);

@@ -204,6 +204,84 @@ TEST_F(SetTest, ARefusedValueLeavesTheFileAsItWas) {
   }
 }
 
+// Lines from..to (from 1) of text, each with its CR LF.
+std::string LinesOf(const std::string& text, int from, int to) {
+  size_t begin = 0;
+  for (int line = 1; line < from; ++line) begin = text.find("\r\n", begin) + 2;
+  size_t end = begin;
+  for (int line = from; line <= to; ++line) end = text.find("\r\n", end) + 2;
+  return text.substr(begin, end - begin);
+}
+
+TEST_F(SetTest, ANamePastTheEndOfAFullListIsSaidToBeSo) {
+  // A list file announcing `announced` entries and holding `held`, each a
+  // copy of the demo's entry at lines first..last named "<name> k".
+  auto listFile = [&](const std::string& file, int first, int last, const std::string& name,
+                      int announced, int held) {
+    const std::string entry = LinesOf(ReadFile(file), first, last);
+    std::string text = std::to_string(announced) + " entries\r\n";
+    for (int k = 1; k <= held; ++k) {
+      text += name + " " + std::to_string(k) + entry.substr(entry.find("\r\n"));
+    }
+    WriteFile(file, text);
+  };
+  // 60 display drivers after the demo's three COL*.SCN and before its
+  // HIRES.SCN: the list ends at D66.SCN.
+  for (int k = 10; k < 70; ++k) WriteFile("D" + std::to_string(k) + ".SCN", ReadFile("HIRES.SCN"));
+  listFile("MICE.PNS", 28, 53, "Mouse", 120, 105);
+  listFile("PLOTTERS.XYD", 17, 31, "Plotter", 102, 104);
+  // 100 printer drivers before the demo's four, with names of their own.
+  const std::string thermal = ReadFile("THERMAL.HCO");
+  for (int k = 0; k < 100; ++k) {
+    const std::string number = (k < 10 ? "0" : "") + std::to_string(k);
+    WriteFile("A0" + number + ".HCO", "Printer " + number + thermal.substr(thermal.find("\r\n")));
+  }
+  const RefusedCase cases[] = {
+      {{"displayDriver=hires.scn"},
+       "displayDriver=hires.scn: the list of display driver files is full (60 entries) and "
+       "hires.scn is past its end"},
+      {{"pointerName=mouse 103", "pointerPort=0"},
+       "pointerName=mouse 103: the list of pointer devices of MICE.PNS is full (100 entries) and "
+       "mouse 103 is past its end"},
+      {{"plotterName=Plotter 101", "plotterPort=1"},
+       "plotterName=Plotter 101: the list of plotters of PLOTTERS.XYD is full (100 entries) and "
+       "Plotter 101 is past its end"},
+      {{"printerName=THERMAL.HCO"},
+       "printerName=THERMAL.HCO: the list of printer drivers is full (100 entries) and "
+       "THERMAL.HCO is past its end"},
+      {{"printerName=thermal printer, narrow paper"},
+       "printerName=thermal printer, narrow paper: the list of printer drivers is full (100 "
+       "entries) and thermal printer, narrow paper is past its end"},
+      // Named nowhere: no such file, a mouse past the entries MICE.PNS holds
+      // (it announces 120), a plotter PLOTTERS.XYD holds past the 102 it
+      // announces.
+      {{"displayDriver=NONE.SCN"}, "displayDriver=NONE.SCN: no display driver file is named so"},
+      {{"pointerName=Mouse 106", "pointerPort=0"},
+       "pointerName=Mouse 106: no pointer device of MICE.PNS is named so"},
+      {{"plotterName=Plotter 104", "plotterPort=1"},
+       "plotterName=Plotter 104: no plotter of PLOTTERS.XYD is named so"},
+      {{"printerName=LASER.HCO"}, "printerName=LASER.HCO: no printer driver is named so"},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.message);
+    SetOutcome outcome = SetSave(c.pairs);
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.message.starts_with(c.message)) << outcome.message;
+    EXPECT_TRUE(outcome.message.ends_with("; nothing written")) << outcome.message;
+    EXPECT_EQ(ReadFile("KVCONFIG.FIL"), Golden());
+  }
+  // The last entry a full list holds is chosen as ever.
+  for (const auto& pairs :
+       std::vector<std::vector<std::string>>{{"displayDriver=D66.SCN"},
+                                             {"pointerName=Mouse 100", "pointerPort=0"},
+                                             {"plotterName=Plotter 100", "plotterPort=1"},
+                                             {"printerName=Printer 99"}}) {
+    SCOPED_TRACE(pairs.front());
+    SetOutcome outcome = SetSave(pairs);
+    EXPECT_EQ(outcome.status, 0) << outcome.message;
+  }
+}
+
 TEST_F(SetTest, AFileThatDoesNotReadWholeIsNotWrittenOver) {
   const std::string broken = GoldenWith({{8, "256 1"}});
   WriteFile("KVCONFIG.FIL", broken);
