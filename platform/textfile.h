@@ -6,9 +6,10 @@
 // ReadString and ReadChar take a "\n" with or without a "\r" in front as the
 // end of a line.
 //
-// SetTrapErrors(true) turns every failure into a recorded Status(): from then
-// on the reads give zero values and SkipLine stays put, until Close clears it.
+// Trapping turns every failure into a recorded Status(): from then on the
+// reads give zero values and SkipLine stays put, until Close clears it.
 // Without trapping, the first failure goes to FatalFileError with Name().
+// The programs trap over a scope with TrapErrors below.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -112,14 +113,17 @@ class TextFile {
   std::string outBuffer_;
 };
 
-// Keeps a file's trap setting over a scope: whatever a screen sets while
-// it reads, the setting the file had is back when the scope is left.
-class KeepTrapSetting {
+// Traps a file's errors over a scope (or, with trap false, lets them be
+// fatal): the setting the file had is back when the scope is left, on every
+// path, so that an early return cannot leave a shared file trapped.
+class TrapErrors {
  public:
-  explicit KeepTrapSetting(TextFile& file) : file_(file), trapped_(file.TrapErrors()) {}
-  ~KeepTrapSetting() { file_.SetTrapErrors(trapped_); }
-  KeepTrapSetting(const KeepTrapSetting&) = delete;
-  KeepTrapSetting& operator=(const KeepTrapSetting&) = delete;
+  explicit TrapErrors(TextFile& file, bool trap = true) : file_(file), trapped_(file.TrapErrors()) {
+    file.SetTrapErrors(trap);
+  }
+  ~TrapErrors() { file_.SetTrapErrors(trapped_); }
+  TrapErrors(const TrapErrors&) = delete;
+  TrapErrors& operator=(const TrapErrors&) = delete;
 
  private:
   TextFile& file_;

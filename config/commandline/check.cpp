@@ -89,7 +89,7 @@ bool CheckLines(const std::vector<std::string>& lines, std::string& report, bool
     }
     const std::string& text = lines[static_cast<size_t>(line.number - 1)];
     platform::TextFile f;
-    f.SetTrapErrors(true);
+    platform::TrapErrors trap(f);
     // With its line end, as the reader meets it: a text may be empty.
     f.ResetFromBytes(text + "\r\n");
     for (const FileValue& v : line.values) {

@@ -153,7 +153,7 @@ ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   // Read back from the bytes a save would write, the values that differ are
   // the writer's corrections.
   platform::TextFile saved;
-  saved.SetTrapErrors(true);
+  platform::TrapErrors trap(saved);
   saved.ResetFromBytes(SettingsFileText(s));
   Settings back;
   ReadSettingsFrom(back, saved);

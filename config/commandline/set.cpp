@@ -87,7 +87,7 @@ std::string SetAsRead(Settings& s, const std::string& name, const std::string& t
     for (const FileValue& v : line.values) {
       if (v.name != name) continue;
       platform::TextFile f;
-      f.SetTrapErrors(true);
+      platform::TrapErrors trap(f);
       f.ResetFromBytes(text + "\r\n");
       ReadValue(f, v);
       // A number is read whole: 1.5 is no whole number, though the reader

@@ -39,7 +39,7 @@ std::string PrinterNameOf(std::string_view dosName) {
     return std::string(slash == std::string_view::npos ? dosName : dosName.substr(slash + 1));
   }
   platform::TextFile firstLine;
-  firstLine.SetTrapErrors(true);
+  platform::TrapErrors trap(firstLine);
   firstLine.ResetFromBytes(std::move(head));
   return firstLine.ReadString(kNameLength);
 }
@@ -166,7 +166,7 @@ void LoadPrinterMode(ConfigSession& s, int linesToSkip) {
 
 void PickPrinter(ConfigSession& s) {
   platform::TextFile& file = s.textFile;
-  platform::KeepTrapSetting keep(file);
+  platform::TrapErrors trap(file);
   // Between the two lists until a mode is chosen or the driver list is left.
   std::optional<PrinterMode> mode;
   while (!mode) {

@@ -264,18 +264,20 @@ TEST_F(TextFileTest, DirectAccessReads) {
 
 // A scope that traps the file, or stops trapping it, and is left early or at
 // its end, gives the file back with the setting it had.
-TEST(KeepTrapSetting, TheSettingTheFileHadIsBackWhenTheScopeIsLeft) {
+TEST(TrapErrors, TheSettingTheFileHadIsBackWhenTheScopeIsLeft) {
   for (bool before : {false, true}) {
-    for (bool early : {false, true}) {
-      platform::TextFile file;
-      file.SetTrapErrors(before);
-      [&] {
-        platform::KeepTrapSetting keep(file);
-        file.SetTrapErrors(!before);
-        if (early) return;
-        file.SetTrapErrors(true);
-      }();
-      EXPECT_EQ(file.TrapErrors(), before) << before << early;
+    for (bool trap : {false, true}) {
+      for (bool early : {false, true}) {
+        platform::TextFile file;
+        file.SetTrapErrors(before);
+        [&] {
+          platform::TrapErrors scope(file, trap);
+          EXPECT_EQ(file.TrapErrors(), trap);
+          if (early) return;
+          file.SetTrapErrors(!trap);
+        }();
+        EXPECT_EQ(file.TrapErrors(), before) << before << trap << early;
+      }
     }
   }
 }
