@@ -16,6 +16,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/file_save.h"
+#include "platform/value_reading.h"
 
 namespace platform {
 
@@ -131,9 +132,8 @@ class TrapErrors {
 };
 
 // Reads up to maxLen bytes from offset of a file, as a direct-access file is
-// read; nothing (and *error set) when it cannot be opened. Never fatal.
-bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std::string* out,
-                   FileError* error = nullptr);
+// read; no bytes and the error when it cannot be opened or read. Never fatal.
+ReadResult<std::string> ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen);
 
 // The host's reason why dosName cannot be opened for reading (ENOENT,
 // ELOOP, EMFILE, EACCES ...), or 0 when it can: for messages that name it.

@@ -116,8 +116,9 @@ std::map<std::string, std::string> AllGiven(const Changes& changes) {
 
 // Whether bytes are what KVCONFIG.FIL holds now.
 bool FileHolds(const std::string& bytes) {
-  std::string now;
-  return platform::ReadFileBytes("KVCONFIG.FIL", 0, bytes.size() + 1, &now) && now == bytes;
+  platform::ReadResult<std::string> now =
+      platform::ReadFileBytes("KVCONFIG.FIL", 0, bytes.size() + 1);
+  return now.error == platform::FileError::kNone && now.value == bytes;
 }
 
 }  // namespace

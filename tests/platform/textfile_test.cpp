@@ -254,11 +254,10 @@ TEST_F(TextFileTest, DirectAccessReads) {
       {"Q:VGA.SCN", 0, 64, false, "", FileError::kDeviceName},
   };
   for (const Case& c : cases) {
-    std::string out = "stale";
-    FileError error = FileError::kOperation;
-    EXPECT_EQ(platform::ReadFileBytes(c.name, c.offset, c.maxLen, &out, &error), c.ok) << c.name;
-    EXPECT_EQ(out, c.bytes) << c.name << " at " << c.offset;
-    EXPECT_EQ(error, c.error) << c.name;
+    platform::ReadResult<std::string> read = platform::ReadFileBytes(c.name, c.offset, c.maxLen);
+    EXPECT_EQ(read.error == FileError::kNone, c.ok) << c.name;
+    EXPECT_EQ(read.value, c.bytes) << c.name << " at " << c.offset;
+    EXPECT_EQ(read.error, c.error) << c.name;
   }
 }
 
