@@ -193,28 +193,25 @@ ReadResult<float> ReadRealAt(std::string_view text, size_t& pos) {
   if (!SkipGaps(text, pos)) return Failed<float>(FileError::kEndOfFile);
   std::string_view run = TakeRun(text, pos, IsRealChar);
   std::string number;
-  float value = 0;
   // Too small for a single is zero; too large does not fit the field.
-  if (!NormaliseReal(run, &number) || !DecimalToFloat(number, value)) {
-    return Failed<float>(FileError::kDataFormat);
-  }
-  return {value, FileError::kNone};
+  if (!NormaliseReal(run, &number)) return Failed<float>(FileError::kDataFormat);
+  return DecimalToFloat(number);
 }
 
 // The C library's conversion, in the C locale whatever the program's is: the
 // C++ runtime's from_chars for floats would bring in the maths library at
 // start-up for its rounding-mode calls.
-bool DecimalToFloat(std::string_view text, float& value) {
+ReadResult<float> DecimalToFloat(std::string_view text) {
   static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-  if (text.empty() || c == static_cast<locale_t>(nullptr)) return false;
+  if (text.empty() || c == static_cast<locale_t>(nullptr))
+    return Failed<float>(FileError::kDataFormat);
   std::string copy(text);
   char* end = nullptr;
   errno = 0;
   float parsed = strtof_l(copy.c_str(), &end, c);
-  if (end != copy.c_str() + copy.size()) return false;
-  if (errno == ERANGE && std::isinf(parsed)) return false;
-  value = parsed;
-  return true;
+  if (end != copy.c_str() + copy.size()) return Failed<float>(FileError::kDataFormat);
+  if (errno == ERANGE && std::isinf(parsed)) return Failed<float>(FileError::kDataFormat);
+  return {parsed, FileError::kNone};
 }
 
 std::string ShortestDecimal(float x) {
@@ -225,8 +222,8 @@ std::string ShortestDecimal(float x) {
   char scientific[32];
   for (int digits = 1; digits <= 9; ++digits) {
     std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(x));
-    float back = 0;
-    if (DecimalToFloat(scientific, back) && back == x) break;
+    ReadResult<float> back = DecimalToFloat(scientific);
+    if (back.error == FileError::kNone && back.value == x) break;
   }
   std::string_view text(scientific);
   const bool negative = text.front() == '-';

@@ -132,9 +132,7 @@ std::vector<FieldReport> FieldValues(const Settings& record) {
   std::vector<FieldReport> fields = Values(s);
   for (FieldReport& field : fields) {
     if (IsLengthField(field.name)) {
-      float inches = 0;
-      platform::DecimalToFloat(field.value, inches);
-      field.shown = ShownLength(inches, record.metric);
+      field.shown = ShownLength(platform::DecimalToFloat(field.value).value, record.metric);
     }
   }
   return fields;
