@@ -235,7 +235,7 @@ std::string ShortestDecimal(float x) {
   const int count = static_cast<int>(significant.size());
 
   std::string exp = significant.substr(0, 1);
-  if (count > 1) exp += "." + significant.substr(1);
+  if (count > 1) exp.append(".").append(significant, 1);
   char tail[16];  // room for any int, though a float's exponent has two digits
   std::snprintf(tail, sizeof tail, "e%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
   exp += tail;

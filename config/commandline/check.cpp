@@ -71,7 +71,11 @@ std::string StandsAt(const std::string& line, size_t at) {
   size_t start = line.find_first_not_of(" \t\f", at);
   if (start == std::string::npos) return "the end of the line";
   size_t end = line.find_first_of(" \t\f", start);
-  return "\"" + ShownText(line.substr(start, end - start)) + "\"";
+  // Appended, not "\"" + ...: GCC 12 at -O3 takes that for an overlapping copy.
+  std::string shown = "\"";
+  shown += ShownText(line.substr(start, end - start));
+  shown += '"';
+  return shown;
 }
 
 // Every line checked on its own, so that each line that does not read is
