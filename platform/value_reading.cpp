@@ -81,46 +81,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Digits in a base; the magnitude stops growing once it is out of range so
-// that a long run cannot overflow.
-bool ParseDigits(std::string_view digits, int base, long* value) {
-  if (digits.empty()) return false;
-  long v = 0;
-  for (char c : digits) {
-    int d = DigitValue(c);
-    if (d >= base) return false;
-    if (v <= kIntLimit) v = v * base + d;
-  }
-  *value = v;
-  return true;
-}
-
-// [sign] digits, or [sign] [base] # digits with base 2..36 (16 when left out).
-bool ParseInteger(std::string_view run, long* value) {
-  bool negative = false;
-  if (!run.empty() && (run.front() == '+' || run.front() == '-')) {
-    negative = run.front() == '-';
-    run.remove_prefix(1);
-  }
-  long magnitude = 0;
-  size_t hash = run.find('#');
-  if (hash == std::string_view::npos) {
-    if (!ParseDigits(run, 10, &magnitude)) return false;
-  } else {
-    long base = 16;
-    std::string_view basePart = run.substr(0, hash);
-    if (!basePart.empty()) {
-      for (char c : basePart) {
-        if (!IsDigit(c)) return false;
-      }
-      if (!ParseDigits(basePart, 10, &base) || base < 2 || base > 36) return false;
-    }
-    if (!ParseDigits(run.substr(hash + 1), static_cast<int>(base), &magnitude)) return false;
-  }
-  *value = negative ? -magnitude : magnitude;
-  return true;
-}
-
 template <typename T>
 ReadResult<T> Failed(FileError error) {
   ReadResult<T> result;
@@ -128,19 +88,64 @@ ReadResult<T> Failed(FileError error) {
   return result;
 }
 
+// Digits in a base; the magnitude stops growing once it is out of range so
+// that a long run cannot overflow.
+ReadResult<long> ParseDigits(std::string_view digits, int base) {
+  if (digits.empty()) return Failed<long>(FileError::kDataFormat);
+  long v = 0;
+  for (char c : digits) {
+    int d = DigitValue(c);
+    if (d >= base) return Failed<long>(FileError::kDataFormat);
+    if (v <= kIntLimit) v = v * base + d;
+  }
+  return {v, FileError::kNone};
+}
+
+// [sign] digits, or [sign] [base] # digits with base 2..36 (16 when left out).
+ReadResult<long> ParseInteger(std::string_view run) {
+  bool negative = false;
+  if (!run.empty() && (run.front() == '+' || run.front() == '-')) {
+    negative = run.front() == '-';
+    run.remove_prefix(1);
+  }
+  ReadResult<long> magnitude;
+  size_t hash = run.find('#');
+  if (hash == std::string_view::npos) {
+    magnitude = ParseDigits(run, 10);
+  } else {
+    long base = 16;
+    std::string_view basePart = run.substr(0, hash);
+    if (!basePart.empty()) {
+      for (char c : basePart) {
+        if (!IsDigit(c)) return Failed<long>(FileError::kDataFormat);
+      }
+      ReadResult<long> given = ParseDigits(basePart, 10);
+      if (given.error != FileError::kNone || given.value < 2 || given.value > 36) {
+        return Failed<long>(FileError::kDataFormat);
+      }
+      base = given.value;
+    }
+    magnitude = ParseDigits(run.substr(hash + 1), static_cast<int>(base));
+  }
+  if (magnitude.error != FileError::kNone) return magnitude;
+  return {negative ? -magnitude.value : magnitude.value, FileError::kNone};
+}
+
 ReadResult<long> ReadIntegerIn(std::string_view text, size_t& pos, long low, long high) {
   if (!SkipGaps(text, pos)) return Failed<long>(FileError::kEndOfFile);
   std::string_view run = TakeRun(text, pos, IsIntChar);
-  long value = 0;
-  if (!ParseInteger(run, &value) || value < low || value > high) {
+  ReadResult<long> value = ParseInteger(run);
+  if (value.error != FileError::kNone || value.value < low || value.value > high) {
     return Failed<long>(FileError::kDataFormat);
   }
-  return {value, FileError::kNone};
+  return value;
 }
 
 // [sign] digits [. digits] [E|D [sign] digits], with a digit somewhere in
 // front of the exponent. Returns the number in the form DecimalToFloat reads.
-bool NormaliseReal(std::string_view run, std::string* out) {
+ReadResult<std::string> NormaliseReal(std::string_view run) {
+  ReadResult<std::string> normal;
+  std::string* out = &normal.value;
   size_t i = 0;
   auto digits = [&] {
     size_t start = i;
@@ -156,14 +161,15 @@ bool NormaliseReal(std::string_view run, std::string* out) {
     out->push_back(run[i++]);
     mantissa += digits();
   }
-  if (mantissa == 0) return false;
+  if (mantissa == 0) return Failed<std::string>(FileError::kDataFormat);
   if (i < run.size() && (Upper(run[i]) == 'E' || Upper(run[i]) == 'D')) {
     out->push_back('e');
     ++i;
     if (i < run.size() && (run[i] == '+' || run[i] == '-')) out->push_back(run[i++]);
-    if (digits() == 0) return false;
+    if (digits() == 0) return Failed<std::string>(FileError::kDataFormat);
   }
-  return i == run.size();
+  if (i != run.size()) return Failed<std::string>(FileError::kDataFormat);
+  return normal;
 }
 
 }  // namespace
@@ -192,10 +198,10 @@ ReadResult<uint8_t> ReadByteAt(std::string_view text, size_t& pos) {
 ReadResult<float> ReadRealAt(std::string_view text, size_t& pos) {
   if (!SkipGaps(text, pos)) return Failed<float>(FileError::kEndOfFile);
   std::string_view run = TakeRun(text, pos, IsRealChar);
-  std::string number;
+  ReadResult<std::string> number = NormaliseReal(run);
   // Too small for a single is zero; too large does not fit the field.
-  if (!NormaliseReal(run, &number)) return Failed<float>(FileError::kDataFormat);
-  return DecimalToFloat(number);
+  if (number.error != FileError::kNone) return Failed<float>(number.error);
+  return DecimalToFloat(number.value);
 }
 
 // The C library's conversion, in the C locale whatever the program's is: the
