@@ -355,19 +355,15 @@ int ReadErrno(std::string_view dosName) {
   return 0;
 }
 
-bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std::string* out,
-                   FileError* error) {
-  out->clear();
+ReadResult<std::string> ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen) {
   FileError why = FileError::kNone;
   std::optional<ResolvedName> name = ResolveDosName(dosName, false, &why);
-  auto fail = [&](FileError e) {
-    if (error) *error = e;
-    return false;
-  };
-  if (!name) return fail(why);
+  if (!name) return {.error = why};
   FinishInterruptedSave(name->hostPath);
   int fd = OpenToRead(name->hostPath, &why);
-  if (fd < 0) return fail(why);
+  if (fd < 0) return {.error = why};
+  ReadResult<std::string> read;
+  std::string* out = &read.value;
   // The buffer is no larger than what the file holds, whatever the caller
   // allows for.
   struct stat st;
@@ -385,8 +381,7 @@ bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std
     if (n < 0) {
       int err = errno;
       CloseFd(fd);
-      out->clear();
-      return fail(ClassifyErrno(err));
+      return {.error = ClassifyErrno(err)};
     }
     if (n == 0) break;
     if (got == 0) out->reserve(want);
@@ -395,8 +390,7 @@ bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std
     if (static_cast<size_t>(n) < ask) break;  // the end of the file
   }
   CloseFd(fd);
-  if (error) *error = FileError::kNone;
-  return true;
+  return read;
 }
 
 }  // namespace platform

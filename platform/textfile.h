@@ -6,15 +6,17 @@
 // ReadString and ReadChar take a "\n" with or without a "\r" in front as the
 // end of a line.
 //
-// SetTrapErrors(true) turns every failure into a recorded Status(): from then
-// on the reads give zero values and SkipLine stays put, until Close clears it.
+// Trapping turns every failure into a recorded Status(): from then on the
+// reads give zero values and SkipLine stays put, until Close clears it.
 // Without trapping, the first failure goes to FatalFileError with Name().
+// The programs trap over a scope with TrapErrors below.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "platform/dos_error.h"
 #include "platform/file_save.h"
+#include "platform/value_reading.h"
 
 namespace platform {
 
@@ -112,14 +114,17 @@ class TextFile {
   std::string outBuffer_;
 };
 
-// Keeps a file's trap setting over a scope: whatever a screen sets while
-// it reads, the setting the file had is back when the scope is left.
-class KeepTrapSetting {
+// Traps a file's errors over a scope (or, with trap false, lets them be
+// fatal): the setting the file had is back when the scope is left, on every
+// path, so that an early return cannot leave a shared file trapped.
+class TrapErrors {
  public:
-  explicit KeepTrapSetting(TextFile& file) : file_(file), trapped_(file.TrapErrors()) {}
-  ~KeepTrapSetting() { file_.SetTrapErrors(trapped_); }
-  KeepTrapSetting(const KeepTrapSetting&) = delete;
-  KeepTrapSetting& operator=(const KeepTrapSetting&) = delete;
+  explicit TrapErrors(TextFile& file, bool trap = true) : file_(file), trapped_(file.TrapErrors()) {
+    file.SetTrapErrors(trap);
+  }
+  ~TrapErrors() { file_.SetTrapErrors(trapped_); }
+  TrapErrors(const TrapErrors&) = delete;
+  TrapErrors& operator=(const TrapErrors&) = delete;
 
  private:
   TextFile& file_;
@@ -127,9 +132,8 @@ class KeepTrapSetting {
 };
 
 // Reads up to maxLen bytes from offset of a file, as a direct-access file is
-// read; nothing (and *error set) when it cannot be opened. Never fatal.
-bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std::string* out,
-                   FileError* error = nullptr);
+// read; no bytes and the error when it cannot be opened or read. Never fatal.
+ReadResult<std::string> ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen);
 
 // The host's reason why dosName cannot be opened for reading (ENOENT,
 // ELOOP, EMFILE, EACCES ...), or 0 when it can: for messages that name it.

@@ -80,46 +80,6 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Digits in a base; the magnitude stops growing once it is out of range so
-// that a long run cannot overflow.
-bool ParseDigits(std::string_view digits, int base, long* value) {
-  if (digits.empty()) return false;
-  long v = 0;
-  for (char c : digits) {
-    int d = DigitValue(c);
-    if (d >= base) return false;
-    if (v <= kIntLimit) v = v * base + d;
-  }
-  *value = v;
-  return true;
-}
-
-// [sign] digits, or [sign] [base] # digits with base 2..36 (16 when left out).
-bool ParseInteger(std::string_view run, long* value) {
-  bool negative = false;
-  if (!run.empty() && (run.front() == '+' || run.front() == '-')) {
-    negative = run.front() == '-';
-    run.remove_prefix(1);
-  }
-  long magnitude = 0;
-  size_t hash = run.find('#');
-  if (hash == std::string_view::npos) {
-    if (!ParseDigits(run, 10, &magnitude)) return false;
-  } else {
-    long base = 16;
-    std::string_view basePart = run.substr(0, hash);
-    if (!basePart.empty()) {
-      for (char c : basePart) {
-        if (!IsDigit(c)) return false;
-      }
-      if (!ParseDigits(basePart, 10, &base) || base < 2 || base > 36) return false;
-    }
-    if (!ParseDigits(run.substr(hash + 1), static_cast<int>(base), &magnitude)) return false;
-  }
-  *value = negative ? -magnitude : magnitude;
-  return true;
-}
-
 template <typename T>
 ReadResult<T> Failed(FileError error) {
   ReadResult<T> result;
@@ -127,19 +87,64 @@ ReadResult<T> Failed(FileError error) {
   return result;
 }
 
+// Digits in a base; the magnitude stops growing once it is out of range so
+// that a long run cannot overflow.
+ReadResult<long> ParseDigits(std::string_view digits, int base) {
+  if (digits.empty()) return Failed<long>(FileError::kDataFormat);
+  long v = 0;
+  for (char c : digits) {
+    int d = DigitValue(c);
+    if (d >= base) return Failed<long>(FileError::kDataFormat);
+    if (v <= kIntLimit) v = v * base + d;
+  }
+  return {v, FileError::kNone};
+}
+
+// [sign] digits, or [sign] [base] # digits with base 2..36 (16 when left out).
+ReadResult<long> ParseInteger(std::string_view run) {
+  bool negative = false;
+  if (!run.empty() && (run.front() == '+' || run.front() == '-')) {
+    negative = run.front() == '-';
+    run.remove_prefix(1);
+  }
+  ReadResult<long> magnitude;
+  size_t hash = run.find('#');
+  if (hash == std::string_view::npos) {
+    magnitude = ParseDigits(run, 10);
+  } else {
+    long base = 16;
+    std::string_view basePart = run.substr(0, hash);
+    if (!basePart.empty()) {
+      for (char c : basePart) {
+        if (!IsDigit(c)) return Failed<long>(FileError::kDataFormat);
+      }
+      ReadResult<long> given = ParseDigits(basePart, 10);
+      if (given.error != FileError::kNone || given.value < 2 || given.value > 36) {
+        return Failed<long>(FileError::kDataFormat);
+      }
+      base = given.value;
+    }
+    magnitude = ParseDigits(run.substr(hash + 1), static_cast<int>(base));
+  }
+  if (magnitude.error != FileError::kNone) return magnitude;
+  return {negative ? -magnitude.value : magnitude.value, FileError::kNone};
+}
+
 ReadResult<long> ReadIntegerIn(std::string_view text, size_t& pos, long low, long high) {
   if (!SkipGaps(text, pos)) return Failed<long>(FileError::kEndOfFile);
   std::string_view run = TakeRun(text, pos, IsIntChar);
-  long value = 0;
-  if (!ParseInteger(run, &value) || value < low || value > high) {
+  ReadResult<long> value = ParseInteger(run);
+  if (value.error != FileError::kNone || value.value < low || value.value > high) {
     return Failed<long>(FileError::kDataFormat);
   }
-  return {value, FileError::kNone};
+  return value;
 }
 
 // [sign] digits [. digits] [E|D [sign] digits], with a digit somewhere in
 // front of the exponent. Returns the number in the form DecimalToFloat reads.
-bool NormaliseReal(std::string_view run, std::string* out) {
+ReadResult<std::string> NormaliseReal(std::string_view run) {
+  ReadResult<std::string> normal;
+  std::string* out = &normal.value;
   size_t i = 0;
   auto digits = [&] {
     size_t start = i;
@@ -155,14 +160,15 @@ bool NormaliseReal(std::string_view run, std::string* out) {
     out->push_back(run[i++]);
     mantissa += digits();
   }
-  if (mantissa == 0) return false;
+  if (mantissa == 0) return Failed<std::string>(FileError::kDataFormat);
   if (i < run.size() && (AsciiUpper(run[i]) == 'E' || AsciiUpper(run[i]) == 'D')) {
     out->push_back('e');
     ++i;
     if (i < run.size() && (run[i] == '+' || run[i] == '-')) out->push_back(run[i++]);
-    if (digits() == 0) return false;
+    if (digits() == 0) return Failed<std::string>(FileError::kDataFormat);
   }
-  return i == run.size();
+  if (i != run.size()) return Failed<std::string>(FileError::kDataFormat);
+  return normal;
 }
 
 }  // namespace
@@ -191,29 +197,26 @@ ReadResult<uint8_t> ReadByteAt(std::string_view text, size_t& pos) {
 ReadResult<float> ReadRealAt(std::string_view text, size_t& pos) {
   if (!SkipGaps(text, pos)) return Failed<float>(FileError::kEndOfFile);
   std::string_view run = TakeRun(text, pos, IsRealChar);
-  std::string number;
-  float value = 0;
+  ReadResult<std::string> number = NormaliseReal(run);
   // Too small for a single is zero; too large does not fit the field.
-  if (!NormaliseReal(run, &number) || !DecimalToFloat(number, value)) {
-    return Failed<float>(FileError::kDataFormat);
-  }
-  return {value, FileError::kNone};
+  if (number.error != FileError::kNone) return Failed<float>(number.error);
+  return DecimalToFloat(number.value);
 }
 
 // The C library's conversion, in the C locale whatever the program's is: the
 // C++ runtime's from_chars for floats would bring in the maths library at
 // start-up for its rounding-mode calls.
-bool DecimalToFloat(std::string_view text, float& value) {
+ReadResult<float> DecimalToFloat(std::string_view text) {
   static const locale_t c = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
-  if (text.empty() || c == static_cast<locale_t>(nullptr)) return false;
+  if (text.empty() || c == static_cast<locale_t>(nullptr))
+    return Failed<float>(FileError::kDataFormat);
   std::string copy(text);
   char* end = nullptr;
   errno = 0;
   float parsed = strtof_l(copy.c_str(), &end, c);
-  if (end != copy.c_str() + copy.size()) return false;
-  if (errno == ERANGE && std::isinf(parsed)) return false;
-  value = parsed;
-  return true;
+  if (end != copy.c_str() + copy.size()) return Failed<float>(FileError::kDataFormat);
+  if (errno == ERANGE && std::isinf(parsed)) return Failed<float>(FileError::kDataFormat);
+  return {parsed, FileError::kNone};
 }
 
 std::string ShortestDecimal(float x) {
@@ -224,8 +227,8 @@ std::string ShortestDecimal(float x) {
   char scientific[32];
   for (int digits = 1; digits <= 9; ++digits) {
     std::snprintf(scientific, sizeof scientific, "%.*e", digits - 1, static_cast<double>(x));
-    float back = 0;
-    if (DecimalToFloat(scientific, back) && back == x) break;
+    ReadResult<float> back = DecimalToFloat(scientific);
+    if (back.error == FileError::kNone && back.value == x) break;
   }
   std::string_view text(scientific);
   const bool negative = text.front() == '-';

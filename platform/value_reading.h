@@ -37,10 +37,10 @@ ReadResult<uint8_t> ReadByteAt(std::string_view text, size_t& pos);
 // digits; only the digits are required. Converted to a float.
 ReadResult<float> ReadRealAt(std::string_view text, size_t& pos);
 // A decimal number as C writes it ([-]digits[.digits][e[sign]digits], all of
-// text) to the nearest float; false where it is not one or lies beyond the
-// largest float. Below the smallest it comes out as zero or as near as a
+// text) to the nearest float; kDataFormat where it is not one or lies beyond
+// the largest float. Below the smallest it comes out as zero or as near as a
 // float gets.
-bool DecimalToFloat(std::string_view text, float& value);
+ReadResult<float> DecimalToFloat(std::string_view text);
 // The shortest decimal that DecimalToFloat reads back as x, fixed or with an
 // exponent ("1e+10") whichever is shorter, fixed on a tie: the C++ runtime's
 // to_chars form, without the runtime's float conversions, which would bring

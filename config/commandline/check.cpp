@@ -90,7 +90,7 @@ bool CheckLines(const std::vector<std::string>& lines, std::string& report, bool
     }
     const std::string& text = lines[static_cast<size_t>(line.number - 1)];
     platform::TextFile f;
-    f.SetTrapErrors(true);
+    platform::TrapErrors trap(f);
     // With its line end, as the reader meets it: a text may be empty.
     f.ResetFromBytes(text + "\r\n");
     for (const FileValue& v : line.values) {
@@ -150,11 +150,11 @@ std::array<uint8_t, kLauncherTailBytes> FileEnd(const std::string& start) {
   struct stat st {};
   if (!resolved || ::stat(resolved->hostPath.c_str(), &st) != 0) return end;
   const uint64_t size = static_cast<uint64_t>(st.st_size);
-  std::string bytes;
-  if (size >= end.size() &&
-      platform::ReadFileBytes(kFileName, size - end.size(), end.size(), &bytes) &&
-      bytes.size() == end.size()) {
-    std::copy(bytes.begin(), bytes.end(), end.begin());
+  if (size < end.size()) return end;
+  platform::ReadResult<std::string> tail =
+      platform::ReadFileBytes(kFileName, size - end.size(), end.size());
+  if (tail.error == platform::FileError::kNone && tail.value.size() == end.size()) {
+    std::copy(tail.value.begin(), tail.value.end(), end.begin());
   }
   return end;
 }
@@ -163,14 +163,16 @@ std::array<uint8_t, kLauncherTailBytes> FileEnd(const std::string& start) {
 
 CheckResult CheckConfiguration() {
   CheckResult result;
-  std::string bytes;
   // One byte past the program's limit tells a file it will not read.
-  if (!platform::ReadFileBytes(kFileName, 0, kSettingsFileLimit + 1, &bytes)) {
+  platform::ReadResult<std::string> read =
+      platform::ReadFileBytes(kFileName, 0, kSettingsFileLimit + 1);
+  if (read.error != platform::FileError::kNone) {
     int err = platform::ReadErrno(kFileName);
     result.report = std::string("KVCONFIG.FIL: ") +
                     (err == 0 || err == ENOENT ? "not found" : std::strerror(err)) + "\n";
     return result;
   }
+  const std::string& bytes = read.value;
   std::string& report = result.report;
   bool olderFormat = false;
   bool whole = false;

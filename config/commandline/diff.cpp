@@ -31,7 +31,7 @@ DiffResult DiffConfiguration(const std::string& other, bool json) {
   if (!ReadInput(other, &otherBytes, &why)) return {.status = 2, .text = other + ": " + why};
   auto read = [](const std::string& bytes) {
     platform::TextFile f;
-    f.SetTrapErrors(true);
+    platform::TrapErrors trap(f);
     f.ResetFromBytes(bytes);
     Settings s;
     ReadSettingsFrom(s, f);

@@ -132,9 +132,7 @@ std::vector<FieldReport> FieldValues(const Settings& record) {
   std::vector<FieldReport> fields = Values(s);
   for (FieldReport& field : fields) {
     if (IsLengthField(field.name)) {
-      float inches = 0;
-      platform::DecimalToFloat(field.value, inches);
-      field.shown = ShownLength(inches, record.metric);
+      field.shown = ShownLength(platform::DecimalToFloat(field.value).value, record.metric);
     }
   }
   return fields;
@@ -179,7 +177,7 @@ ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   // Read back from the bytes a save would write, the values that differ are
   // the writer's corrections.
   platform::TextFile saved;
-  saved.SetTrapErrors(true);
+  platform::TrapErrors trap(saved);
   saved.ResetFromBytes(SettingsFileText(s));
   Settings back;
   ReadSettingsFrom(back, saved);

@@ -75,7 +75,7 @@ std::string SetAsRead(Settings& s, const std::string& name, const std::string& t
     for (const FileValue& v : line.values) {
       if (v.name != name) continue;
       platform::TextFile f;
-      f.SetTrapErrors(true);
+      platform::TrapErrors trap(f);
       f.ResetFromBytes(text + "\r\n");
       ReadValue(f, v);
       // A number is read whole: 1.5 is no whole number, though the reader
@@ -104,8 +104,9 @@ std::map<std::string, std::string> AllGiven(const Changes& changes) {
 
 // Whether bytes are what KVCONFIG.FIL holds now.
 bool FileHolds(const std::string& bytes) {
-  std::string now;
-  return platform::ReadFileBytes("KVCONFIG.FIL", 0, bytes.size() + 1, &now) && now == bytes;
+  platform::ReadResult<std::string> now =
+      platform::ReadFileBytes("KVCONFIG.FIL", 0, bytes.size() + 1);
+  return now.error == platform::FileError::kNone && now.value == bytes;
 }
 
 }  // namespace

@@ -173,9 +173,9 @@ std::optional<float> ParseReal(std::string_view text) {
   if (text.empty() || text.find_first_not_of("-.0123456789eE") != std::string_view::npos) {
     return std::nullopt;
   }
-  float x = 0;
-  if (!platform::DecimalToFloat(text, x) || !std::isfinite(x)) return std::nullopt;
-  return x;
+  platform::ReadResult<float> x = platform::DecimalToFloat(text);
+  if (x.error != platform::FileError::kNone || !std::isfinite(x.value)) return std::nullopt;
+  return x.value;
 }
 
 std::string SetField(Settings& s, std::string_view name, std::string_view text) {

@@ -320,9 +320,9 @@ void ReadReal(ConsoleState& console, float& x) {
   size_t points = 0, digits = 0;
   for (char c : t) (c == '.' ? points : digits)++;
   if (points > 1 || digits == 0) return;
-  float value = 0;
-  if (platform::DecimalToFloat(t, value)) {
-    x = value;
+  platform::ReadResult<float> value = platform::DecimalToFloat(t);
+  if (value.error == platform::FileError::kNone) {
+    x = value.value;
     console.emptyEntry = false;
   }
 }

@@ -43,7 +43,7 @@ void LoadMessages(MessageCatalogue& messages, platform::TextFile& file) {
     return;
   }
   file.Assign("MSGKVCON");
-  file.SetTrapErrors(true);
+  platform::TrapErrors trap(file);
   file.ClearStatus();
   if (!file.Reset(kMessageFileLimit, platform::TextFile::Reading::kAsNeeded)) {
     WriteLine("Error reading message file ");
@@ -71,7 +71,6 @@ void LoadMessages(MessageCatalogue& messages, platform::TextFile& file) {
   }
   file.Close();
   file.ClearStatus();
-  file.SetTrapErrors(false);
 }
 
 std::string_view MessageText(const MessageCatalogue& messages, int n) {

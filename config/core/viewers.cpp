@@ -43,9 +43,8 @@ void View(ConfigSession& s, std::string_view name, std::string_view nameOnDriveA
 bool ShowTextFile(ConfigSession& s, std::string_view name) {
   platform::TextFile& file = s.textFile;
   if (file.IsOpen()) file.Close();
-  platform::KeepTrapSetting keep(file);
+  platform::TrapErrors trap(file);
   file.Assign(name);
-  file.SetTrapErrors(true);
   file.ClearStatus();
   if (!file.Reset()) {
     file.ClearStatus();

@@ -61,9 +61,10 @@ void WaitForKey(ConsoleState& console) {
 // A file too short to hold record 3, or one that cannot be read, is listed
 // under its own name so that it can still be chosen.
 std::string DriverDescription(const std::string& dosName, std::string_view fileName) {
-  std::string record;
-  if (!platform::ReadFileBytes(dosName, kDescriptionOffset, kRecordSize, &record) ||
-      record.size() < kRecordSize) {
+  platform::ReadResult<std::string> read =
+      platform::ReadFileBytes(dosName, kDescriptionOffset, kRecordSize);
+  const std::string& record = read.value;
+  if (read.error != platform::FileError::kNone || record.size() < kRecordSize) {
     return std::string(fileName);
   }
   size_t length = std::min<size_t>(static_cast<uint8_t>(record[0]), kMaxDescription);

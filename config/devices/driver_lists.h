@@ -38,7 +38,8 @@ enum class ListKind { kDisplayDrivers, kPointerDevices, kPlotters, kPrinterDrive
 int ChooseFromList(ConfigSession& s, ListKind kind, int count);
 
 // Opens `name` for reading on file, errors trapped and the status cleared;
-// whatever file was open before is closed first. A file larger than
+// whatever file was open before is closed first. The file stays trapped for
+// the reads that follow, until the screen's platform::TrapErrors scope ends. A file larger than
 // sizeLimit does not open (platform::TextFile::Reset).
 bool OpenTrapped(platform::TextFile& file, std::string_view name, uint64_t sizeLimit);
 // The list files (MICE.PNS, PLOTTERS.XYD) are read whole; one of more than

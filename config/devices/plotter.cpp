@@ -91,7 +91,7 @@ bool PlotterAsksPort(const Settings& settings) {
 
 void PickPlotter(ConfigSession& s) {
   platform::TextFile& file = s.textFile;
-  platform::KeepTrapSetting keep(file);
+  platform::TrapErrors trap(file);
   DrawFramedScreen(s);
   ShowWaitNotice(s, 23);
   s.deviceSearch.findRecord.fill(0);

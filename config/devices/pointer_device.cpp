@@ -235,7 +235,7 @@ void ReadPointerVariant(ConfigSession& s, int entry, int variant) {
 
 void PickPointerDevice(ConfigSession& s) {
   platform::TextFile& file = s.textFile;
-  platform::KeepTrapSetting keep(file);
+  platform::TrapErrors trap(file);
   DrawFramedScreen(s);
   ShowWaitNotice(s, 22);
   s.deviceSearch.findRecord.fill(0);

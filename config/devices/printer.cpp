@@ -35,14 +35,14 @@ constexpr PlacedMsg kPathScreen[] = {
 // more than a small one; a file that cannot be read is listed under its own
 // name so that the user can tell which one it is.
 std::string PrinterNameOf(std::string_view dosName) {
-  std::string head;
-  if (!platform::ReadFileBytes(dosName, 0, kNameLength, &head)) {
+  platform::ReadResult<std::string> head = platform::ReadFileBytes(dosName, 0, kNameLength);
+  if (head.error != platform::FileError::kNone) {
     size_t slash = dosName.find_last_of("\\:");
     return std::string(slash == std::string_view::npos ? dosName : dosName.substr(slash + 1));
   }
   platform::TextFile firstLine;
-  firstLine.SetTrapErrors(true);
-  firstLine.ResetFromBytes(std::move(head));
+  platform::TrapErrors trap(firstLine);
+  firstLine.ResetFromBytes(std::move(head.value));
   return firstLine.ReadString(kNameLength);
 }
 
@@ -166,7 +166,7 @@ void LoadPrinterMode(ConfigSession& s, int linesToSkip) {
 
 void PickPrinter(ConfigSession& s) {
   platform::TextFile& file = s.textFile;
-  platform::KeepTrapSetting keep(file);
+  platform::TrapErrors trap(file);
   // Between the two lists until a mode is chosen or the driver list is left.
   std::optional<PrinterMode> mode;
   while (!mode) {

@@ -37,16 +37,14 @@ void ReadSettingsFrom(Settings& s, platform::TextFile& f, const ValueReadObserve
 
 void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserver& observe) {
   f.Assign("KVCONFIG.FIL");
-  f.SetTrapErrors(true);
+  platform::TrapErrors trap(f);
   if (!f.Reset(kSettingsFileLimit)) {
     f.ClearStatus();
-    f.SetTrapErrors(false);
     ApplyDefaults(s);
     return;
   }
   ReadSettingsFrom(s, f, observe);
   f.Close();
-  f.SetTrapErrors(false);
   s.displayChosen = true;
   s.plotterChosen = true;
   s.pointerChosen = true;

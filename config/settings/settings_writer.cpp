@@ -35,7 +35,8 @@ std::string SettingsFileText(const Settings& record) {
 
 void WriteSettingsFile(const Settings& s, platform::TextFile& f) {
   f.Assign("KVCONFIG.FIL");
-  f.SetTrapErrors(false);
+  // A failed save is fatal: the file error report says what went wrong.
+  platform::TrapErrors untrapped(f, false);
   // Atomic, so that a failed save leaves the earlier configuration whole.
   f.Rewrite(/*atomic=*/true);
   f.Write(SettingsFileText(s));

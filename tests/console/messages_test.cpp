@@ -109,6 +109,23 @@ TEST_F(MessagesTest, MissingFileWritesTheTwoLines) {
   EXPECT_EQ(TextAt(1, 0, 44), "Copy MSGKVCON to current drive and directory");
 }
 
+// The loader traps the file's errors only while it reads: after a load that
+// failed, as after one that worked, the shared file is trapped as before, so
+// that a later failure is reported as the caller expects.
+TEST_F(MessagesTest, TheTrapSettingIsBackAfterALoadThatFailedOrWorked) {
+  for (bool present : {false, true}) {
+    for (bool trapped : {false, true}) {
+      std::filesystem::remove(scratch / "MSGKVCON");
+      if (present) WriteFile("MSGKVCON", "1,one;\r\n");
+      textFile.SetTrapErrors(trapped);
+      LoadMessages(messages, textFile);
+      EXPECT_EQ(messages.messagesMissing, !present);
+      EXPECT_EQ(textFile.TrapErrors(), trapped) << present << trapped;
+      EXPECT_FALSE(textFile.Failed());
+    }
+  }
+}
+
 TEST_F(MessagesTest, EmptyFileDefinesNothing) {
   Load("");
   EXPECT_FALSE(messages.messagesMissing);

@@ -65,10 +65,7 @@ TEST_F(ReadSafetyTest, OnlyARegularFileOpensAndNoOpenWaits) {
       file.Close();
       file.ClearStatus();
     }
-    std::string bytes;
-    FileError why = FileError::kNone;
-    EXPECT_FALSE(platform::ReadFileBytes(name, 0, 64, &bytes, &why)) << name;
-    EXPECT_EQ(why, error) << name;
+    EXPECT_EQ(platform::ReadFileBytes(name, 0, 64).error, error) << name;
   }
 }
 

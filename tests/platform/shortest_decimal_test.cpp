@@ -39,9 +39,9 @@ TEST(ShortestDecimal, TheRuntimesFormForRandomBitPatterns) {
     if (!std::isfinite(x)) continue;
     const std::string shortest = platform::ShortestDecimal(x);
     ASSERT_EQ(shortest, RuntimeForm(x)) << "bits " << bits;
-    float back = 0;
-    ASSERT_TRUE(platform::DecimalToFloat(shortest, back)) << shortest;
-    ASSERT_EQ(back, x) << shortest;
+    platform::ReadResult<float> back = platform::DecimalToFloat(shortest);
+    ASSERT_EQ(back.error, platform::FileError::kNone) << shortest;
+    ASSERT_EQ(back.value, x) << shortest;
   }
 }
 

@@ -254,28 +254,29 @@ TEST_F(TextFileTest, DirectAccessReads) {
       {"Q:VGA.SCN", 0, 64, false, "", FileError::kDeviceName},
   };
   for (const Case& c : cases) {
-    std::string out = "stale";
-    FileError error = FileError::kOperation;
-    EXPECT_EQ(platform::ReadFileBytes(c.name, c.offset, c.maxLen, &out, &error), c.ok) << c.name;
-    EXPECT_EQ(out, c.bytes) << c.name << " at " << c.offset;
-    EXPECT_EQ(error, c.error) << c.name;
+    platform::ReadResult<std::string> read = platform::ReadFileBytes(c.name, c.offset, c.maxLen);
+    EXPECT_EQ(read.error == FileError::kNone, c.ok) << c.name;
+    EXPECT_EQ(read.value, c.bytes) << c.name << " at " << c.offset;
+    EXPECT_EQ(read.error, c.error) << c.name;
   }
 }
 
 // A scope that traps the file, or stops trapping it, and is left early or at
 // its end, gives the file back with the setting it had.
-TEST(KeepTrapSetting, TheSettingTheFileHadIsBackWhenTheScopeIsLeft) {
+TEST(TrapErrors, TheSettingTheFileHadIsBackWhenTheScopeIsLeft) {
   for (bool before : {false, true}) {
-    for (bool early : {false, true}) {
-      platform::TextFile file;
-      file.SetTrapErrors(before);
-      [&] {
-        platform::KeepTrapSetting keep(file);
-        file.SetTrapErrors(!before);
-        if (early) return;
-        file.SetTrapErrors(true);
-      }();
-      EXPECT_EQ(file.TrapErrors(), before) << before << early;
+    for (bool trap : {false, true}) {
+      for (bool early : {false, true}) {
+        platform::TextFile file;
+        file.SetTrapErrors(before);
+        [&] {
+          platform::TrapErrors scope(file, trap);
+          EXPECT_EQ(file.TrapErrors(), trap);
+          if (early) return;
+          file.SetTrapErrors(!trap);
+        }();
+        EXPECT_EQ(file.TrapErrors(), before) << before << trap << early;
+      }
     }
   }
 }
