@@ -29,10 +29,17 @@ constexpr PlacedMsg kPathScreen[] = {
     {483, 14, 5}, {484, 16, 5}, {485, 17, 5}, {486, 18, 5}, {487, 19, 5}, {488, 21, 5},
 };
 
-void ErrorNotice(ConsoleSession& s, int message, int row, int col) {
+// Each notice says that a search found nothing; a folder that could not be
+// read is named by its file error instead.
+void ErrorNotice(ConfigSession& s, int message, int row, int col) {
   s.console.curAttr = 4;
-  ShowMsgAt(s, message, row, col);
+  ShowNothingFound(s, message, row, col);
   s.console.curAttr = 15;
+}
+
+// The retry notice, unless the line that follows it names the file error.
+void RetryNotice(ConfigSession& s) {
+  if (SearchFailure(s.deviceSearch).empty()) ErrorNotice(s, 22, 6, 5);
 }
 
 void WaitForKey(ConsoleState& console) {
@@ -85,7 +92,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
   DrawFramedScreen(s);
   if (word == "SMALL") {
     for (;;) {
-      ShowMsgAt(s, 489, 8, 5);
+      ShowNothingFound(s, 489, 8, 5);
       ShowMsgAt(s, 490, 10, 5);
       WaitForKey(s.console);
       if (s.console.escapePressed) return false;
@@ -94,17 +101,17 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
         return true;
       }
       DrawFramedScreen(s);
-      ErrorNotice(s, 22, 6, 5);
+      RetryNotice(s);
     }
   }
   for (;;) {
-    ShowMsgsAt(s, kPathScreen);
+    ShowPathScreen(s, kPathScreen);
     ReadDriverPath(s, s.deviceSearch.driverPath);
     if (s.console.escapePressed) return false;
     foundPrefix = s.deviceSearch.driverPath.str();
     if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
     DrawFramedScreen(s);
-    ErrorNotice(s, 22, 6, 5);
+    RetryNotice(s);
   }
 }
 
@@ -115,7 +122,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
 void RequireConfigFile(ConfigSession& s) {
   if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), "KVCONFIG.FIL")) return;
   DrawFramedScreen(s);
-  ShowMsgAt(s, 492, 8, 5);
+  ShowNothingFound(s, 492, 8, 5);
   for (;;) {
     int drive = GetCurrentDrive();
     ShowMsgAt(s, drive == 0 ? 493 : drive == 1 ? 496 : 497, 10, 5);
