@@ -138,7 +138,7 @@ void DrawListPage(ConfigSession& s, const ListInstance& list, int top, int shown
   }
 }
 
-// Blanks what was typed after a prompt, from its first cell to the frame.
+// A file error as the fatal report says it, for a screen to show.
 std::string FileErrorLine(platform::FileError error, std::string_view dosName) {
   return std::string(platform::FileErrorClassName(error)) + " error in file " +
          std::string(dosName);
@@ -155,6 +155,7 @@ void ShowFileError(ConsoleSession& s, std::string_view line, int row, int col) {
   s.console.curAttr = attr;
 }
 
+// Blanks what was typed after a prompt, from its first cell to the frame.
 void EraseTyped(ConsoleState& console, int row, int col) {
   console.curRow = static_cast<int16_t>(row);
   for (int c = col; c < 79; ++c) {
