@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <optional>
@@ -367,6 +368,20 @@ void SaveState(uint8_t* record, int slot, uint32_t generation, uint32_t next) {
   PutLE32(record + 6, next);
 }
 
+// A find first that could not read its folder keeps the host's reason in
+// the record, as DOS leaves its error code, so that a screen can tell "no
+// such file" from a folder it cannot look into.
+constexpr uint8_t kFailureMark = 0x45;
+
+bool FoundNothing(uint8_t* record, int err) {
+  // Not there, as DOS's file and path not found: a missing folder or a
+  // file where a folder should be.
+  if (err == ENOENT || err == ENOTDIR) return false;
+  record[0] = kFailureMark;
+  PutLE32(record + 1, static_cast<uint32_t>(err));
+  return false;
+}
+
 // Splits a pattern into the directory it names and its last component.
 void SplitPattern(std::string_view pattern, std::string_view* dir, std::string_view* last) {
   size_t cut = pattern.find_last_of("\\/");
@@ -388,6 +403,7 @@ struct Window {
   NameList names;
   Listed last;             // its last name
   bool endsSearch = true;  // no match comes after its last name
+  int readErrno = 0;       // the folder could not be read to its end
 };
 
 struct Search {
@@ -418,13 +434,17 @@ Window ReadWindow(const FolderFd& folder, const CompiledPattern& pattern, const 
   std::vector<Listed> found;
   size_t limit = kAllMatches;
   const int dirFd = folder.get();
-  if (::lseek(dirFd, 0, SEEK_SET) != 0) return window;
+  if (::lseek(dirFd, 0, SEEK_SET) != 0) {
+    window.readErrno = errno;
+    return window;
+  }
   // No name is below the one of all NULs, where every match is wanted.
   const Listed bound = after ? *after : Listed{};
   const ListedOrder before;
   std::vector<char> entries(kDirectoryChunk);
   for (;;) {
     ssize_t got = ::getdents64(dirFd, entries.data(), entries.size());
+    if (got < 0) window.readErrno = errno;
     if (got <= 0) break;
     for (ssize_t at = 0; at < got;) {
       const auto* entry = reinterpret_cast<const dirent64*>(entries.data() + at);
@@ -534,12 +554,14 @@ bool FindFirst(const char* pattern, uint8_t* record) {
   std::memset(record, 0, kFindAttrOffset);
   std::string_view dir, last;
   SplitPattern(pattern, &dir, &last);
+  if (last.empty()) return false;
   std::optional<ResolvedName> where = ResolveDosName(dir, false);
-  if (!where || last.empty()) return false;
+  if (!where) return FoundNothing(record, errno);
   FolderFd folder(::open(where->hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.get() < 0) return false;
+  if (folder.get() < 0) return FoundNothing(record, errno);
   CompiledPattern compiled = Compile(last);
   Window window = ReadWindow(folder, compiled, nullptr, true);
+  if (window.readErrno != 0) return FoundNothing(record, window.readErrno);
   if (window.names.size() == 0) return false;
 
   if (window.names.size() == 1 && window.endsSearch) {
@@ -588,6 +610,10 @@ bool FindNext(uint8_t* record) {
   }
   PutLE32(record + 6, next + 1);
   return true;
+}
+
+int FindFailure(const uint8_t* record) {
+  return record[0] == kFailureMark ? static_cast<int>(GetLE32(record + 1)) : 0;
 }
 
 void FindClose(uint8_t* record) {

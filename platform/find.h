@@ -22,6 +22,10 @@ inline constexpr int kFindNameSize = 13;
 // more than 4096 matches, the first 128 come from one read of the folder
 // and a search read on past them reads it once more, for all the rest.
 bool FindFirst(const char* pattern, uint8_t* record);
+// After a FindFirst that found nothing: the host's reason when the folder
+// could not be read (EMFILE, EACCES, EIO ...), kept in the record; 0 when
+// it holds no match, is missing or is no folder, as DOS finds nothing there.
+int FindFailure(const uint8_t* record);
 // Fills record with the next match of the search it carries; false at the
 // end.
 bool FindNext(uint8_t* record);

@@ -296,21 +296,35 @@ void TextFile::SkipLine() {
     Fail(FileError::kFileNotOpen);
     return;
   }
-  size_t skipped = 0;
+  SkipPastLineEnd(kMaxSkippedLine);
+}
+
+bool TextFile::SkipRestOfLongLine(uint64_t maxBytes) {
+  if (status_ != FileError::kLineTooLong || mode_ != Mode::kRead) return false;
+  status_ = FileError::kNone;
+  return SkipPastLineEnd(maxBytes);
+}
+
+bool TextFile::SkipPastLineEnd(uint64_t maxBytes) {
+  uint64_t skipped = 0;
   while (Fill(1)) {
     size_t lineEnd = data_.find('\n', pos_);
     if (lineEnd != std::string::npos) {
       pos_ = lineEnd + 1;
-      return;
+      return true;
     }
     skipped += data_.size() - pos_;
     pos_ = data_.size();
-    if (textEnded_) return;
-    if (skipped > kMaxSkippedLine) {
-      Fail(FileError::kLineTooLong);
-      return;
+    if (textEnded_) return true;
+    if (skipped > maxBytes) {
+      // Trapped, the text stays open, for SkipRestOfLongLine to go on
+      // past the line; Close ends it.
+      if (!trap_ || status_ != FileError::kNone) return Fail(FileError::kLineTooLong);
+      status_ = FileError::kLineTooLong;
+      return false;
     }
   }
+  return false;
 }
 
 std::string TextFile::ReadLine(size_t maxLen) {

@@ -78,6 +78,11 @@ class TextFile {
   char ReadChar();
   // Moves past the next "\n", or to the end of the text.
   void SkipLine();
+  // After a line too long for SkipLine: clears that error and moves past
+  // the rest of the line, reading at most maxBytes more of it; true when
+  // its end (or the end of the text) came, false when it went on for longer
+  // (the Line too long error is back) or another error came.
+  bool SkipRestOfLongLine(uint64_t maxBytes);
   // ReadString(maxLen) then SkipLine.
   std::string ReadLine(size_t maxLen);
 
@@ -94,6 +99,9 @@ class TextFile {
   // Reads on until at least `want` bytes from pos_ are held or the text has
   // ended; false after a read error.
   bool Fill(size_t want);
+  // Past the next "\n" or to the end of the text, failing with Line too long
+  // after maxBytes without one.
+  bool SkipPastLineEnd(uint64_t maxBytes);
   void EndText();  // no more bytes come from the file
   template <typename T, typename Rule>
   T ReadWith(size_t lookahead, Rule rule);

@@ -1,5 +1,6 @@
 #include "config/core/viewers.h"
 
+#include <cstdint>
 #include <string>
 
 #include "config/console/console.h"
@@ -17,6 +18,10 @@ constexpr int kNotFoundInsertDiskNotice = 397;
 
 constexpr int kLinesPerPage = 21;
 constexpr size_t kLineLength = 80;
+// A line longer than the reader skips (1 MiB) is skipped on up to this
+// much more, so that a file of one endless line (a sparse gigabyte) costs
+// a moment, not a read of all of it.
+constexpr uint64_t kLongLineSkip = 64 << 20;
 
 // Offers the copy on drive A: after the one in the current directory was
 // not found; true when the user wants it.
@@ -61,18 +66,19 @@ bool ShowTextFile(ConfigSession& s, std::string_view name) {
         break;
       }
       std::string line = file.ReadLine(kLineLength);
+      if (file.Status() == platform::FileError::kLineTooLong) {
+        // Said in its place, and the text goes on after it; one that does
+        // not end within kLongLineSkip ends the text there.
+        line = std::string(platform::FileErrorClassName(file.Status())) + " error in file " +
+               file.Name();
+        file.SkipRestOfLongLine(kLongLineSkip);
+      }
       WriteOut(line);
       // A full 80-character line has already taken the cursor to the next
       // row; another line end would leave an empty row after every such
       // line and push the start of the page off the screen.
       if (line.size() < kLineLength) WriteOutLn();
       atEnd = file.Eof() || file.Failed();
-    }
-    // A line longer than a reader may skip ends the text: said, never a
-    // silent end of the notes.
-    if (file.Status() == platform::FileError::kLineTooLong) {
-      WriteOut(std::string(platform::FileErrorClassName(file.Status())) + " error in file " +
-               file.Name());
     }
     WriteOutLn();
     ShowMsgAt(s, kGoOnPrompt, 23, 10);

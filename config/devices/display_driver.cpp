@@ -47,10 +47,17 @@ constexpr PlacedMsg kPathScreen[] = {
     {488, 21, 5},                              // prompt
 };
 
-void ErrorNotice(ConsoleSession& s, int message, int row, int col) {
+// Each notice says that a search found nothing; a folder that could not be
+// read is named by its file error instead.
+void ErrorNotice(ConfigSession& s, int message, int row, int col) {
   s.console.curAttr = kWarningAttr;
-  ShowMsgAt(s, message, row, col);
+  ShowNothingFound(s, message, row, col);
   s.console.curAttr = kNormalAttr;
+}
+
+// The retry notice, unless the line that follows it names the file error.
+void RetryNotice(ConfigSession& s) {
+  if (SearchFailure(s.deviceSearch).empty()) ErrorNotice(s, kNoDisplayDriversNotice, 6, 5);
 }
 
 void WaitForKey(ConsoleState& console) {
@@ -104,7 +111,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
   DrawFramedScreen(s);
   if (word == "SMALL") {
     for (;;) {
-      ShowMsgAt(s, kNoDriversHereNotice, 8, 5);
+      ShowNothingFound(s, kNoDriversHereNotice, 8, 5);
       ShowMsgAt(s, kPressKeyWhenReadyPrompt, 10, 5);
       WaitForKey(s.console);
       if (s.console.escapePressed) return false;
@@ -113,17 +120,17 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
         return true;
       }
       DrawFramedScreen(s);
-      ErrorNotice(s, kNoDisplayDriversNotice, 6, 5);
+      RetryNotice(s);
     }
   }
   for (;;) {
-    ShowMsgsAt(s, kPathScreen);
+    ShowPathScreen(s, kPathScreen);
     ReadDriverPath(s, s.deviceSearch.driverPath);
     if (s.console.escapePressed) return false;
     foundPrefix = s.deviceSearch.driverPath.str();
     if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
     DrawFramedScreen(s);
-    ErrorNotice(s, kNoDisplayDriversNotice, 6, 5);
+    RetryNotice(s);
   }
 }
 
@@ -134,7 +141,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
 void RequireConfigFile(ConfigSession& s) {
   if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), "KVCONFIG.FIL")) return;
   DrawFramedScreen(s);
-  ShowMsgAt(s, kConfigNotInDriverDirNotice, 8, 5);
+  ShowNothingFound(s, kConfigNotInDriverDirNotice, 8, 5);
   for (;;) {
     int drive = GetCurrentDrive();
     ShowMsgAt(s,

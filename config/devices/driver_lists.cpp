@@ -10,6 +10,8 @@
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
 #include "config/session/device_search.h"
+#include "platform/dos_error.h"
+#include "platform/find.h"
 #include "platform/textfile.h"
 
 namespace config {
@@ -139,6 +141,23 @@ void DrawListPage(ConfigSession& s, const ListInstance& list, int top, int shown
   }
 }
 
+// A file error as the fatal report says it, for a screen to show.
+std::string FileErrorLine(platform::FileError error, std::string_view dosName) {
+  return std::string(platform::FileErrorClassName(error)) + " error in file " +
+         std::string(dosName);
+}
+
+// A file error in red at (row, col), cut at the frame.
+void ShowFileError(ConsoleSession& s, std::string_view line, int row, int col) {
+  const int16_t attr = s.console.curAttr;
+  s.console.curAttr = kWarningAttr;
+  s.console.curRow = static_cast<int16_t>(row);
+  s.console.curCol = static_cast<int16_t>(col);
+  PutText(s.console, line.substr(0, static_cast<size_t>(std::max(0, 79 - col))));
+  PlaceCursor(s.console);
+  s.console.curAttr = attr;
+}
+
 // Blanks what was typed after a prompt, from its first cell to the frame.
 void EraseTyped(ConsoleState& console, int row, int col) {
   console.curRow = static_cast<int16_t>(row);
@@ -201,6 +220,32 @@ bool SearchFor(DeviceSearch& search, std::string_view prefix, std::string_view p
   search.workName.Append(pattern);
   PrepareSearchPattern(search);
   return FindFirst(search.searchPattern.data(), search.findRecord.data());
+}
+
+std::string SearchFailure(const DeviceSearch& search) {
+  const int err = platform::FindFailure(search.findRecord.data());
+  if (err == 0) return {};
+  return FileErrorLine(platform::ClassifyErrno(err), search.workName.view());
+}
+
+void ShowNothingFound(ConfigSession& s, int message, int row, int col) {
+  const std::string failure = SearchFailure(s.deviceSearch);
+  if (failure.empty()) {
+    ShowMsgAt(s, message, row, col);
+    return;
+  }
+  ShowFileError(s, failure, row, col);
+}
+
+void ShowPathScreen(ConfigSession& s, std::span<const PlacedMsg> pathScreen) {
+  for (size_t i = 0; i < pathScreen.size(); ++i) {
+    const PlacedMsg& line = pathScreen[i];
+    if (i == 1) {
+      ShowNothingFound(s, line.message, line.row, line.col);
+    } else {
+      ShowMsgAt(s, line.message, line.row, line.col);
+    }
+  }
 }
 
 void TakeFoundName(DeviceSearch& search) {
@@ -303,11 +348,22 @@ int ChooseFromListFile(ConfigSession& s, std::string_view listName,
   };
   if (!found()) {
     DrawFramedScreen(s);
-    ShowMsgsAt(s, pathScreen);
+    ShowPathScreen(s, pathScreen);
     ReadDriverPath(s, s.deviceSearch.driverPath);
     if (!found()) return 0;
   }
-  int entry = ChooseFromList(s, kind, ReadListNames(s, linesBeforeFirst, linesPerRecord));
+  const int count = ReadListNames(s, linesBeforeFirst, linesPerRecord);
+  if (!s.textFile.IsOpen()) {
+    // Found but not opened (too many open files, no permission): said,
+    // never an empty list that only Escape leaves.
+    DrawFramedScreen(s);
+    ShowFileError(s, FileErrorLine(s.textFile.Status(), s.textFile.Name()), 6, 5);
+    ShowMsgAt(s, kGoOnPrompt, 23, 10);
+    ReadKey();
+    s.textFile.ClearStatus();
+    return 0;
+  }
+  int entry = ChooseFromList(s, kind, count);
   if (entry == 0) s.textFile.Close();
   return entry;
 }

@@ -24,6 +24,16 @@ void PrepareSearchPattern(DeviceSearch& search);
 // Looks for the first file matching prefix + pattern: workName and
 // searchPattern hold the name searched for, findRecord the first match.
 bool SearchFor(DeviceSearch& search, std::string_view prefix, std::string_view pattern);
+// The file error of a search that could not read its folder, as the error
+// report names it (class + " error in file " + the name searched for);
+// empty when it found nothing because nothing is there.
+std::string SearchFailure(const DeviceSearch& search);
+// Says that the last search found nothing: message at (row, col), or, when
+// the folder could not be read, the search's file error there in red.
+void ShowNothingFound(ConfigSession& s, int message, int row, int col);
+// A path screen's lines in order, the one after the title (which says that
+// nothing was found) shown by ShowNothingFound.
+void ShowPathScreen(ConfigSession& s, std::span<const PlacedMsg> pathScreen);
 // workName := driverPath + the name in findRecord; the name field is blanked.
 void TakeFoundName(DeviceSearch& search);
 // A list that stops reading the search in findRecord (its table is full)

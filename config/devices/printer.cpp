@@ -111,7 +111,7 @@ int ChoosePrinterDriver(ConfigSession& s) {
 
   while (!SearchPrinterDrivers(s)) {
     DrawFramedScreen(s);
-    ShowMsgsAt(s, kPathScreen);
+    ShowPathScreen(s, kPathScreen);
     ReadDriverPath(s, search.driverPath);
     if (s.console.escapePressed) return 0;
   }

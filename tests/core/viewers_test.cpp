@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "config/console/console.h"
@@ -58,13 +59,30 @@ class ViewersTest : public ScreenTest {
   }
 };
 
-// A line beyond what a reader skips ends the notes with the error said on
-// the page, not with a page that silently stops.
-TEST_F(ViewersTest, ALineTooLongIsSaid) {
+// A line beyond what a reader skips is said in its place, and the notes go
+// on after it; one that goes on past the skip's bound (a sparse file of
+// zeros) ends the notes there, said the same way.
+TEST_F(ViewersTest, ALineTooLongIsSaidInItsPlace) {
+  const std::string said = "Line too long error in file NOTES.TXT";
   WriteFile("NOTES.TXT", Lines(2) + std::string(1100 * 1024, 'x') + "\r\n" + Lines(2));
   keys.Type("a");
   EXPECT_TRUE(Show("NOTES.TXT"));
-  EXPECT_NE(Dump().find("Line too long error in file NOTES.TXT"), std::string::npos) << Dump();
+  EXPECT_EQ(TextAt(0, 0, 8), LineText(1) + " ") << Dump();
+  EXPECT_EQ(TextAt(1, 0, 8), LineText(2) + " ") << Dump();
+  EXPECT_EQ(TextAt(2, 0, static_cast<int>(said.size()) + 1), said + " ") << Dump();
+  EXPECT_EQ(TextAt(3, 0, 8), LineText(1) + " ") << Dump();
+  EXPECT_EQ(TextAt(4, 0, 8), LineText(2) + " ") << Dump();
+
+  StartNextCase();
+  WriteFile("NOTES.TXT", Lines(2));
+  fs::resize_file(scratch / "NOTES.TXT", 80u << 20);
+  { std::ofstream(scratch / "NOTES.TXT", std::ios::app | std::ios::binary) << "\r\n" << Lines(2); }
+  keys.Type("a");
+  EXPECT_TRUE(Show("NOTES.TXT"));
+  EXPECT_EQ(TextAt(2, 0, static_cast<int>(said.size()) + 1), said + " ") << Dump();
+  EXPECT_EQ(Row(3), std::string(80, ' ')) << Dump();  // the empty line after the text
+  EXPECT_TRUE(MsgAt(395, 23, 10)) << Dump();
+  EXPECT_EQ(keys.Left(), 0u);
 }
 
 TEST_F(ViewersTest, FiftyLinesMakeThreePages) {

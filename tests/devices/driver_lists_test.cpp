@@ -3,11 +3,18 @@
 #include "config/devices/driver_lists.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "config/console/console.h"
+#include "config/console/message_ids.h"
+#include "config/devices/device_screens.h"
 #include "config/session/device_search.h"
 #include "platform/find.h"
 #include "platform/textfile.h"
@@ -322,6 +329,62 @@ TEST_F(DriverListsTest, SeekListLineReachesARecordAfterTheNamesWereRead) {
     EXPECT_FALSE(file.Failed()) << k;
   }
   textFile.Close();
+}
+
+// Where a screen would say that nothing is there, a folder it cannot read
+// (no descriptor left) is named by its file error, in red; a list file that
+// is found but does not open is named so too, never shown as an empty list.
+TEST_F(DriverListsTest, AFolderOrListFileThatCannotBeReadIsNamedByItsFileError) {
+  struct Case {
+    const char* screen;
+    void (*pick)(ConfigSession&);
+    const char* searched;
+    int row;
+    int notFoundMessage;  // what the line says when nothing is there
+  };
+  const Case cases[] = {
+      {"display driver", PickDisplayDriver, "*.SCN", 8, 478},
+      {"pointer device", PickPointerDevice, "MICE.PNS", 6, 30},
+      {"plotter", PickPlotter, "PLOTTERS.XYD", 6, 69},
+      {"printer", PickPrinter, "*.HCO", 6, 433},
+  };
+  for (const Case& c : cases) {
+    const std::string expected = std::string("File system error in file ") + c.searched;
+    const auto pickWithoutDescriptors = [&] {
+      const int lowest = ::dup(0);
+      ::close(lowest);
+      const rlimit few = {static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
+      ::setrlimit(RLIMIT_NOFILE, &few);
+      keys.Type("\x1b");
+      Run(c.pick);
+      const bool shown = TextAt(c.row, 5, static_cast<int>(expected.size())) == expected &&
+                         AttrAt(c.row, 5) == 4 &&
+                         !ScreenHas("m" + std::to_string(c.notFoundMessage));
+      if (!shown) std::fputs(Dump().c_str(), stderr);
+      _exit(shown ? 0 : 1);
+    };
+    EXPECT_EXIT(pickWithoutDescriptors(), ::testing::ExitedWithCode(0), "") << c.screen;
+  }
+
+  // Found, but larger than any list file: not opened.
+  const std::pair<const char*, void (*)(ConfigSession&)> lists[] = {
+      {"MICE.PNS", PickPointerDevice},
+      {"PLOTTERS.XYD", PickPlotter},
+  };
+  for (const auto& [name, pick] : lists) {
+    StartNextCase();
+    WriteFile(name, "1\r\n");
+    std::filesystem::resize_file(scratch / name, kListFileLimit + 1);
+    keys.Type("x");
+    ASSERT_TRUE(Run(pick)) << name;
+    const std::string expected = std::string("Line too long error in file ") + name;
+    EXPECT_EQ(TextAt(6, 5, static_cast<int>(expected.size())), expected) << Dump();
+    EXPECT_EQ(AttrAt(6, 5), 4) << name;
+    EXPECT_TRUE(MsgAt(kGoOnPrompt, 23, 10)) << Dump();
+    EXPECT_FALSE(ScreenHas("m34") || ScreenHas("m73")) << Dump();  // no list
+    EXPECT_FALSE(textFile.IsOpen()) << name;
+    std::filesystem::remove(scratch / name);
+  }
 }
 
 }  // namespace

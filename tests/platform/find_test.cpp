@@ -2,11 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -308,6 +310,33 @@ TEST_F(FindTest, SearchesAreIndependentAndOldOnesExpire) {
   EXPECT_FALSE(platform::FindNext(stale.data()));
   Record zeroed{};
   EXPECT_FALSE(platform::FindNext(zeroed.data()));
+}
+
+// A search that finds nothing says why only when the folder could not be
+// read: a missing folder, drive or file is "nothing there", as on DOS.
+TEST_F(FindTest, FailureTellsAFolderThatCannotBeReadFromNoMatch) {
+  Put("A.SCN", "x");
+  Put("FILE.TXT", "x");
+  for (const char* pattern : {"*.XYZ", "NOSUCH\\*.SCN", "Q:*.SCN", "FILE.TXT\\*.SCN"}) {
+    Record record{};
+    EXPECT_FALSE(platform::FindFirst(pattern, record.data())) << pattern;
+    EXPECT_EQ(platform::FindFailure(record.data()), 0) << pattern;
+  }
+  // No descriptor left for the folder: the search fails with the host's
+  // reason, and a later search that can read it finds its files again.
+  const auto searchWithoutDescriptors = [] {
+    Record record{};
+    const int lowest = ::dup(0);
+    ::close(lowest);
+    const rlimit few = {static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
+    ::setrlimit(RLIMIT_NOFILE, &few);
+    const bool found = platform::FindFirst("*.SCN", record.data());
+    _exit(found ? 100 : platform::FindFailure(record.data()));
+  };
+  EXPECT_EXIT(searchWithoutDescriptors(), ::testing::ExitedWithCode(EMFILE), "");
+  Record record{};
+  ASSERT_TRUE(platform::FindFirst("*.SCN", record.data()));
+  EXPECT_EQ(platform::FindFailure(record.data()), 0);
 }
 
 }  // namespace

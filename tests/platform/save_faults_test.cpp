@@ -6,11 +6,15 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdarg>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -50,6 +54,11 @@ void MakeNewConfiguration(Settings& settings) {
 bool IsTemporaryName(const std::string& name) {
   return name.starts_with(".KVCONFIG.FIL.") && name.ends_with(".tmp");
 }
+
+// Another program holding every temporary name a save tries, the numbered
+// ones and the random ones: while set, each such open finds its name taken.
+std::atomic<bool> temporaryNamesTaken{false};
+std::atomic<int> temporaryNamesRefused{0};
 
 class SaveFaultTest : public ScreenTest {
  protected:
@@ -301,6 +310,56 @@ TEST_F(SaveFaultTest, AWritableFileInAReadOnlyDirectoryIsSavedInPlace) {
   EXPECT_EQ(Entries(), std::vector<std::string>({"KVCONFIG.FIL", "MSGKVCON"}));
 }
 
+// Every temporary name taken: an existing file is saved in place (its own
+// inode, whole, no side file left), a new one is written where it belongs.
+TEST_F(SaveFaultTest, EveryTemporaryNameTakenSavesInPlace) {
+  for (bool hadFile : {true, false}) {
+    SCOPED_TRACE(hadFile ? "an existing file" : "no file yet");
+    fs::remove(scratch / kConfig);
+    ino_t inode = 0;
+    if (hadFile) {
+      PutOldFile(0644);
+      struct stat st;
+      ASSERT_EQ(::stat((scratch / kConfig).c_str(), &st), 0);
+      inode = st.st_ino;
+    }
+    const auto saveWithEveryNameTaken = [&] {
+      temporaryNamesTaken = true;
+      WriteSettingsFile(settings, textFile);
+      _exit(temporaryNamesRefused > 1 ? 0 : 2);
+    };
+    EXPECT_EXIT(saveWithEveryNameTaken(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadFile(kConfig), newBytes);
+    EXPECT_EQ(Entries(), std::vector<std::string>({"KVCONFIG.FIL", "MSGKVCON"}));
+    if (hadFile) {
+      struct stat st;
+      ASSERT_EQ(::stat((scratch / kConfig).c_str(), &st), 0);
+      EXPECT_EQ(st.st_ino, inode);
+    }
+  }
+}
+
 }  // namespace
 
 }  // namespace config
+
+// The programs open files through open(); in the test binary it comes here
+// first, so that the names above can be taken.
+extern "C" int open(const char* path, int flags, ...) {
+  int mode = 0;
+  if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    va_list args;
+    va_start(args, flags);
+    mode = va_arg(args, int);
+    va_end(args);
+  }
+  if (config::temporaryNamesTaken && (flags & O_EXCL) != 0) {
+    const std::string name = std::filesystem::path(path).filename().string();
+    if (config::IsTemporaryName(name)) {
+      ++config::temporaryNamesRefused;
+      errno = EEXIST;
+      return -1;
+    }
+  }
+  return static_cast<int>(::syscall(SYS_openat, AT_FDCWD, path, flags, mode));
+}
