@@ -115,25 +115,29 @@ sigset_t OurSignals() {
   return ours;
 }
 
-void SetHandler(int sig, void (*handler)(int)) {
+// mask: OurSignals(), made once by a caller that sets many.
+void SetHandler(int sig, void (*handler)(int), const sigset_t& mask,
+                struct sigaction* before = nullptr) {
   struct sigaction action {};
   action.sa_handler = handler;
   // While one handler takes or gives back the terminal, no other cuts in.
-  action.sa_mask = OurSignals();
+  action.sa_mask = mask;
   action.sa_flags = sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0;
   if (sig == SIGSEGV || sig == SIGBUS) action.sa_flags |= SA_ONSTACK;
-  sigaction(sig, &action, nullptr);
+  sigaction(sig, &action, before);
 }
 
 // Keeps what the caller set for sig, and puts handler in unless the caller
-// ignored sig (a notice signal is always noted).
-void Guard(int sig, void (*handler)(int), bool evenIfIgnored = false) {
-  sigaction(sig, nullptr, &found[sig]);
+// ignored sig (a notice signal is always noted). One call puts the handler
+// in and reads what was there; an ignored signal gets SIG_IGN back at once.
+// The caller has our signals blocked meanwhile, so none is handled in
+// between, and one pending is dropped again by SIG_IGN.
+void Guard(int sig, void (*handler)(int), const sigset_t& mask, bool evenIfIgnored = false) {
+  SetHandler(sig, handler, mask, &found[sig]);
   if (found[sig].sa_handler == SIG_IGN && !(found[sig].sa_flags & SA_SIGINFO)) {
     sigaddset(&ignoredAtStart, sig);
-    if (!evenIfIgnored) return;
+    if (!evenIfIgnored) sigaction(sig, &found[sig], nullptr);
   }
-  SetHandler(sig, handler);
 }
 
 void GiveBack(int sig) {
@@ -142,7 +146,7 @@ void GiveBack(int sig) {
 
 // Delivers sig with its default action: the program ends or stops here.
 void DefaultAction(int sig) {
-  SetHandler(sig, SIG_DFL);
+  SetHandler(sig, SIG_DFL, OurSignals());
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, sig);
@@ -163,7 +167,7 @@ void OnStopSignal(int sig) {
   Restore();
   DefaultAction(sig);
   // Continued (or not stopped at all, as in an orphaned process group).
-  SetHandler(sig, OnStopSignal);
+  SetHandler(sig, OnStopSignal, OurSignals());
   TakeAndRedraw();
   errno = saved;
 }
@@ -210,10 +214,10 @@ void GuardTerminal(int inputFd, int outputFd, const TerminalModes& wanted, std::
   sigprocmask(SIG_BLOCK, &ours, &previous);
   if (!guarded) {
     sigemptyset(&ignoredAtStart);
-    ForEachEndingSignal([](int sig) { Guard(sig, OnEndingSignal); });
-    for (int sig : kStopSignals) Guard(sig, OnStopSignal);
-    Guard(SIGCONT, OnContinue, true);
-    Guard(SIGWINCH, OnResize, true);
+    ForEachEndingSignal([&](int sig) { Guard(sig, OnEndingSignal, ours); });
+    for (int sig : kStopSignals) Guard(sig, OnStopSignal, ours);
+    Guard(SIGCONT, OnContinue, ours, true);
+    Guard(SIGWINCH, OnResize, ours, true);
   }
   guarded = 1;
   std::terminate_handler before = std::set_terminate(OnTerminate);

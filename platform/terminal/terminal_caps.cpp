@@ -77,6 +77,13 @@ bool NamesUtf8(std::string_view name) {
   return lower.find("utf-8") != std::string::npos || lower.find("utf8") != std::string::npos;
 }
 
+// Locales whose character set their name already tells: a UTF-8 one, or C
+// and POSIX (ASCII, no byte above 127). Only another needs loading, which
+// costs a start-up as much again as the rest of reading the settings.
+bool NameTellsCharset(std::string_view name) {
+  return NamesUtf8(name) || name == "C" || name == "POSIX";
+}
+
 }  // namespace
 
 std::string TerminalCaps::Cup(int row, int col) const {
@@ -154,7 +161,9 @@ void ReadUserSettings(TerminalCaps& caps) {
   caps.noColour = noColour != nullptr && *noColour != '\0';
   // A locale that is named but not installed falls back to C for the
   // terminal library; its name still says what the user's terminal speaks.
-  if (locale_t user = UserCtype()) {
+  if (NameTellsCharset(CtypeName())) {
+    caps.unicode = NamesUtf8(CtypeName());
+  } else if (locale_t user = UserCtype()) {
     caps.unicode = std::strcmp(nl_langinfo_l(CODESET, user), "UTF-8") == 0;
     freelocale(user);
   } else {
@@ -164,6 +173,7 @@ void ReadUserSettings(TerminalCaps& caps) {
 
 NarrowCharset LocaleNarrowCharset() {
   NarrowCharset charset{};
+  if (NameTellsCharset(CtypeName())) return charset;
   locale_t user = UserCtype();
   if (user == static_cast<locale_t>(0)) return charset;
   locale_t previous = uselocale(user);
