@@ -100,6 +100,16 @@ void AskForRedraw() {
   [[maybe_unused]] ssize_t n = ::write(resizePipe[1], &b, 1);
 }
 
+// Wanting the terminal in the background stops the program, as changing
+// the terminal's modes from there would (the handlers block TTOU, so the
+// kernel lets such a change through instead). Left running, a program that
+// reads nothing until it is brought to the foreground would never hear of
+// it: a shell continues only a stopped job. In an orphaned process group
+// the stop does not happen and the program waits on as it is.
+void StopInBackground() {
+  if (guarded && !InForeground() && sigismember(&ignoredAtStart, SIGTTOU) != 1) raise(SIGTTOU);
+}
+
 // After a stop the screen may hold anything: it is drawn whole, once the
 // terminal is the program's again.
 void TakeAndRedraw() {
@@ -175,6 +185,7 @@ void OnStopSignal(int sig) {
 void OnContinue(int) {
   int saved = errno;
   TakeAndRedraw();
+  StopInBackground();
   errno = saved;
 }
 
@@ -223,6 +234,7 @@ void GuardTerminal(int inputFd, int outputFd, const TerminalModes& wanted, std::
   std::terminate_handler before = std::set_terminate(OnTerminate);
   if (before != OnTerminate) previousTerminate = before;
   Take();
+  StopInBackground();
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 

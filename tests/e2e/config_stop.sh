@@ -20,13 +20,12 @@ kill -TSTP "$pid"
 wait_for "Stopped"
 expect_terminal_restored
 
-# Continued in the background: nothing drawn over the shell. A line typed
-# for the shell makes the program try to read, which stops it again.
+# Continued in the background: nothing drawn over the shell, and the
+# program stops again at once, for the shell continues only a stopped job
+# when fg brings it to the foreground.
 tm send-keys -t e2e "clear; bg" Enter
 wait_for "&"
-# The program has handled the continue, so that nothing it would draw for
-# it can still come after the checks below.
-wait_settled "$pid"
+wait_stopped "$pid"
 tm send-keys -t e2e "echo shell_answers | tr _ -" Enter
 wait_for "shell-answers"
 [ "$(alternate)" = 0 ] || fail "the program took the terminal in the background"

@@ -52,7 +52,7 @@ tm resize-window -t e2e -x 100 -y 30 >/dev/null
 i=0
 until screen_text | sed -n 3p | grep -q "^$(margin 10)╔═*╗$"; do
   i=$((i + 1))
-  [ $i -lt 200 ] || fail "100 x 30: the screen is not centred again after the resize"
+  [ $i -lt $((WAIT_LIMIT * 20)) ] || fail "100 x 30: the screen is not centred again after the resize"
   sleep 0.05
 done
 wait_for "Type the number of your choice"

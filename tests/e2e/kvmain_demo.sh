@@ -25,7 +25,7 @@ for text in 'Display driver: "HIRES.SCN", '"$(stat -c %s "$SCRATCH/HIRES.SCN") b
   "first bytes: $(od -An -tx1 -N8 "$SCRATCH/HIRES.SCN" | tr a-f A-F | sed 's/^ *//; s/ *$//')" \
   'R  run the package again' 'O  run another program first, then the package again' \
   'E  end: the launcher ends too'; do
-  wait_for "$text" 2
+  wait_for "$text"
 done
 no_wrapped_lines
 

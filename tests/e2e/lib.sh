@@ -8,6 +8,11 @@ CONFIG_BIN="$KV_BUILD/kvconfig"
 LAUNCHER_BIN="$KV_BUILD/kvlauncher"
 KVMAIN_BIN="$KV_BUILD/demo/kvmain/kvmain-demo"
 
+# How long, in seconds, a wait may take before the test fails: generous,
+# for a sanitizer build on a busy machine of two cores is many times slower
+# than a quiet one, and a wait that succeeds ends as soon as it can.
+WAIT_LIMIT=${KV_E2E_WAIT_LIMIT:-60}
+
 SCRATCH=$(mktemp -d "${TMPDIR:-/tmp}/kve2e.XXXXXX")
 SOCKET="kve2e-$$-$RANDOM"
 export TERM=xterm-256color
@@ -71,9 +76,9 @@ joined_text() { tm capture-pane -p -J -t e2e; }
 ESCAPE_UNSEEN=0
 
 # Waits until the pane shows the text (grep -F), at most $2 seconds (default
-# 10); with $3 = joined, in the pane's text with wrapped lines joined.
+# WAIT_LIMIT); with $3 = joined, in the pane's text with wrapped lines joined.
 wait_for() {
-  local text=$1 limit=${2:-10} capture=screen_text i=0
+  local text=$1 limit=${2:-$WAIT_LIMIT} capture=screen_text i=0
   [ "${3:-}" = joined ] && capture=joined_text
   while [ $i -lt $((limit * 20)) ]; do
     if "$capture" | grep -qF -- "$text"; then
@@ -107,7 +112,7 @@ key() {
 # The exit status of the last run, once it has ended.
 exit_status() {
   local i=0 found
-  while [ $i -lt 200 ]; do
+  while [ $i -lt $((WAIT_LIMIT * 20)) ]; do
     found=$(screen_text | grep -oE "EXIT_${RUN_N}=[0-9]+" | tail -1 || true)
     if [ -n "$found" ]; then
       echo "${found#*=}"
@@ -127,7 +132,7 @@ expect_terminal_restored() {
   [ "$(tm display-message -p -t e2e '#{alternate_on}')" = 0 ] || fail "alternate screen still on"
   MODES_N=$((MODES_N + 1))
   tm send-keys -t e2e "clear; echo MODES_$MODES_N:\$(stty -a | tr ' ' '\n' | grep -E '^-?(echo|icanon)\$' | sort | tr '\n' ' ') | tr : =" Enter
-  wait_for "MODES_$MODES_N=" 5
+  wait_for "MODES_$MODES_N="
   local modes
   modes=$(screen_text | grep -F "MODES_$MODES_N=")
   [ "$modes" = "MODES_$MODES_N=echo icanon" ] || fail "echo and canonical mode not both on: $modes"
@@ -148,10 +153,10 @@ process_state() {
   echo "${state:-gone}"
 }
 
-# Waits, at most 10 s, until process $1 has ended (a zombie has).
+# Waits, at most WAIT_LIMIT seconds, until process $1 has ended (a zombie has).
 wait_gone() {
   local i=0
-  while [ $i -lt 200 ]; do
+  while [ $i -lt $((WAIT_LIMIT * 20)) ]; do
     case "$(process_state "$1")" in gone | Z) return 0 ;; esac
     sleep 0.05
     i=$((i + 1))
@@ -159,12 +164,23 @@ wait_gone() {
   fail "process $1 did not end"
 }
 
-# Waits, at most 10 s, until process $1 has taken every signal sent to it
+# Waits until process $1 is stopped and has taken every signal sent to it.
+wait_stopped() {
+  local i=0
+  while [ $i -lt $((WAIT_LIMIT * 20)) ]; do
+    [ "$(process_state "$1")" = T ] && wait_settled "$1" && return 0
+    sleep 0.05
+    i=$((i + 1))
+  done
+  fail "process $1 did not stop"
+}
+
+# Waits, at most WAIT_LIMIT seconds, until process $1 has taken every signal sent to it
 # and sleeps or is stopped again: whatever it does for a signal it has done,
 # and what it wrote is in the pane before anything written after.
 wait_settled() {
   local i=0 pending
-  while [ $i -lt 200 ]; do
+  while [ $i -lt $((WAIT_LIMIT * 20)) ]; do
     pending=$(grep -E '^(SigPnd|ShdPnd):' "/proc/$1/status" 2>/dev/null | tr -d '0\t\n ' || true)
     case "$(process_state "$1")" in
       S | T) [ "$pending" = "SigPnd:ShdPnd:" ] && return 0 ;;

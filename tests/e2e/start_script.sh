@@ -11,7 +11,7 @@ echo end >"$SCRATCH/plan"
 demo_files=$(find "$KV_SOURCE/demo" -maxdepth 1 -type f ! -name '*.md' -printf '%f\n' | sort)
 
 # The script's lines are longer than the pane is wide.
-wait_joined() { wait_for "$1" 10 joined; }
+wait_joined() { wait_for "$1" "$WAIT_LIMIT" joined; }
 
 start_shell
 

@@ -4,6 +4,7 @@
 // and a failure that the program lives to report leaves no temporary file.
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -15,9 +16,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,6 @@ namespace config {
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kConfig = "KVCONFIG.FIL";
 
@@ -94,81 +94,152 @@ class SaveFaultTest : public ScreenTest {
   std::string newBytes;
 };
 
-// Saves in the child and reports the wait status; ready is written just
-// before the save starts.
-pid_t StartSavingChild(ConfigSession& session, int readyFd) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    char b = 1;
-    if (write(readyFd, &b, 1) != 1) _exit(3);
-    WriteSettingsFile(session.settings, session.textFile);
-    _exit(0);
+// A save in a child that is traced and held at one system call of its
+// choosing. Files change only through system calls, so stopping the save
+// at each of them in turn, and killing or signalling it there, reaches
+// the states that a signal at any moment can leave, on a busy machine as
+// on an idle one, without a clock.
+class HeldSave {
+ public:
+  // The child runs prepare, stops, saves, notes that the save is over and
+  // waits; it is held at the stop, before the save.
+  template <typename Prepare, typename Save>
+  HeldSave(Prepare prepare, Save save) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0) _exit(4);
+      prepare();
+      raise(SIGSTOP);
+      save();
+      saveOver_ = 1;
+      for (;;) pause();
+    }
+    int status = 0;
+    if (pid_ < 0 || waitpid(pid_, &status, 0) != pid_ || !WIFSTOPPED(status)) {
+      ADD_FAILURE() << "the saving child did not stop before its save (status " << status
+                    << (WIFEXITED(status) && WEXITSTATUS(status) == 4 ? ", no ptrace" : "") << ")";
+      pid_ = -1;
+      return;
+    }
+    ptrace(PTRACE_SETOPTIONS, pid_, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
   }
-  return pid;
-}
 
-Clock::duration TimeOfOneSave(ConfigSession& session) {
-  Clock::time_point start = Clock::now();
-  constexpr int kSaves = 20;
-  for (int i = 0; i < kSaves; ++i) WriteSettingsFile(session.settings, session.textFile);
-  return (Clock::now() - start) / kSaves;
-}
+  HeldSave(const HeldSave&) = delete;
+  HeldSave& operator=(const HeldSave&) = delete;
+
+  ~HeldSave() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  bool Started() const { return pid_ > 0; }
+
+  // Lets the child run on to its n-th system call stop (the entry to a
+  // call or the return from it); true when the save ended before that.
+  bool RunToCall(int n) {
+    int deliver = 0;
+    for (int seen = 0; seen < n;) {
+      int status = 0;
+      if (ptrace(PTRACE_SYSCALL, pid_, nullptr, deliver) != 0 ||
+          waitpid(pid_, &status, 0) != pid_ || !WIFSTOPPED(status)) {
+        ADD_FAILURE() << "the saving child ended on its own (status " << status << ")";
+        pid_ = -1;
+        return true;
+      }
+      deliver = 0;
+      if (WSTOPSIG(status) != (SIGTRAP | 0x80)) {
+        deliver = WSTOPSIG(status);
+      } else if (SaveOver()) {
+        return true;
+      } else {
+        ++seen;
+      }
+    }
+    return false;
+  }
+
+  // Sends sig, lets the child go on untraced and reports how it ended.
+  int EndBy(int sig) {
+    if (pid_ <= 0) return -1;
+    kill(pid_, sig);
+    ptrace(PTRACE_DETACH, pid_, nullptr, 0);
+    int status = 0;
+    if (waitpid(pid_, &status, 0) != pid_) status = -1;
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  // The child's copy of the flag, at the same address as the parent's.
+  bool SaveOver() const {
+    return ptrace(PTRACE_PEEKDATA, pid_, const_cast<long*>(&saveOver_), nullptr) == 1;
+  }
+
+  pid_t pid_ = -1;
+  volatile long saveOver_ = 0;
+};
+
+// What the rounds of a sweep over a save's system calls found. A round's
+// calls are not always those of the round before (the allocator may map
+// memory in one and not in the next), so it is the counts that tell that
+// some rounds came before the save, some in its middle and some after it.
+struct Sweep {
+  int keptOld = 0;
+  int gotNew = 0;
+  int midSave = 0;  // killed with the temporary file written, the old file standing
+  void Count(bool isNew) { (isNew ? gotNew : keptOld)++; }
+};
+
+// Rounds far beyond the system calls of any save: a sweep that gets there
+// never reached the end of the save.
+constexpr int kMostCalls = 20000;
 
 TEST_F(SaveFaultTest, KilledAtAnyMomentTheFileIsTheWholeOldOrTheWholeNewOne) {
-  constexpr int kRounds = 1000;
-  // Kills spread over the fork, the save and a little after it, so that
-  // every stage of the save is hit in some rounds.
-  const auto span =
-      std::chrono::duration_cast<std::chrono::microseconds>(TimeOfOneSave(session) * 3 / 2);
-  std::mt19937 random(20240607);
-  std::uniform_int_distribution<long> delay(0, std::max<long>(span.count(), 50));
-  int keptOld = 0, gotNew = 0, temporaryLeft = 0;
-
-  for (int round = 0; round < kRounds; ++round) {
+  Sweep sweep;
+  bool saved = false;
+  int calls = 0;
+  for (; !saved && calls < kMostCalls; ++calls) {
     PutOldFile();
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    pid_t pid = StartSavingChild(session, ready[1]);
-    ASSERT_GT(pid, 0);
-    close(ready[1]);
-    char b;
-    ASSERT_EQ(read(ready[0], &b, 1), 1);
-    close(ready[0]);
-    Clock::time_point until = Clock::now() + std::chrono::microseconds(delay(random));
-    while (Clock::now() < until) {
-    }
-    kill(pid, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
-        << "round " << round << ": status " << status;
+    HeldSave child([] {}, [&] { WriteSettingsFile(session.settings, session.textFile); });
+    ASSERT_TRUE(child.Started());
+    saved = child.RunToCall(calls);
+    int status = child.EndBy(SIGKILL);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "call " << calls << ": status " << status;
 
     std::string now = ReadFile(kConfig);
     ASSERT_TRUE(now == oldBytes || now == newBytes)
-        << "round " << round << ": a file of " << now.size() << " bytes, neither the old ("
+        << "call " << calls << ": a file of " << now.size() << " bytes, neither the old ("
         << oldBytes.size() << ") nor the new one (" << newBytes.size() << ")";
-    (now == oldBytes ? keptOld : gotNew)++;
+    sweep.Count(now == newBytes);
     struct stat st {};
     ASSERT_EQ(stat((scratch / kConfig).c_str(), &st), 0);
-    ASSERT_EQ(st.st_mode & 07777, 0640u) << "round " << round;
+    ASSERT_EQ(st.st_mode & 07777, 0640u) << "call " << calls;
 
     // A killed process cannot tidy up; what it leaves is only its hidden
     // temporary file, which no file search lists.
+    bool left = false;
     for (const std::string& name : Entries()) {
       if (name == kConfig || name == "MSGKVCON") continue;
-      ASSERT_TRUE(IsTemporaryName(name)) << "round " << round << ": left " << name;
-      ++temporaryLeft;
+      ASSERT_TRUE(IsTemporaryName(name)) << "call " << calls << ": left " << name;
+      left = true;
       fs::remove(scratch / name);
     }
+    if (left && now == oldBytes) ++sweep.midSave;
   }
-  RecordProperty("kept_old", keptOld);
-  RecordProperty("got_new", gotNew);
-  RecordProperty("temporary_left", temporaryLeft);
-  std::printf("%d rounds: %d kept the old file, %d had the new one, %d killed mid-save\n", kRounds,
-              keptOld, gotNew, temporaryLeft);
-  // Otherwise the kills all fell on one side of the save and proved nothing.
-  EXPECT_GT(keptOld, 0);
-  EXPECT_GT(gotNew, 0);
+  RecordProperty("calls", calls);
+  RecordProperty("kept_old", sweep.keptOld);
+  RecordProperty("got_new", sweep.gotNew);
+  RecordProperty("mid_save", sweep.midSave);
+  std::printf(
+      "killed at %d system call stops: %d kept the old file, %d had the new one, %d mid-save\n",
+      calls, sweep.keptOld, sweep.gotNew, sweep.midSave);
+  EXPECT_TRUE(saved) << "the save did not end within " << kMostCalls << " system call stops";
+  EXPECT_GT(sweep.keptOld, 0);
+  EXPECT_GT(sweep.gotNew, 0);
+  EXPECT_GT(sweep.midSave, 0);
 }
 
 // The ending signals, faults among them, reach a save while the program has
@@ -176,50 +247,38 @@ TEST_F(SaveFaultTest, KilledAtAnyMomentTheFileIsTheWholeOldOrTheWholeNewOne) {
 // the signal, and the file is whole and no temporary file is left, for the
 // program did get to end.
 TEST_F(SaveFaultTest, AnEndingSignalDuringASaveLeavesAWholeFileAndNoTemporaryFile) {
-  constexpr int kRoundsPerSignal = 100;
-  const auto span =
-      std::chrono::duration_cast<std::chrono::microseconds>(TimeOfOneSave(session) * 3 / 2);
-  std::mt19937 random(7);
-  std::uniform_int_distribution<long> delay(0, std::max<long>(span.count(), 50));
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT}) {
-    int midSave = 0;
-    for (int round = 0; round < kRoundsPerSignal; ++round) {
+  int sig = 0;
+  const auto guarded = [&] {
+    // A runner may have had it ignored (nohup, a shell's background job),
+    // and the program keeps what it finds ignored.
+    signal(sig, SIG_DFL);
+    int none = open("/dev/null", O_RDWR);
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    platform::GuardTerminal(none, none, {}, "", "");
+  };
+  for (int ending : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT}) {
+    sig = ending;
+    Sweep sweep;
+    bool saved = false;
+    for (int calls = 0; !saved && calls < kMostCalls; ++calls) {
       PutOldFile();
-      int ready[2];
-      ASSERT_EQ(pipe(ready), 0);
-      pid_t pid = fork();
-      if (pid == 0) {
-        int none = open("/dev/null", O_RDWR);
-        rlimit noCore{0, 0};
-        setrlimit(RLIMIT_CORE, &noCore);
-        platform::GuardTerminal(none, none, {}, "", "");
-        char b = 1;
-        if (write(ready[1], &b, 1) != 1) _exit(3);
-        WriteSettingsFile(settings, textFile);
-        // Once saved, the program waits for its end as it would for a key.
-        for (;;) pause();
-      }
-      ASSERT_GT(pid, 0);
-      close(ready[1]);
-      char b;
-      ASSERT_EQ(read(ready[0], &b, 1), 1);
-      close(ready[0]);
-      Clock::time_point until = Clock::now() + std::chrono::microseconds(delay(random));
-      while (Clock::now() < until) {
-      }
-      kill(pid, sig);
-      int status = 0;
-      ASSERT_EQ(waitpid(pid, &status, 0), pid);
+      HeldSave child(guarded, [&] { WriteSettingsFile(settings, textFile); });
+      ASSERT_TRUE(child.Started());
+      saved = child.RunToCall(calls);
+      int status = child.EndBy(sig);
       ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig)
-          << strsignal(sig) << " round " << round << ": status " << status;
+          << strsignal(sig) << " at call " << calls << ": status " << status;
       std::string now = ReadFile(kConfig);
       ASSERT_TRUE(now == oldBytes || now == newBytes)
-          << strsignal(sig) << " round " << round << ": a file of " << now.size() << " bytes";
-      if (now == oldBytes) ++midSave;
+          << strsignal(sig) << " at call " << calls << ": a file of " << now.size() << " bytes";
+      sweep.Count(now == newBytes);
       ASSERT_EQ(Entries(), (std::vector<std::string>{kConfig, "MSGKVCON"}))
-          << strsignal(sig) << " round " << round;
+          << strsignal(sig) << " at call " << calls;
     }
-    EXPECT_GT(midSave, 0) << strsignal(sig) << ": no signal came before the save ended";
+    EXPECT_TRUE(saved) << strsignal(sig) << ": the save did not end";
+    EXPECT_GT(sweep.keptOld, 0) << strsignal(sig) << ": no signal came before the save ended";
+    EXPECT_GT(sweep.gotNew, 0) << strsignal(sig);
   }
 }
 

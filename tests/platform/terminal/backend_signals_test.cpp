@@ -11,6 +11,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "tests/platform/terminal/pty_child.h"
 
@@ -204,6 +205,59 @@ TEST(BackendSignals, AStopGivesTheTerminalBackAndContinuingDrawsTheWholeScreen) 
     EXPECT_EQ(ExitCode(pty.Finish()), 'k');
     EXPECT_TRUE(pty.ModesRestored());
   }
+}
+
+// A shell's bg and fg after an outside stop, from the session leader: the
+// job is continued while the leader holds the terminal and must stop
+// again; the leader says "STOPPED AGAIN" on the terminal once it has,
+// reads a line as a shell would, then gives the job the terminal and
+// continues it.
+[[noreturn]] void BackgroundThenForeground() {
+  pid_t job = fork();
+  if (job == 0) {
+    setpgid(0, 0);
+    signal(SIGTTOU, SIG_IGN);
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    HelloThenOneKey();
+  }
+  setpgid(job, job);
+  signal(SIGTTOU, SIG_IGN);
+  int status = 0;
+  waitpid(job, &status, WUNTRACED);
+  tcsetpgrp(STDIN_FILENO, getpgrp());
+  kill(job, SIGCONT);
+  waitpid(job, &status, WUNTRACED);
+  if (!WIFSTOPPED(status)) _exit(100);
+  constexpr std::string_view kStopped = "STOPPED AGAIN\r\n";
+  if (write(STDOUT_FILENO, kStopped.data(), kStopped.size()) < 0) _exit(101);
+  char line[64];
+  if (read(STDIN_FILENO, line, sizeof line) <= 0) _exit(101);
+  tcsetpgrp(STDIN_FILENO, job);
+  kill(job, SIGCONT);
+  waitpid(job, &status, 0);
+  _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 102);
+}
+
+// A shell continues only a stopped job when it brings it to the
+// foreground, so a program continued in the background stops again rather
+// than wait there unaware of the foreground to come.
+TEST(BackendSignals, ContinuedInTheBackgroundItStopsAgainUntilBroughtToTheForeground) {
+  Pty pty(25, 80, BackgroundThenForeground);
+  ASSERT_TRUE(pty.PumpUntilShown(2, 5, U"HELLO"));
+  pid_t job = tcgetpgrp(pty.master);
+  ASSERT_GT(job, 0);
+  ASSERT_NE(job, pty.pid);
+
+  kill(job, SIGTSTP);
+  ASSERT_TRUE(pty.PumpUntil([&] { return ShowsAnywhere(pty.vt, 25, 80, U"STOPPED AGAIN"); }));
+  EXPECT_FALSE(ShowsAnywhere(pty.vt, 25, 80, U"HELLO"));
+  pty.Type("fg\n");
+  ASSERT_TRUE(pty.PumpUntilShown(2, 5, U"HELLO"));
+  EXPECT_TRUE(Raw(pty.Modes()));
+  pty.Type("k");
+  EXPECT_EQ(ExitCode(pty.Finish()), 'k');
+  EXPECT_TRUE(pty.ModesRestored());
 }
 
 }  // namespace
