@@ -67,7 +67,8 @@ void BM_DisplayListInProcess(benchmark::State& state) {
   platform::ResetDrives();
   EscapeKeyboard keyboard;
   platform::SetConsoleBackend(&keyboard);
-  ConfigSession session;
+  platform::Platform platform;
+  ConfigSession session(platform);
   LoadMessages(session.messages, session.textFile);
   std::vector<double> lists, bares, ratios;
   bool listFirst = true;

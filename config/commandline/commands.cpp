@@ -57,7 +57,7 @@ Words TakeJson(const std::vector<std::string_view>& words) {
   return taken;
 }
 
-int Print(const std::vector<std::string_view>& words) {
+int Print(platform::Platform&, const std::vector<std::string_view>& words) {
   Words w = TakeJson(words);
   if (!w.rest.empty()) return Usage("--print takes only --json, not " + w.rest.front());
   platform::TextFile file;
@@ -65,7 +65,7 @@ int Print(const std::vector<std::string_view>& words) {
   return Report(w.json ? PrintJson(report) : PrintText(report), 0);
 }
 
-int Check(const std::vector<std::string_view>& words) {
+int Check(platform::Platform&, const std::vector<std::string_view>& words) {
   Words w = TakeJson(words);
   if (!w.rest.empty()) return Usage("--check takes only --json, not " + w.rest.front());
   CheckResult result = CheckConfiguration();
@@ -111,14 +111,14 @@ int Answer(const SetOutcome& outcome, bool json) {
   return Report(outcome.message + "\n", 0);
 }
 
-int Set(const std::vector<std::string_view>& words) {
+int Set(platform::Platform& platform, const std::vector<std::string_view>& words) {
   Words w = TakeJson(words);
   if (w.rest.empty()) return Usage("--set takes NAME=VALUE pairs (kvconfig --list names them)");
-  ConfigSession session;
+  ConfigSession session(platform);
   return Answer(SetConfiguration(session, w.rest), w.json);
 }
 
-int Apply(const std::vector<std::string_view>& words) {
+int Apply(platform::Platform& platform, const std::vector<std::string_view>& words) {
   Words w = TakeJson(words);
   if (w.rest.size() != 1) return Usage("--apply takes one FILE, or - for standard input");
   std::string text;
@@ -128,13 +128,13 @@ int Apply(const std::vector<std::string_view>& words) {
     platform::WriteAll(STDERR_FILENO, "kvconfig: " + name + ": " + why + "\n");
     return 2;
   }
-  ConfigSession session;
+  ConfigSession session(platform);
   SetOutcome outcome = ApplyConfiguration(session, text);
   if (outcome.status == 2) return Usage(outcome.message);
   return Answer(outcome, w.json);
 }
 
-int Diff(const std::vector<std::string_view>& words) {
+int Diff(platform::Platform&, const std::vector<std::string_view>& words) {
   Words w = TakeJson(words);
   if (w.rest.size() != 1) return Usage("--diff takes one OTHER file");
   DiffResult result = DiffConfiguration(w.rest.front(), w.json);
@@ -145,21 +145,21 @@ int Diff(const std::vector<std::string_view>& words) {
   return Report(result.text, result.status);
 }
 
-int Schema(const std::vector<std::string_view>& words) {
+int Schema(platform::Platform& platform, const std::vector<std::string_view>& words) {
   if (!words.empty())
     return Usage("--schema takes no arguments, not " + std::string(words.front()));
-  ConfigSession session;
+  ConfigSession session(platform);
   return Report(ConfigurationSchema(session), 0);
 }
 
-int List(const std::vector<std::string_view>& words) {
+int List(platform::Platform&, const std::vector<std::string_view>& words) {
   if (!words.empty()) return Usage("--list takes no arguments, not " + std::string(words.front()));
   return Report(SettableList(), 0);
 }
 
 struct Command {
   std::string_view word;
-  int (*run)(const std::vector<std::string_view>& rest);
+  int (*run)(platform::Platform& platform, const std::vector<std::string_view>& rest);
 };
 constexpr Command kCommands[] = {
     {.word = "--print", .run = Print}, {.word = "--check", .run = Check},
@@ -170,13 +170,13 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-std::optional<int> RunConfigCommand(int argc, char** argv) {
+std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char** argv) {
   // A program that a launcher started takes its words from its command tail.
   if (argc < 2 || platform::HandedDown()) return std::nullopt;
   std::string_view command = argv[1];
   std::vector<std::string_view> rest(argv + 2, argv + argc);
   for (const Command& c : kCommands) {
-    if (command == c.word) return c.run(rest);
+    if (command == c.word) return c.run(platform, rest);
   }
   // Any other word is a start word of the screens; an option never is.
   if (command.starts_with("--")) return Usage("no option is named " + std::string(command));

@@ -4,7 +4,6 @@
 #include <charconv>
 
 #include "platform/drives.h"
-#include "platform/find.h"
 #include "platform/keys.h"
 #include "platform/program.h"
 #include "platform/screen.h"
@@ -121,14 +120,6 @@ int ReadKey() {
 
 int GetCurrentDrive() {
   return platform::GetCurrentDrive();
-}
-
-bool FindFirst(const char* pattern, uint8_t* findRecord) {
-  return platform::FindFirst(pattern, findRecord);
-}
-
-bool FindNext(uint8_t* findRecord) {
-  return platform::FindNext(findRecord);
 }
 
 void GetCommandTail(std::string& s) {

@@ -33,8 +33,6 @@ void EraseLeft(ConsoleState& console);
 // System services.
 int ReadKey();
 int GetCurrentDrive();
-bool FindFirst(const char* pattern, uint8_t* findRecord);
-bool FindNext(uint8_t* findRecord);
 // Copies the program's command tail into s when there is one (DOS 3.0 or later).
 void GetCommandTail(std::string& s);
 

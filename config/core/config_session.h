@@ -12,6 +12,7 @@ namespace config {
 // The console state and the message catalogue come from ConsoleSession, so
 // that the console layer's functions take the session as it is.
 struct ConfigSession : ConsoleSession {
+  using ConsoleSession::ConsoleSession;
   Settings settings;
   MainState mainState;
   DeviceSearch deviceSearch;

@@ -71,7 +71,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
       ShowMsgAt(s, 490, 10, 5);
       WaitForKey(s.console);
       if (s.console.escapePressed) return false;
-      if (SearchFor(s.deviceSearch, prefix, kDriverPattern)) {
+      if (SearchFor(s, prefix, kDriverPattern)) {
         foundPrefix = prefix;
         return true;
       }
@@ -81,7 +81,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
   }
 
   foundPrefix = s.deviceSearch.driverPath.str();
-  if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
+  if (SearchFor(s, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
   DrawFramedScreen(s);
   if (word == "SMALL") {
     for (;;) {
@@ -89,7 +89,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
       ShowMsgAt(s, 490, 10, 5);
       WaitForKey(s.console);
       if (s.console.escapePressed) return false;
-      if (SearchFor(s.deviceSearch, "A:", kDriverPattern)) {
+      if (SearchFor(s, "A:", kDriverPattern)) {
         foundPrefix = "A:";
         return true;
       }
@@ -102,7 +102,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
     ReadDriverPath(s, s.deviceSearch.driverPath);
     if (s.console.escapePressed) return false;
     foundPrefix = s.deviceSearch.driverPath.str();
-    if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
+    if (SearchFor(s, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
     DrawFramedScreen(s);
     ErrorNotice(s, 22, 6, 5);
   }
@@ -113,7 +113,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
 // without it: on a first run the file can only come from this program, so
 // waiting for it would hold the session until it is killed.
 void RequireConfigFile(ConfigSession& s) {
-  if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), "KVCONFIG.FIL")) return;
+  if (SearchFor(s, s.deviceSearch.driverPath.view(), "KVCONFIG.FIL")) return;
   DrawFramedScreen(s);
   ShowMsgAt(s, 492, 8, 5);
   for (;;) {
@@ -122,7 +122,7 @@ void RequireConfigFile(ConfigSession& s) {
     ShowMsgAt(s, 490, 12, 5);
     WaitForKey(s.console);
     if (s.console.escapePressed) return;
-    if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), "kvconfig.fil")) return;
+    if (SearchFor(s, s.deviceSearch.driverPath.view(), "kvconfig.fil")) return;
     DrawFramedScreen(s);
     ErrorNotice(s, 494, 8, 5);
   }
@@ -131,7 +131,7 @@ void RequireConfigFile(ConfigSession& s) {
 }  // namespace
 
 bool SearchDisplayDrivers(ConfigSession& s, std::string_view prefix) {
-  return SearchFor(s.deviceSearch, prefix, kDriverPattern);
+  return SearchFor(s, prefix, kDriverPattern);
 }
 
 int ListDisplayDrivers(ConfigSession& s, const std::string& foundPrefix) {
@@ -144,8 +144,9 @@ int ListDisplayDrivers(ConfigSession& s, const std::string& foundPrefix) {
     s.deviceSearch.driverDescriptions[count] =
         DriverDescription(foundPrefix + std::string(fileName), fileName);
     s.deviceSearch.driverFileNames[count] = s.deviceSearch.workName.view();
-  } while (count < DeviceSearch::kMaxDescriptions && FindNext(s.deviceSearch.findRecord.data()));
-  EndSearch(s.deviceSearch);
+  } while (count < DeviceSearch::kMaxDescriptions &&
+           platform::FindNext(s.platform.searches, s.deviceSearch.findRecord.data()));
+  EndSearch(s);
   return count;
 }
 

@@ -21,12 +21,12 @@ void ReadDriverPath(ConsoleSession& s, CountedString<60>& path);
 void PrepareSearchPattern(DeviceSearch& search);
 // Looks for the first file matching prefix + pattern: workName and
 // searchPattern hold the name searched for, findRecord the first match.
-bool SearchFor(DeviceSearch& search, std::string_view prefix, std::string_view pattern);
+bool SearchFor(ConfigSession& s, std::string_view prefix, std::string_view pattern);
 // workName := driverPath + the name in findRecord; the name field is blanked.
 void TakeFoundName(DeviceSearch& search);
 // A list that stops reading the search in findRecord (its table is full)
 // gives the search back, so that what the list keeps is its table alone.
-void EndSearch(DeviceSearch& search);
+void EndSearch(ConfigSession& s);
 void ShowWaitNotice(ConsoleSession& s, int row);
 
 enum class ListKind { kDisplayDrivers, kPointerDevices, kPlotters, kPrinterDrivers, kPrinterModes };

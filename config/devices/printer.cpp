@@ -47,7 +47,7 @@ std::string PrinterNameOf(std::string_view dosName) {
 }  // namespace
 
 bool SearchPrinterDrivers(ConfigSession& s) {
-  return SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kDriverPattern);
+  return SearchFor(s, s.deviceSearch.driverPath.view(), kDriverPattern);
 }
 
 int ListFoundPrinterDrivers(ConfigSession& s) {
@@ -59,8 +59,9 @@ int ListFoundPrinterDrivers(ConfigSession& s) {
     ++count;
     search.driverFileNames[count] = search.workName.view();
     search.listNames[count] = search.lineName.view();
-  } while (count < DeviceSearch::kMaxDriverFiles && FindNext(search.findRecord.data()));
-  EndSearch(search);
+  } while (count < DeviceSearch::kMaxDriverFiles &&
+           platform::FindNext(s.platform.searches, search.findRecord.data()));
+  EndSearch(s);
   return count;
 }
 

@@ -92,7 +92,8 @@ int FuzzKeyboard::WaitKey(const platform::ScreenBuffer&) {
 }
 
 ConfigSession& Session() {
-  static ConfigSession session;
+  static platform::Platform platform;
+  static ConfigSession session(platform);
   return session;
 }
 

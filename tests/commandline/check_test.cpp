@@ -122,7 +122,7 @@ TEST_F(CheckTest, ExitStatusIsZeroOnlyWhenWholeAndBothDriversAreFound) {
   const char* argv[] = {"config", "--check", nullptr};
   auto run = [&] {
     ::testing::internal::CaptureStdout();
-    std::optional<int> status = RunConfigCommand(2, const_cast<char**>(argv));
+    std::optional<int> status = RunConfigCommand(platform, 2, const_cast<char**>(argv));
     ::testing::internal::GetCapturedStdout();
     return status;
   };

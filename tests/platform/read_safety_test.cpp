@@ -42,6 +42,8 @@ class ReadSafetyTest : public ScratchDirTest {
     ASSERT_EQ(ftruncate(fd, size), 0);
     close(fd);
   }
+
+  platform::FindTable searches;
 };
 
 TEST_F(ReadSafetyTest, OnlyARegularFileOpensAndNoOpenWaits) {
@@ -97,12 +99,12 @@ TEST_F(ReadSafetyTest, TheFileOpenedIsTheOneTheSearchListed) {
       }
     }
     uint8_t record[platform::kFindRecordSize] = {};
-    ASSERT_TRUE(platform::FindFirst("*.PNS", record));
+    ASSERT_TRUE(platform::FindFirst(searches, "*.PNS", record));
     EXPECT_STREQ(reinterpret_cast<const char*>(record + platform::kFindNameOffset), "MICE.PNS");
     uint32_t size = 0;
     std::memcpy(&size, record + platform::kFindSizeOffset, 4);
     EXPECT_EQ(size, std::strlen(c.opened));
-    EXPECT_FALSE(platform::FindNext(record));
+    EXPECT_FALSE(platform::FindNext(searches, record));
 
     TextFile file;
     file.Assign("MICE.PNS");

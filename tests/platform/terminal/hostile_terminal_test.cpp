@@ -110,7 +110,8 @@ class ProgramOnPty {
       char name[] = "config";
       char* argv[] = {name, nullptr};
       platform::StartProgram(1, argv, platform::OwnRegion::kNone);
-      ConfigSession session;
+      platform::Platform platform;
+      ConfigSession session(platform);
       platform::EndProgram(RunConfig(session));
     }
   }

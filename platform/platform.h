@@ -1,0 +1,13 @@
+#pragma once
+// What the platform layer holds while a program runs. Each program's entry
+// point makes the one Platform and hands it, or the one service that is
+// needed, by reference to what uses it; tests make their own.
+#include "platform/find.h"
+
+namespace platform {
+
+struct Platform {
+  FindTable searches;  // the find first / find next searches under way
+};
+
+}  // namespace platform
