@@ -65,7 +65,7 @@ bool ScanDeviceNames(std::array<uint8_t, 80>& buffer, std::string* first, std::s
 DeviceFile OpenDeviceFile(std::string_view dosName);
 void CloseDeviceFile(DeviceFile& file);
 // Loads a device file whole into a block of its own, closed again after.
-DeviceFile LoadDeviceFile(std::string_view dosName);
+DeviceFile LoadDeviceFile(platform::Platform& platform, std::string_view dosName);
 
 // The command tail for the first start, for the other program, and the
 // plain one that follows it; each also written into the data segment.

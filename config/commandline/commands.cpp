@@ -172,7 +172,7 @@ constexpr Command kCommands[] = {
 
 std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char** argv) {
   // A program that a launcher started takes its words from its command tail.
-  if (argc < 2 || platform::HandedDown()) return std::nullopt;
+  if (argc < 2 || platform::HandedDown(platform)) return std::nullopt;
   std::string_view command = argv[1];
   std::vector<std::string_view> rest(argv + 2, argv + argc);
   for (const Command& c : kCommands) {

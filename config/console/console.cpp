@@ -122,9 +122,9 @@ int GetCurrentDrive() {
   return platform::GetCurrentDrive();
 }
 
-void GetCommandTail(std::string& s) {
+void GetCommandTail(const platform::Platform& platform, std::string& s) {
   if (platform::kDosMajorVersion < 3) return;
-  std::string tail = platform::CommandTail();
+  std::string tail = platform::CommandTail(platform);
   if (!tail.empty()) s = tail;
 }
 

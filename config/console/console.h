@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "config/console/counted_string.h"
+#include "platform/platform.h"
 
 namespace config {
 
@@ -34,7 +35,7 @@ void EraseLeft(ConsoleState& console);
 int ReadKey();
 int GetCurrentDrive();
 // Copies the program's command tail into s when there is one (DOS 3.0 or later).
-void GetCommandTail(std::string& s);
+void GetCommandTail(const platform::Platform& platform, std::string& s);
 
 // Key and line input.
 void GetKeyUpper(ConsoleState& console, int& ch);

@@ -7,10 +7,10 @@
 #include "platform/terminal/console_backend.h"
 
 int main(int argc, char** argv) {
-  platform::StartProgram(argc, argv, platform::OwnRegion::kNone);
-  if (auto status = platform::AnswerHelpOrVersion(argc, argv, config::ConfigUsage()))
-    return *status;
   platform::Platform platform;
+  platform::StartProgram(platform, argc, argv, platform::OwnRegion::kNone);
+  if (auto status = platform::AnswerHelpOrVersion(platform, argc, argv, config::ConfigUsage()))
+    return *status;
   if (auto status = config::RunConfigCommand(platform, argc, argv)) return *status;
   config::ConfigSession session(platform);
   platform::EndProgram(config::RunConfig(session));

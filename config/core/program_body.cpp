@@ -66,7 +66,7 @@ int RunConfig(ConfigSession& s) {
   if (s.messages.messagesMissing) return 1;
 
   std::string tail;
-  GetCommandTail(tail);
+  GetCommandTail(s.platform, tail);
   s.mainState.startWord = FirstWord(tail);
 
   ReadSettingsFile(s.settings, s.textFile);

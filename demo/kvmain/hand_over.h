@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+
 struct DeviceBlock {
   uint16_t segment = 0;
   uint32_t bytes = 0;  // the size of its memory block
@@ -32,9 +34,9 @@ struct Answer {
 inline constexpr size_t kRequestRoom = 36;
 
 // False when the program was not started by a launcher.
-bool ReadHandOver(HandOver* handOver);
+bool ReadHandOver(platform::Platform& platform, HandOver* handOver);
 // Counts this run and writes the flags and the request into LaunchBlock.
-void WriteAnswer(const HandOver& handOver, const Answer& answer);
+void WriteAnswer(platform::Platform& platform, const HandOver& handOver, const Answer& answer);
 // Text in double quotes with every byte outside printable ASCII as \xHH,
 // so that nothing handed over reaches the terminal as a control character.
 std::string Quoted(const std::string& text);

@@ -91,9 +91,13 @@ int FuzzKeyboard::WaitKey(const platform::ScreenBuffer&) {
   throw OutOfKeys{};
 }
 
-ConfigSession& Session() {
+platform::Platform& Host() {
   static platform::Platform platform;
-  static ConfigSession session(platform);
+  return platform;
+}
+
+ConfigSession& Session() {
+  static ConfigSession session(Host());
   return session;
 }
 
@@ -140,7 +144,7 @@ void ResetProgramState(std::string_view keys) {
   session.textFile.ResetState();
   platform::Screen().Reset();
   platform::ResetDrives();
-  platform::SetCommandTail("");
+  platform::SetCommandTail(Host(), "");
   Keyboard().Script(keys);
   platform::SetConsoleBackend(&Keyboard());
   session.console = {};

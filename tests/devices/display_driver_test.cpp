@@ -297,7 +297,7 @@ TEST_F(DisplayDriverTest, EscapeLeavesTheConfigurationFileCheck) {
   // configuration file is anywhere yet. Escape at the check keeps the driver
   // just chosen, under its bare name, and the session can be saved.
   WriteIn("DRV", "NAME.SCN", DriverBytes("Name"));
-  platform::SetCommandTail(" ANY");
+  platform::SetCommandTail(platform, " ANY");
   const std::string typed = "1\rdrv\r1\rk\x1b\x1bY";
   keys.Type(typed);
   int status = -1;

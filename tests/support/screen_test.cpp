@@ -71,7 +71,7 @@ void ScreenTest::SetUp() {
 
   platform::Screen().Reset();
   platform::SetConsoleBackend(&keys);
-  platform::SetCommandTail("");
+  platform::SetCommandTail(platform, "");
 
   WriteMessageFile();
 }
