@@ -39,7 +39,7 @@ bool CheckDevice(platform::Platform& platform, const DriverChoice& choice, std::
     PrintLine(line + NotConfigured(choice));
     return false;
   }
-  file = load ? LoadDeviceFile(platform, dosName) : OpenDeviceFile(dosName);
+  file = load ? LoadDeviceFile(platform, dosName) : OpenDeviceFile(platform.drives, dosName);
   CloseDeviceFile(file);
   if (!file.failure) {
     PrintLine(line + Size(file) + (load ? "" : ", not loaded"));
@@ -88,7 +88,7 @@ int CheckLauncher(LauncherSession& session) {
     PrintLine("command tail: \"" + Printable(session.tail) + "\"");
   }
   std::string hostPath;
-  int error = platform::FindExecutable("KVMAIN.EXE", &hostPath);
+  int error = platform::FindExecutable(session.platform.drives, "KVMAIN.EXE", &hostPath);
   // What the start's execve would answer for a file this machine cannot run.
   if (error == 0) error = platform::ExecFormatError(hostPath);
   if (error == 0) {

@@ -40,10 +40,10 @@ std::string OpenForReading(DeviceFile& file) {
 
 }  // namespace
 
-DeviceFile OpenDeviceFile(std::string_view dosName) {
+DeviceFile OpenDeviceFile(platform::DriveTable& drives, std::string_view dosName) {
   DeviceFile file;
   file.dosName = dosName;
-  std::optional<platform::ResolvedName> name = platform::ResolveDosName(dosName, false);
+  std::optional<platform::ResolvedName> name = platform::ResolveDosName(drives, dosName, false);
   if (!name || !name->exists) return Failed(file, LauncherMessage::kDeviceFile, HostReason(ENOENT));
   file.hostPath = name->hostPath;
   if (std::string reason = OpenForReading(file); !reason.empty()) {
@@ -61,7 +61,7 @@ void CloseDeviceFile(DeviceFile& file) {
 }
 
 DeviceFile LoadDeviceFile(platform::Platform& platform, std::string_view dosName) {
-  DeviceFile file = OpenDeviceFile(dosName);
+  DeviceFile file = OpenDeviceFile(platform.drives, dosName);
   if (file.failure) return file;
   if (file.paragraphs > 0xFFFF ||
       !platform.region.Allocate(static_cast<uint32_t>(file.paragraphs),

@@ -72,7 +72,8 @@ bool ScanDeviceNames(std::array<uint8_t, 80>& buffer, std::string* first, std::s
 }
 
 std::optional<Failure> FindDeviceNames(LauncherSession& session) {
-  std::optional<platform::ResolvedName> name = platform::ResolveDosName("KVCONFIG.FIL", false);
+  std::optional<platform::ResolvedName> name =
+      platform::ResolveDosName(session.platform.drives, "KVCONFIG.FIL", false);
   if (!name || !name->exists) return ConfigFailure(std::strerror(ENOENT));
   session.configPath = name->hostPath;
   int fd = ::open(name->hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -62,7 +62,7 @@ std::optional<Failure> FindDeviceNames(LauncherSession& session);
 bool ScanDeviceNames(std::array<uint8_t, 80>& buffer, std::string* first, std::string* second);
 
 // Resolves and opens a device file and takes its size, without loading it.
-DeviceFile OpenDeviceFile(std::string_view dosName);
+DeviceFile OpenDeviceFile(platform::DriveTable& drives, std::string_view dosName);
 void CloseDeviceFile(DeviceFile& file);
 // Loads a device file whole into a block of its own, closed again after.
 DeviceFile LoadDeviceFile(platform::Platform& platform, std::string_view dosName);

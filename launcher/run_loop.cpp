@@ -22,7 +22,8 @@ constexpr int kFailure = 1;
 bool Start(const LauncherSession& session, std::string_view dosName, platform::ChildEnd* end) {
   WriteStartData(session);
   int hostError = 0;
-  if (platform::LoadAndExecute(session.platform.region, dosName, LauncherData(session, kExecParams),
+  if (platform::LoadAndExecute(session.platform.region, session.platform.drives, dosName,
+                               LauncherData(session, kExecParams),
                                platform::ProgramSegment(session.platform), session.inherited, end,
                                nullptr, &hostError)) {
     return true;

@@ -250,8 +250,8 @@ void FillProgramPrefix(MemoryRegion& region, uint16_t psp, uint16_t parent, std:
   region.PokeByte(at + kPspTailText + static_cast<uint32_t>(tail.size()), '\r');
 }
 
-int FindExecutable(std::string_view dosName, std::string* hostPath) {
-  std::optional<ResolvedName> name = ResolveDosName(dosName, false);
+int FindExecutable(DriveTable& drives, std::string_view dosName, std::string* hostPath) {
+  std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false);
   struct stat st;
   if (!name || !name->exists) {
     // A link that leads round in a loop is no missing file; the host tells
@@ -320,16 +320,16 @@ int ExecFormatError(const std::string& hostPath) {
   return same(4, 2) && same(18, 2) ? 0 : ENOEXEC;
 }
 
-bool LoadAndExecute(MemoryRegion& region, std::string_view dosName, uint32_t params,
-                    uint16_t parent, const InheritedSignals& inherited, ChildEnd* end,
-                    DosError* error, int* hostError) {
+bool LoadAndExecute(MemoryRegion& region, DriveTable& drives, std::string_view dosName,
+                    uint32_t params, uint16_t parent, const InheritedSignals& inherited,
+                    ChildEnd* end, DosError* error, int* hostError) {
   ChildEnd ignoredEnd;
   if (!end) end = &ignoredEnd;
   *end = {};
   Failure fail{error, hostError};
   if (!region.Ready()) return fail(DosError::kInsufficientMemory, ENOMEM);
   std::string hostPath;
-  if (int host = FindExecutable(dosName, &hostPath)) {
+  if (int host = FindExecutable(drives, dosName, &hostPath)) {
     return fail(host == ENOENT || host == ELOOP ? DosError::kFileNotFound : DosError::kAccessDenied,
                 host);
   }

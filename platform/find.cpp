@@ -539,11 +539,11 @@ bool IsValidDosName(std::string_view name) {
   return IsValidPart(name.substr(0, dot), kNamePart) && IsValidPart(name.substr(dot + 1), kExtPart);
 }
 
-bool FindFirst(FindTable& table, const char* pattern, uint8_t* record) {
+bool FindFirst(FindTable& table, DriveTable& drives, const char* pattern, uint8_t* record) {
   std::memset(record, 0, kFindAttrOffset);
   std::string_view dir, last;
   SplitPattern(pattern, &dir, &last);
-  std::optional<ResolvedName> where = ResolveDosName(dir, false);
+  std::optional<ResolvedName> where = ResolveDosName(drives, dir, false);
   if (!where || last.empty()) return false;
   FolderFd folder(::open(where->hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) return false;

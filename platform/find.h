@@ -4,6 +4,8 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/drives.h"
+
 namespace platform {
 
 inline constexpr int kFindRecordSize = 43;
@@ -38,7 +40,7 @@ class FindTable {
 // before kFindAttrOffset carry the search on to FindNext. Of a folder with
 // more than 4096 matches, the first 128 come from one read of the folder
 // and a search read on past them reads it once more, for all the rest.
-bool FindFirst(FindTable& table, const char* pattern, uint8_t* record);
+bool FindFirst(FindTable& table, DriveTable& drives, const char* pattern, uint8_t* record);
 // Fills record with the next match of the search it carries; false at the
 // end.
 bool FindNext(FindTable& table, uint8_t* record);

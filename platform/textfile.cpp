@@ -97,11 +97,24 @@ bool TextFile::Fail(FileError error) {
   return false;
 }
 
+namespace {
+
+std::optional<ResolvedName> ResolveOn(DriveTable* drives, std::string_view dosName, bool forCreate,
+                                      FileError* error) {
+  if (!drives) {
+    *error = FileError::kFileNotFound;
+    return std::nullopt;
+  }
+  return ResolveDosName(*drives, dosName, forCreate, error);
+}
+
+}  // namespace
+
 bool TextFile::Reset(uint64_t sizeLimit, Reading reading) {
   if (IsOpen()) Close();
   status_ = FileError::kNone;
   FileError error = FileError::kNone;
-  std::optional<ResolvedName> name = ResolveDosName(dosName_, false, &error);
+  std::optional<ResolvedName> name = ResolveOn(drives_, dosName_, false, &error);
   if (!name) return Fail(error);
   int fd = OpenToRead(name->hostPath, &error);
   if (fd < 0) return Fail(error);
@@ -176,7 +189,7 @@ bool TextFile::Rewrite(bool atomic) {
   if (IsOpen()) Close();
   status_ = FileError::kNone;
   FileError error = FileError::kNone;
-  std::optional<ResolvedName> name = ResolveDosName(dosName_, true, &error);
+  std::optional<ResolvedName> name = ResolveOn(drives_, dosName_, true, &error);
   if (!name) return Fail(error);
   error = FindSaveTarget(name->hostPath, &target_);
   if (error != FileError::kNone) return Fail(error);
@@ -342,14 +355,14 @@ void TextFile::WriteLn(std::string_view text) {
 void TextFile::ResetState() {
   if (fd_ >= 0) CloseFd(fd_);
   if (readFd_ >= 0) CloseFd(readFd_);
-  *this = TextFile();
+  *this = TextFile(*drives_);
 }
 
-bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std::string* out,
-                   FileError* error) {
+bool ReadFileBytes(DriveTable& drives, std::string_view dosName, uint64_t offset, size_t maxLen,
+                   std::string* out, FileError* error) {
   out->clear();
   FileError why = FileError::kNone;
-  std::optional<ResolvedName> name = ResolveDosName(dosName, false, &why);
+  std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false, &why);
   auto fail = [&](FileError e) {
     if (error) *error = e;
     return false;

@@ -14,12 +14,20 @@
 #include <string_view>
 
 #include "platform/dos_error.h"
+#include "platform/drives.h"
 #include "platform/file_save.h"
 
 namespace platform {
 
 class TextFile {
  public:
+  // A file whose names are opened on the program's drives.
+  explicit TextFile(DriveTable& drives) : drives_(&drives) {}
+  // A file that only reads text held in memory (ResetFromBytes): with no
+  // drives, any name is not found.
+  TextFile() = default;
+  DriveTable* Drives() const { return drives_; }
+
   // The DOS name used for opening and in error reports.
   void Assign(std::string_view dosName);
   const std::string& Name() const { return dosName_; }
@@ -96,6 +104,7 @@ class TextFile {
   template <typename T, typename Rule>
   T ReadWith(size_t lookahead, Rule rule);
 
+  DriveTable* drives_ = nullptr;
   std::string dosName_;
   bool trap_ = false;
   FileError status_ = FileError::kNone;
@@ -128,7 +137,7 @@ class KeepTrapSetting {
 
 // Reads up to maxLen bytes from offset of a file, as a direct-access file is
 // read; nothing (and *error set) when it cannot be opened. Never fatal.
-bool ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen, std::string* out,
-                   FileError* error = nullptr);
+bool ReadFileBytes(DriveTable& drives, std::string_view dosName, uint64_t offset, size_t maxLen,
+                   std::string* out, FileError* error = nullptr);
 
 }  // namespace platform

@@ -105,7 +105,7 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
   }
 
   // The values the file has now, to leave alone what is given as it is.
-  platform::TextFile file;
+  platform::TextFile file(s.platform.drives);
   std::map<std::string, FieldReport> now;
   for (FieldReport& field : ReportConfiguration(file).fields) now[field.name] = field;
 

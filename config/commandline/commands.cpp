@@ -57,18 +57,18 @@ Words TakeJson(const std::vector<std::string_view>& words) {
   return taken;
 }
 
-int Print(platform::Platform&, const std::vector<std::string_view>& words) {
+int Print(platform::Platform& platform, const std::vector<std::string_view>& words) {
   Words w = TakeJson(words);
   if (!w.rest.empty()) return Usage("--print takes only --json, not " + w.rest.front());
-  platform::TextFile file;
+  platform::TextFile file(platform.drives);
   ConfigurationReport report = ReportConfiguration(file);
   return Report(w.json ? PrintJson(report) : PrintText(report), 0);
 }
 
-int Check(platform::Platform&, const std::vector<std::string_view>& words) {
+int Check(platform::Platform& platform, const std::vector<std::string_view>& words) {
   Words w = TakeJson(words);
   if (!w.rest.empty()) return Usage("--check takes only --json, not " + w.rest.front());
-  CheckResult result = CheckConfiguration();
+  CheckResult result = CheckConfiguration(platform.drives);
   if (!w.json) return Report(result.report, result.passed ? 0 : 1);
   Json findings = Json::array();
   std::string_view text = result.report;
@@ -134,10 +134,10 @@ int Apply(platform::Platform& platform, const std::vector<std::string_view>& wor
   return Answer(outcome, w.json);
 }
 
-int Diff(platform::Platform&, const std::vector<std::string_view>& words) {
+int Diff(platform::Platform& platform, const std::vector<std::string_view>& words) {
   Words w = TakeJson(words);
   if (w.rest.size() != 1) return Usage("--diff takes one OTHER file");
-  DiffResult result = DiffConfiguration(w.rest.front(), w.json);
+  DiffResult result = DiffConfiguration(platform.drives, w.rest.front(), w.json);
   if (result.status == 2) {
     platform::WriteAll(STDERR_FILENO, "kvconfig: " + result.text + "\n");
     return 2;

@@ -153,7 +153,7 @@ ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   });
   // Read back from the bytes a save would write, the values that differ are
   // the writer's corrections.
-  platform::TextFile saved;
+  platform::TextFile saved(*f.Drives());
   saved.SetTrapErrors(true);
   saved.ResetFromBytes(SettingsFileText(s));
   Settings back;
@@ -164,7 +164,8 @@ ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   std::set<std::string> defaulted;
   if (!report.found) defaulted = FieldsSetBy(ApplyDefaults);
   if (report.olderFormat) defaulted = FieldsSetBy(ApplyFillDefaults);
-  std::optional<platform::ResolvedName> name = platform::ResolveDosName("KVCONFIG.FIL", false);
+  std::optional<platform::ResolvedName> name =
+      platform::ResolveDosName(*f.Drives(), "KVCONFIG.FIL", false);
   report.exists = report.found || (name && name->exists);
   report.fields = FieldValues(s);
   for (FieldReport& field : report.fields) {

@@ -103,9 +103,9 @@ std::map<std::string, std::string> AllGiven(const Changes& changes) {
 }
 
 // Whether bytes are what KVCONFIG.FIL holds now.
-bool FileHolds(const std::string& bytes) {
+bool FileHolds(platform::DriveTable& drives, const std::string& bytes) {
   std::string now;
-  return platform::ReadFileBytes("KVCONFIG.FIL", 0, bytes.size() + 1, &now) && now == bytes;
+  return platform::ReadFileBytes(drives, "KVCONFIG.FIL", 0, bytes.size() + 1, &now) && now == bytes;
 }
 
 }  // namespace
@@ -124,7 +124,8 @@ std::vector<std::string> ChangeableNames() {
 SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   const std::map<std::string, std::string> given = AllGiven(changes);
   Reading reading = ReadConfiguration(s);
-  std::optional<platform::ResolvedName> file = platform::ResolveDosName("KVCONFIG.FIL", false);
+  std::optional<platform::ResolvedName> file =
+      platform::ResolveDosName(s.platform.drives, "KVCONFIG.FIL", false);
   const bool existed = reading.read || (file && file->exists);
   if (!reading.read && existed) return Refused("KVCONFIG.FIL cannot be read", given);
   if (reading.failed) {
@@ -181,7 +182,7 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   const std::string changed =
       outcome.changed.empty() ? "nothing changed" : "changed " + Joined(outcome.changed);
   if (changes.dryRun) return outcome;
-  if (existed && FileHolds(SettingsFileText(s.settings))) {
+  if (existed && FileHolds(s.platform.drives, SettingsFileText(s.settings))) {
     outcome.result = SaveResult::kUnchanged;
     outcome.changed.clear();
     outcome.message = "KVCONFIG.FIL unchanged, nothing written";

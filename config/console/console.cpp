@@ -118,10 +118,6 @@ int ReadKey() {
   return platform::ReadKeyCode();
 }
 
-int GetCurrentDrive() {
-  return platform::GetCurrentDrive();
-}
-
 void GetCommandTail(const platform::Platform& platform, std::string& s) {
   if (platform::kDosMajorVersion < 3) return;
   std::string tail = platform::CommandTail(platform);

@@ -33,7 +33,6 @@ void EraseLeft(ConsoleState& console);
 
 // System services.
 int ReadKey();
-int GetCurrentDrive();
 // Copies the program's command tail into s when there is one (DOS 3.0 or later).
 void GetCommandTail(const platform::Platform& platform, std::string& s);
 

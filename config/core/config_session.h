@@ -19,7 +19,7 @@ struct ConfigSession : ConsoleSession {
   // The program's one text file: the message file, the list and driver
   // files, the viewed texts and KVCONFIG.FIL are read and written through it
   // in turn.
-  platform::TextFile textFile;
+  platform::TextFile textFile{platform.drives};
 };
 
 }  // namespace config

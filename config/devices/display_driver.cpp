@@ -42,9 +42,10 @@ void WaitForKey(ConsoleState& console) {
 
 // A file too short to hold record 3, or one that cannot be read, is listed
 // under its own name so that it can still be chosen.
-std::string DriverDescription(const std::string& dosName, std::string_view fileName) {
+std::string DriverDescription(platform::DriveTable& drives, const std::string& dosName,
+                              std::string_view fileName) {
   std::string record;
-  if (!platform::ReadFileBytes(dosName, kDescriptionOffset, kRecordSize, &record) ||
+  if (!platform::ReadFileBytes(drives, dosName, kDescriptionOffset, kRecordSize, &record) ||
       record.size() < kRecordSize) {
     return std::string(fileName);
   }
@@ -59,7 +60,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
   if (word == "BIG") {
     DrawFramedScreen(s);
     for (;;) {
-      int drive = GetCurrentDrive();
+      int drive = platform::GetCurrentDrive(s.platform.drives);
       std::string prefix;
       if (drive == 0) {
         ShowMsgAt(s, 491, 8, 5);
@@ -117,7 +118,7 @@ void RequireConfigFile(ConfigSession& s) {
   DrawFramedScreen(s);
   ShowMsgAt(s, 492, 8, 5);
   for (;;) {
-    int drive = GetCurrentDrive();
+    int drive = platform::GetCurrentDrive(s.platform.drives);
     ShowMsgAt(s, drive == 0 ? 493 : drive == 1 ? 496 : 497, 10, 5);
     ShowMsgAt(s, 490, 12, 5);
     WaitForKey(s.console);
@@ -142,7 +143,7 @@ int ListDisplayDrivers(ConfigSession& s, const std::string& foundPrefix) {
         s.deviceSearch.workName.view().substr(s.deviceSearch.driverPath.size());
     ++count;
     s.deviceSearch.driverDescriptions[count] =
-        DriverDescription(foundPrefix + std::string(fileName), fileName);
+        DriverDescription(s.platform.drives, foundPrefix + std::string(fileName), fileName);
     s.deviceSearch.driverFileNames[count] = s.deviceSearch.workName.view();
   } while (count < DeviceSearch::kMaxDescriptions &&
            platform::FindNext(s.platform.searches, s.deviceSearch.findRecord.data()));

@@ -189,7 +189,7 @@ bool SearchFor(ConfigSession& s, std::string_view prefix, std::string_view patte
   search.workName = prefix;
   search.workName.Append(pattern);
   PrepareSearchPattern(search);
-  return platform::FindFirst(s.platform.searches, search.searchPattern.data(),
+  return platform::FindFirst(s.platform.searches, s.platform.drives, search.searchPattern.data(),
                              search.findRecord.data());
 }
 

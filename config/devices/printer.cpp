@@ -32,9 +32,9 @@ constexpr PlacedMsg kPathScreen[] = {
 // Line 1 of a driver file. Only its first bytes are read, so that a huge
 // file costs no more than a small one; a file that cannot be read is listed
 // under its own name so that the user can tell which one it is.
-std::string PrinterNameOf(std::string_view dosName) {
+std::string PrinterNameOf(platform::DriveTable& drives, std::string_view dosName) {
   std::string head;
-  if (!platform::ReadFileBytes(dosName, 0, kNameLength, &head)) {
+  if (!platform::ReadFileBytes(drives, dosName, 0, kNameLength, &head)) {
     size_t slash = dosName.find_last_of("\\:");
     return std::string(slash == std::string_view::npos ? dosName : dosName.substr(slash + 1));
   }
@@ -55,7 +55,7 @@ int ListFoundPrinterDrivers(ConfigSession& s) {
   int count = 0;
   do {
     TakeFoundName(search);
-    search.lineName = PrinterNameOf(search.workName.view());
+    search.lineName = PrinterNameOf(s.platform.drives, search.workName.view());
     ++count;
     search.driverFileNames[count] = search.workName.view();
     search.listNames[count] = search.lineName.view();

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   if (plan) {
     answer = PlannedAnswer(plan, handOver.run + 1);
   } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    ShowHandOver(handOver);
+    ShowHandOver(platform.drives, handOver);
     answer = AskAnswer();
   } else {
     ShowNoTerminal(isatty(STDIN_FILENO));

@@ -4,7 +4,7 @@
 // gives. Every line fits an 80-column terminal.
 #include "demo/kvmain/hand_over.h"
 
-void ShowHandOver(const HandOver& handOver);
+void ShowHandOver(platform::DriveTable& drives, const HandOver& handOver);
 // Why there is no question: standard input (or, with inputIsTerminal,
 // standard output) is not a terminal.
 void ShowNoTerminal(bool inputIsTerminal);

@@ -49,7 +49,7 @@ const CatalogueCopy& Catalogue() {
     }
     WriteScratchFile("MSGKVCON", file);
     MessageCatalogue messages;
-    platform::TextFile textFile;
+    platform::TextFile textFile(Host().drives);
     LoadMessages(messages, textFile);
     textFile.ResetState();
     fs::remove(fs::path(ScratchDir()) / "MSGKVCON");
@@ -143,7 +143,7 @@ void ResetProgramState(std::string_view keys) {
   ConfigSession& session = Session();
   session.textFile.ResetState();
   platform::Screen().Reset();
-  platform::ResetDrives();
+  Host().drives.Reset();
   platform::SetCommandTail(Host(), "");
   Keyboard().Script(keys);
   platform::SetConsoleBackend(&Keyboard());

@@ -112,7 +112,7 @@ TEST_F(CheckTest, ReportsEachFinding) {
     for (const char* name : {"COL640.SCN", "MOUSE.PTR", "mouse.ptr"}) std::filesystem::remove(name);
     WriteFile("KVCONFIG.FIL", c.file);
     for (const std::string& driver : c.drivers) WriteFile(driver, "drv");
-    CheckResult result = CheckConfiguration();
+    CheckResult result = CheckConfiguration(platform.drives);
     EXPECT_EQ(result.report, c.report);
     EXPECT_EQ(result.passed, c.passed);
   }

@@ -82,7 +82,7 @@ class FindTest : public ScratchDirTest {
   std::string FindAll(const std::string& pattern) {
     Record record{};
     std::string names;
-    for (bool found = platform::FindFirst(searches, pattern.c_str(), record.data()); found;
+    for (bool found = platform::FindFirst(searches, drives, pattern.c_str(), record.data()); found;
          found = platform::FindNext(searches, record.data())) {
       names += (names.empty() ? "" : " ") + NameIn(record);
     }
@@ -143,7 +143,7 @@ TEST_F(FindTest, RecordHoldsSizeTimeDateAndAttribute) {
 
   Record record;
   record.fill(0xEE);
-  ASSERT_TRUE(platform::FindFirst(searches, "*.SCN", record.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.SCN", record.data()));
   EXPECT_EQ(NameIn(record), "READONLY.SCN");
   EXPECT_EQ(record[platform::kFindAttrOffset], 0x21);
   ASSERT_TRUE(platform::FindNext(searches, record.data()));
@@ -164,7 +164,7 @@ TEST_F(FindTest, RecordHoldsSizeTimeDateAndAttribute) {
 TEST_F(FindTest, FindNextWorksFromTheListReadByFindFirst) {
   for (const char* name : {"A.HCO", "B.HCO", "C.HCO"}) Put(name, "x");
   Record record{};
-  ASSERT_TRUE(platform::FindFirst(searches, "*.HCO", record.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.HCO", record.data()));
   fs::remove(dir / "B.HCO");
   Put("BB.HCO", "x");
   ASSERT_TRUE(platform::FindNext(searches, record.data()));
@@ -235,7 +235,7 @@ TEST_F(FindTest, RecordDescribesTheFileWhenHandedOut) {
     return record[platform::kFindSizeOffset] | record[platform::kFindSizeOffset + 1] << 8;
   };
   Record record{};
-  ASSERT_TRUE(platform::FindFirst(searches, "*.SCN", record.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.SCN", record.data()));
   EXPECT_EQ(NameIn(record), "A.SCN");
   EXPECT_EQ(size(record), 2);
   Put("C.SCN", std::string(300, 'c'));
@@ -261,7 +261,7 @@ TEST_F(FindTest, RecordDescribesTheFileWhenHandedOut) {
 TEST_F(FindTest, CopiedRecordGoesOnFromItsOwnPlace) {
   for (const char* name : {"A.HCO", "B.HCO", "C.HCO", "D.HCO"}) Put(name, "x");
   Record record{};
-  ASSERT_TRUE(platform::FindFirst(searches, "*.HCO", record.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.HCO", record.data()));
   Record copy = record;
   ASSERT_TRUE(platform::FindNext(searches, record.data()));
   ASSERT_TRUE(platform::FindNext(searches, record.data()));
@@ -279,8 +279,8 @@ TEST_F(FindTest, CopiedRecordGoesOnFromItsOwnPlace) {
 TEST_F(FindTest, ClosedSearchFindsNothingMore) {
   for (const char* name : {"A.HCO", "B.HCO", "C.HCO"}) Put(name, "x");
   Record record{}, other{};
-  ASSERT_TRUE(platform::FindFirst(searches, "*.HCO", record.data()));
-  ASSERT_TRUE(platform::FindFirst(searches, "*.HCO", other.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.HCO", record.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.HCO", other.data()));
   Record copy = record;
   platform::FindClose(searches, record.data());
   EXPECT_FALSE(platform::FindNext(searches, record.data()));
@@ -292,8 +292,8 @@ TEST_F(FindTest, ClosedSearchFindsNothingMore) {
 TEST_F(FindTest, SearchesAreIndependentAndOldOnesExpire) {
   for (const char* name : {"A.SCN", "B.SCN", "A.HCO", "B.HCO"}) Put(name, "x");
   Record first{}, second{};
-  ASSERT_TRUE(platform::FindFirst(searches, "*.SCN", first.data()));
-  ASSERT_TRUE(platform::FindFirst(searches, "*.HCO", second.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.SCN", first.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.HCO", second.data()));
   ASSERT_TRUE(platform::FindNext(searches, first.data()));
   EXPECT_EQ(NameIn(first), "B.SCN");
   ASSERT_TRUE(platform::FindNext(searches, second.data()));
@@ -302,10 +302,10 @@ TEST_F(FindTest, SearchesAreIndependentAndOldOnesExpire) {
   // Searches left unfinished are kept only for a while: a stale record
   // finds nothing more and never reads another search's list.
   Record stale{};
-  ASSERT_TRUE(platform::FindFirst(searches, "*.SCN", stale.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.SCN", stale.data()));
   for (int i = 0; i < 1000; ++i) {
     Record other{};
-    ASSERT_TRUE(platform::FindFirst(searches, "*.HCO", other.data()));
+    ASSERT_TRUE(platform::FindFirst(searches, drives, "*.HCO", other.data()));
   }
   EXPECT_FALSE(platform::FindNext(searches, stale.data()));
   Record zeroed{};
