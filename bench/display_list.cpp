@@ -64,10 +64,10 @@ void BM_DisplayListInProcess(benchmark::State& state) {
   DriverFolder folder(static_cast<int>(state.range(0)));
   bench::fs::path previous = bench::fs::current_path();
   bench::fs::current_path(folder.path());
-  platform::ResetDrives();
   EscapeKeyboard keyboard;
   platform::SetConsoleBackend(&keyboard);
-  ConfigSession session;
+  platform::Platform platform;
+  ConfigSession session(platform);
   LoadMessages(session.messages, session.textFile);
   std::vector<double> lists, bares, ratios;
   bool listFirst = true;
@@ -97,7 +97,6 @@ void BM_DisplayListInProcess(benchmark::State& state) {
   state.counters["ratio"] = bench::Median(ratios);
   platform::SetConsoleBackend(nullptr);
   bench::fs::current_path(previous);
-  platform::ResetDrives();
 }
 BENCHMARK(BM_DisplayListInProcess)
     ->Arg(10000)

@@ -77,7 +77,8 @@ void BM_PrinterListInProcess(benchmark::State& state) {
   bench::fs::current_path(folder.path());
   FirstKeyClock clock;
   platform::SetConsoleBackend(&clock);
-  ConfigSession session;
+  platform::Platform platform;
+  ConfigSession session(platform);
   LoadMessages(session.messages, session.textFile);
   std::vector<double> times, readdirs;
   for (auto _ : state) {

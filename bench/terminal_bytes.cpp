@@ -71,7 +71,8 @@ const std::vector<ScreenBuffer>& ProgramScreens() {
     using platform::key::kEscape;
     RecordingKeyboard keys({'6', kEnter, kEscape, kEscape});
     platform::SetConsoleBackend(&keys);
-    ConfigSession session;
+    platform::Platform platform;
+    ConfigSession session(platform);
     try {
       RunConfig(session);
     } catch (const OutOfKeys&) {

@@ -5,7 +5,6 @@
 
 #include "platform/ascii.h"
 #include "platform/drives.h"
-#include "platform/find.h"
 #include "platform/keys.h"
 #include "platform/program.h"
 #include "platform/screen.h"
@@ -145,21 +144,9 @@ int ReadKey() {
   return platform::ReadKeyCode();
 }
 
-int GetCurrentDrive() {
-  return platform::GetCurrentDrive();
-}
-
-bool FindFirst(const char* pattern, uint8_t* findRecord) {
-  return platform::FindFirst(pattern, findRecord);
-}
-
-bool FindNext(uint8_t* findRecord) {
-  return platform::FindNext(findRecord);
-}
-
-void GetCommandTail(std::string& s) {
+void GetCommandTail(const platform::Platform& platform, std::string& s) {
   if (platform::kDosMajorVersion < 3) return;
-  std::string tail = platform::CommandTail();
+  std::string tail = platform::CommandTail(platform);
   if (!tail.empty()) s = tail;
 }
 

@@ -7,6 +7,7 @@
 
 #include "config/console/attributes.h"
 #include "config/console/counted_string.h"
+#include "platform/platform.h"
 
 namespace config {
 
@@ -53,11 +54,8 @@ void EraseLeft(ConsoleState& console);
 
 // System services.
 int ReadKey();
-int GetCurrentDrive();
-bool FindFirst(const char* pattern, uint8_t* findRecord);
-bool FindNext(uint8_t* findRecord);
 // Copies the program's command tail into s when there is one (DOS 3.0 or later).
-void GetCommandTail(std::string& s);
+void GetCommandTail(const platform::Platform& platform, std::string& s);
 
 // Key and line input.
 void GetKeyUpper(ConsoleState& console, int& ch);

@@ -84,7 +84,7 @@ int RunConfig(ConfigSession& s) {
   }
 
   std::string tail;
-  GetCommandTail(tail);
+  GetCommandTail(s.platform, tail);
   s.mainState.startWord = FirstWord(tail);
 
   ReadSettingsFile(s.settings, s.textFile);

@@ -189,7 +189,7 @@ void AskTypeQuestions(ConfigSession& s) {
 }  // namespace
 
 int ListPointerDevices(ConfigSession& s) {
-  if (!SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kListName)) return -1;
+  if (!SearchFor(s, s.deviceSearch.driverPath.view(), kListName)) return -1;
   return ReadListNames(s, kLinesBeforeFirst, kLinesPerEntry);
 }
 

@@ -49,7 +49,7 @@ const CatalogueCopy& Catalogue() {
     }
     WriteScratchFile("MSGKVCON", file);
     MessageCatalogue messages;
-    platform::TextFile textFile;
+    platform::TextFile textFile(Host().drives);
     LoadMessages(messages, textFile);
     textFile.ResetState();
     fs::remove(fs::path(ScratchDir()) / "MSGKVCON");
@@ -91,8 +91,13 @@ int FuzzKeyboard::WaitKey(const platform::ScreenBuffer&) {
   throw OutOfKeys{};
 }
 
+platform::Platform& Host() {
+  static platform::Platform platform;
+  return platform;
+}
+
 ConfigSession& Session() {
-  static ConfigSession session;
+  static ConfigSession session(Host());
   return session;
 }
 
@@ -138,8 +143,8 @@ void ResetProgramState(std::string_view keys) {
   ConfigSession& session = Session();
   session.textFile.ResetState();
   platform::Screen().Reset();
-  platform::ResetDrives();
-  platform::SetCommandTail("");
+  Host().drives.Reset();
+  platform::SetCommandTail(Host(), "");
   Keyboard().Script(keys);
   platform::SetConsoleBackend(&Keyboard());
   session.console = {};

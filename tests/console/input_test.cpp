@@ -146,7 +146,7 @@ TEST_F(InputTest, ReadDigit) {
 
 TEST_F(InputTest, CommandTail) {
   std::string s = "kept";
-  GetCommandTail(s);
+  GetCommandTail(platform, s);
   EXPECT_EQ(s, "kept");
 }
 

@@ -54,7 +54,7 @@ TEST(FirstWordTest, Cases) {
 }
 
 TEST_F(ProgramBodyTest, WithoutConfigurationTheMainMenuComesFirst) {
-  platform::SetCommandTail(" $$small x");
+  platform::SetCommandTail(platform, " $$small x");
   EXPECT_FALSE(Run([&] { status = RunConfig(session); }));
   ExpectMainMenu();
   EXPECT_EQ(mainState.startWord, "small");

@@ -55,7 +55,7 @@ class ViewersTest : public ScreenTest {
   void MapDriveA() {
     fs::create_directories(scratch / "floppy");
     setenv("DOS_DRIVE_A", (scratch / "floppy").c_str(), 1);
-    platform::ResetDrives();
+    platform.drives.Reset();
   }
 };
 

@@ -53,9 +53,9 @@ void StartWord(ConfigSession& s, const char* word) {
 }
 
 // A drive letter naming the scratch directory, so that it is the current drive.
-void CurrentDrive(char drive) {
+void CurrentDrive(ConfigSession& s, char drive) {
   setenv((std::string("DOS_DRIVE_") + drive).c_str(), fs::current_path().c_str(), 1);
-  platform::ResetDrives();
+  s.platform.drives.Reset();
 }
 
 void RemoveFiles(const std::string& extension) {
@@ -137,13 +137,13 @@ const Walk kWalks[] = {
      PickDisplayDriver, "k\x1b"},
     {"display drivers with BIG on drive A",
      [](ConfigSession& s) {
-       CurrentDrive('A');
+       CurrentDrive(s, 'A');
        StartWord(s, "BIG");
      },
      PickDisplayDriver, "k1\r"},
     {"display drivers with BIG on drive B",
      [](ConfigSession& s) {
-       CurrentDrive('B');
+       CurrentDrive(s, 'B');
        StartWord(s, "BIG");
        RemoveFiles(".SCN");
      },
@@ -152,13 +152,13 @@ const Walk kWalks[] = {
      "1\rk\x1b"},
     {"configuration file check on drive A",
      [](ConfigSession& s) {
-       CurrentDrive('A');
+       CurrentDrive(s, 'A');
        StartWord(s, "ANY");
      },
      PickDisplayDriver, "1\rk\x1b"},
     {"configuration file check on drive B",
      [](ConfigSession& s) {
-       CurrentDrive('B');
+       CurrentDrive(s, 'B');
        StartWord(s, "ANY");
      },
      PickDisplayDriver, "1\rk\x1b"},
@@ -239,7 +239,7 @@ class DemoMessagesTest : public ScreenTest {
     mainState.Reset();
     deviceSearch.Reset();
     for (const char* var : {"DOS_DRIVE_A", "DOS_DRIVE_B"}) unsetenv(var);
-    platform::ResetDrives();
+    platform.drives.Reset();
     for (const fs::directory_entry& entry : fs::directory_iterator(scratch)) {
       fs::remove_all(entry.path());
     }

@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/drives.h"
 #include "platform/program.h"
 #include "platform/screen.h"
 #include "platform/textfile.h"
@@ -56,7 +55,6 @@ void ClearDriveMappings() {
     std::string name = std::string("DOS_DRIVE_") + d;
     unsetenv(name.c_str());
   }
-  platform::ResetDrives();
 }
 
 }  // namespace
@@ -71,7 +69,7 @@ void ScreenTest::SetUp() {
 
   platform::Screen().Reset();
   platform::SetConsoleBackend(&keys);
-  platform::SetCommandTail("");
+  platform::SetCommandTail(platform, "");
 
   WriteMessageFile();
 }

@@ -109,8 +109,9 @@ class ProgramOnPty {
       platform::SetConsoleBackend(nullptr);
       char name[] = "config";
       char* argv[] = {name, nullptr};
-      platform::StartProgram(1, argv, platform::OwnRegion::kNone);
-      ConfigSession session;
+      platform::Platform platform;
+      platform::StartProgram(platform, 1, argv, platform::OwnRegion::kNone);
+      ConfigSession session(platform);
       platform::EndProgram(RunConfig(session));
     }
   }
