@@ -192,7 +192,8 @@ TEST_F(SaveFaultTest, AnEndingSignalDuringASaveLeavesAWholeFileAndNoTemporaryFil
         int none = open("/dev/null", O_RDWR);
         rlimit noCore{0, 0};
         setrlimit(RLIMIT_CORE, &noCore);
-        platform::GuardTerminal(none, none, {}, "", "");
+        platform::SignalGuard guard;
+        platform::GuardTerminal(guard, none, none, {}, "", "");
         char b = 1;
         if (write(ready[1], &b, 1) != 1) _exit(3);
         WriteSettingsFile(settings, textFile);
