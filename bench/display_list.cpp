@@ -13,8 +13,8 @@
 #include "config/console/messages.h"
 #include "config/devices/device_screens.h"
 #include "config/session/config_session.h"
+#include "platform/console.h"
 #include "platform/drives.h"
-#include "platform/terminal/console_backend.h"
 
 using namespace config;
 
@@ -65,10 +65,10 @@ void BM_DisplayListInProcess(benchmark::State& state) {
   bench::fs::path previous = bench::fs::current_path();
   bench::fs::current_path(folder.path());
   EscapeKeyboard keyboard;
-  platform::SetConsoleBackend(&keyboard);
   platform::Platform platform;
+  platform.console.SetBackend(&keyboard);
   ConfigSession session(platform);
-  LoadMessages(session.messages, session.textFile);
+  LoadMessages(session.console, session.messages, session.textFile);
   std::vector<double> lists, bares, ratios;
   bool listFirst = true;
   for (auto _ : state) {
@@ -95,7 +95,6 @@ void BM_DisplayListInProcess(benchmark::State& state) {
   state.counters["median_ms"] = bench::Median(lists);
   state.counters["readdir_ms"] = bench::Median(bares);
   state.counters["ratio"] = bench::Median(ratios);
-  platform::SetConsoleBackend(nullptr);
   bench::fs::current_path(previous);
 }
 BENCHMARK(BM_DisplayListInProcess)

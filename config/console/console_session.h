@@ -11,7 +11,7 @@ struct ConsoleSession {
   explicit ConsoleSession(platform::Platform& platform) : platform(platform) {}
   // The program's platform, made by its entry point.
   platform::Platform& platform;
-  ConsoleState console;
+  ConsoleState console{platform.console};
   MessageCatalogue messages;
 };
 

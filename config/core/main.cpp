@@ -4,7 +4,7 @@
 #include "platform/command_line.h"
 #include "platform/platform.h"
 #include "platform/program.h"
-#include "platform/terminal/console_backend.h"
+#include "platform/terminal/terminal.h"
 
 int main(int argc, char** argv) {
   platform::Platform platform;
@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
   if (auto status = platform::AnswerHelpOrVersion(platform, argc, argv, config::ConfigUsage()))
     return *status;
   if (auto status = config::RunConfigCommand(platform, argc, argv)) return *status;
+  platform.console.UseTerminal(platform::MakeTerminalBackend());
   config::ConfigSession session(platform);
-  platform::EndProgram(config::RunConfig(session));
+  platform.console.EndProgram(config::RunConfig(session));
 }

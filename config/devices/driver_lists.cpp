@@ -134,10 +134,10 @@ void DrawListPage(ConfigSession& s, const ListInstance& list, int top, int shown
       PutText(s.console, " ");
     }
     int entry = top + k;
-    WriteOutInt(entry, list.numberWidth);
-    WriteOut(") ");
-    WriteOut(list.namesAreDescriptions ? s.deviceSearch.driverDescriptions[entry].view()
-                                       : s.deviceSearch.listNames[entry].view());
+    WriteOutInt(s.console, entry, list.numberWidth);
+    WriteOut(s.console, ") ");
+    WriteOut(s.console, list.namesAreDescriptions ? s.deviceSearch.driverDescriptions[entry].view()
+                                                  : s.deviceSearch.listNames[entry].view());
   }
 }
 
@@ -359,7 +359,7 @@ int ChooseFromListFile(ConfigSession& s, std::string_view listName,
     DrawFramedScreen(s);
     ShowFileError(s, FileErrorLine(s.textFile.Status(), s.textFile.Name()), 6, 5);
     ShowMsgAt(s, kGoOnPrompt, 23, 10);
-    ReadKey();
+    ReadKey(s.console);
     s.textFile.ClearStatus();
     return 0;
   }

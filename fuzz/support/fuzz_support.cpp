@@ -50,7 +50,8 @@ const CatalogueCopy& Catalogue() {
     WriteScratchFile("MSGKVCON", file);
     MessageCatalogue messages;
     platform::TextFile textFile(Host().drives);
-    LoadMessages(messages, textFile);
+    ConsoleState console(Host().console);
+    LoadMessages(console, messages, textFile);
     textFile.ResetState();
     fs::remove(fs::path(ScratchDir()) / "MSGKVCON");
     CatalogueCopy c;
@@ -142,12 +143,12 @@ void ResetProgramState(std::string_view keys) {
   const CatalogueCopy& catalogue = Catalogue();
   ConfigSession& session = Session();
   session.textFile.ResetState();
-  platform::Screen().Reset();
+  Host().console.screen.Reset();
   Host().drives.Reset();
   platform::SetCommandTail(Host(), "");
   Keyboard().Script(keys);
-  platform::SetConsoleBackend(&Keyboard());
-  session.console = {};
+  Host().console.SetBackend(&Keyboard());
+  session.console = ConsoleState(Host().console);
   session.settings = {};
   session.mainState = {};
   session.deviceSearch = {};

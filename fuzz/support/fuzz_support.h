@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/session/config_session.h"
-#include "platform/terminal/console_backend.h"
+#include "platform/console.h"
 
 namespace fuzz {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "platform/terminal/console_backend.h"
+#include "platform/console.h"
 
 namespace platform {
 

@@ -247,16 +247,16 @@ class DemoMessagesTest : public ScreenTest {
       if (entry.is_regular_file()) fs::copy_file(entry.path(), scratch / entry.path().filename());
     }
     if (tags) WriteTagMessages();
-    LoadMessages(messages, textFile);
+    LoadMessages(console, messages, textFile);
     textFile.ResetState();
     walk.prepare(session);
     WatchedKeyboard watched;
     watched.Type(walk.keys);
     watched.onWait = look;
-    platform::SetConsoleBackend(&watched);
+    platform.console.SetBackend(&watched);
     Run(walk.screen);
-    look(platform::Screen(), watched.waits);
-    platform::SetConsoleBackend(&keys);
+    look(platform.console.screen, watched.waits);
+    platform.console.SetBackend(&keys);
   }
 };
 
@@ -272,7 +272,7 @@ TEST_F(DemoMessagesTest, NoTextReachesTheRightBorder) {
 
 TEST_F(DemoMessagesTest, TheWalksShowEveryDemoMessage) {
   fs::copy_file(kDemo / "MSGKVCON", scratch / "MSGKVCON", fs::copy_options::overwrite_existing);
-  LoadMessages(messages, textFile);
+  LoadMessages(console, messages, textFile);
   textFile.ResetState();
   const std::vector<int> demo = DemoMessages(messages);
   ASSERT_GT(demo.size(), 300u);

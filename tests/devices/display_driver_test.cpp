@@ -266,7 +266,7 @@ TEST_F(DisplayDriverTest, ConfigurationFileIsAskedForUntilItIsThere) {
     SCOPED_TRACE(c.message);
     if (c.drive != 0) MapDrive(c.drive, scratch);
     HookedKeyboard disk;
-    platform::SetConsoleBackend(&disk);
+    platform.console.SetBackend(&disk);
     mainState.startWord = "ANY";
     disk.Type("1\rkk");
     disk.onKey = [&](int waits) {
@@ -284,7 +284,7 @@ TEST_F(DisplayDriverTest, ConfigurationFileIsAskedForUntilItIsThere) {
     ASSERT_TRUE(Pick());
     EXPECT_EQ(disk.waits, 4);
     EXPECT_EQ(settings.displayDriver.str(), "A.SCN");
-    platform::SetConsoleBackend(&keys);
+    platform.console.SetBackend(&keys);
     fs::remove(scratch / "kvconfig.fil");
     unsetenv("DOS_DRIVE_A");
     unsetenv("DOS_DRIVE_B");

@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/drives.h"
-#include "platform/terminal/console_backend.h"
 #include "tests/platform/scratch_dir.h"
 
 namespace {
@@ -181,8 +181,9 @@ TEST_F(TextFileTest, FullDeviceKeepsTheOldFileAndReportsAfterRestoringTheTermina
     EXPECT_EXIT(
         {
           RecordingBackend backend;
-          platform::SetConsoleBackend(&backend);
-          platform::Backend();
+          platform::Console console;
+          console.SetBackend(&backend);
+          console.Backend();
           LimitFileSize(1000);
           Save("KVCONFIG.FIL", atomic, 5000);
         },

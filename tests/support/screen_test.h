@@ -13,9 +13,9 @@
 #include <type_traits>
 
 #include "config/session/config_session.h"
+#include "platform/console.h"
 #include "platform/platform.h"
 #include "platform/screen.h"
-#include "platform/terminal/console_backend.h"
 
 namespace config {
 
