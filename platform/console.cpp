@@ -7,20 +7,6 @@
 #include "platform/fd_io.h"
 
 namespace platform {
-namespace {
-
-// The console whose terminal a fatal report gives back. A fatal file error
-// can be met at any depth of the program, in code that is handed a file
-// and no console, and ends it there: it reaches the console through this
-// one process-wide pointer, set when a backend is first used.
-Console* inUse = nullptr;
-
-}  // namespace
-
-Console::~Console() {
-  if (inUse == this) inUse = nullptr;
-}
-
 void Console::UseTerminal(std::unique_ptr<ConsoleBackend> terminal) {
   terminal_ = std::move(terminal);
 }
@@ -32,7 +18,8 @@ void Console::SetBackend(ConsoleBackend* backend) {
 
 ConsoleBackend& Console::Backend() {
   active_ = true;
-  inUse = this;
+  signals.console = this;
+  Reach(&signals);
   if (chosen_) return *chosen_;
   if (!terminal_) {
     // Only a program that draws no screen goes without a terminal backend.
@@ -70,7 +57,8 @@ void Console::EndProgram(int status) {
 }
 
 void RestoreConsoleIfTaken() {
-  if (inUse) inUse->Restore();
+  SignalGuard* guard = ReachedGuard();
+  if (guard != nullptr && guard->console != nullptr) guard->console->Restore();
 }
 
 }  // namespace platform

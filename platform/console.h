@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/screen.h"
+#include "platform/signal_guard.h"
 
 namespace platform {
 
@@ -27,7 +28,6 @@ class ConsoleBackend {
 class Console {
  public:
   Console() = default;
-  ~Console();
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
@@ -52,6 +52,9 @@ class Console {
   void Restore();
 
   ScreenBuffer screen;
+  // What the terminal backend's signal handlers work on; declared before
+  // the backend, which uses it until it is gone.
+  SignalGuard signals;
 
  private:
   ConsoleBackend* chosen_ = nullptr;
@@ -60,7 +63,7 @@ class Console {
 };
 
 // The fatal report's way to give the terminal back: restores the console
-// whose backend was used last, if it is still there.
+// whose backend was used last, if it is still there (ReachedGuard).
 void RestoreConsoleIfTaken();
 
 }  // namespace platform

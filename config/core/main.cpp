@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   if (auto status = platform::AnswerHelpOrVersion(platform, argc, argv, config::ConfigUsage()))
     return *status;
   if (auto status = config::RunConfigCommand(platform, argc, argv)) return *status;
-  platform.console.UseTerminal(platform::MakeTerminalBackend());
+  platform.console.UseTerminal(platform::MakeTerminalBackend(platform.console.signals));
   config::ConfigSession session(platform);
   platform.console.EndProgram(config::RunConfig(session));
 }

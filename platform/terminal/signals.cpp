@@ -37,12 +37,6 @@ void ForEachEndingSignal(F f) {
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
 }
 
-// The guard whose handlers are in. A signal handler is called with the
-// signal's number only: it has no other way to the state it works on than
-// this one process-wide pointer, set before the handlers go in and cleared
-// when the guard is gone.
-SignalGuard* volatile reached = nullptr;
-
 void SetModes(const SignalGuard& g, const termios& wanted) {
   while (tcsetattr(g.input, TCSADRAIN, &wanted) < 0 && errno == EINTR) {
   }
@@ -132,7 +126,7 @@ void DefaultAction(int sig) {
 
 [[noreturn]] void OnEndingSignal(int sig) {
   RemovePendingTemporaryFile();
-  if (SignalGuard* g = reached) Restore(*g);
+  if (SignalGuard* g = ReachedGuard()) Restore(*g);
   DefaultAction(sig);
   // Not reached: every one of these signals ends the program by default.
   _exit(128 + sig);
@@ -140,7 +134,7 @@ void DefaultAction(int sig) {
 
 void OnStopSignal(int sig) {
   int saved = errno;
-  SignalGuard* g = reached;
+  SignalGuard* g = ReachedGuard();
   if (g) Restore(*g);
   DefaultAction(sig);
   // Continued (or not stopped at all, as in an orphaned process group).
@@ -151,13 +145,13 @@ void OnStopSignal(int sig) {
 
 void OnContinue(int) {
   int saved = errno;
-  if (SignalGuard* g = reached) TakeAndRedraw(*g);
+  if (SignalGuard* g = ReachedGuard()) TakeAndRedraw(*g);
   errno = saved;
 }
 
 void OnResize(int) {
   int saved = errno;
-  if (SignalGuard* g = reached) AskForRedraw(*g);
+  if (SignalGuard* g = ReachedGuard()) AskForRedraw(*g);
   errno = saved;
 }
 
@@ -165,37 +159,13 @@ void OnResize(int) {
 // previous handler is seen, which then aborts.
 [[noreturn]] void OnTerminate() {
   RemovePendingTemporaryFile();
-  SignalGuard* g = reached;
+  SignalGuard* g = ReachedGuard();
   if (g) Restore(*g);
   if (g && g->previousTerminate) g->previousTerminate();
   std::abort();
 }
 
 }  // namespace
-
-void SignalGuard::Bytes::Set(std::string_view bytes) {
-  length = bytes.size() < sizeof data ? bytes.size() : sizeof data;
-  std::memcpy(data, bytes.data(), length);
-}
-
-SignalGuard::~SignalGuard() {
-  GiveBackTerminal(*this);
-  if (reached != this) return;
-  sigset_t ours = OurSignals(), previous;
-  sigprocmask(SIG_BLOCK, &ours, &previous);
-  if (std::get_terminate() == OnTerminate) std::set_terminate(previousTerminate);
-  stack_t stack{};
-  if (sigaltstack(nullptr, &stack) == 0 && stack.ss_sp == faultStack) {
-    stack_t off{};
-    off.ss_flags = SS_DISABLE;
-    sigaltstack(&off, nullptr);
-  }
-  reached = nullptr;
-  sigprocmask(SIG_SETMASK, &previous, nullptr);
-  for (int fd : resizePipe) {
-    if (fd >= 0) ::close(fd);
-  }
-}
 
 void GuardTerminal(SignalGuard& g, int inputFd, int outputFd, const TerminalModes& wanted,
                    std::string_view start, std::string_view restore) {
@@ -215,8 +185,11 @@ void GuardTerminal(SignalGuard& g, int inputFd, int outputFd, const TerminalMode
   sigset_t ours = OurSignals(), previous;
   sigprocmask(SIG_BLOCK, &ours, &previous);
   // Another guard's handlers give way to this one's.
-  if (SignalGuard* other = reached; other != nullptr && other != &g) GiveBackTerminal(*other);
-  reached = &g;
+  if (SignalGuard* other = ReachedGuard(); other != nullptr && other != &g) {
+    GiveBackTerminal(*other);
+    if (!g.terminateSet) g.previousTerminate = other->previousTerminate;
+  }
+  Reach(&g);
   if (!g.guarded) {
     sigemptyset(&g.ignoredAtStart);
     ForEachEndingSignal([&](int sig) { Guard(g, sig, OnEndingSignal); });
@@ -227,6 +200,7 @@ void GuardTerminal(SignalGuard& g, int inputFd, int outputFd, const TerminalMode
   g.guarded = 1;
   std::terminate_handler before = std::set_terminate(OnTerminate);
   if (before != OnTerminate) g.previousTerminate = before;
+  g.terminateSet = true;
   Take(g);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }

@@ -15,53 +15,11 @@
 // disposition as the caller left it.
 // A terminal that is not the program's controlling one is taken all the
 // time: no job control reaches it.
-#include <termios.h>
-
-#include <csignal>
-#include <cstddef>
-#include <exception>
 #include <string_view>
 
+#include "platform/signal_guard.h"
+
 namespace platform {
-
-struct TerminalModes {
-  termios saved;  // the modes found, given back
-  termios raw;    // the modes the program works in
-};
-
-// What takes and gives back the terminal and what the handlers keep, all
-// prepared before the handlers go in. The terminal backend owns one; while
-// its handlers are in, they reach it through the one process-wide pointer
-// that signals.cpp keeps.
-struct SignalGuard {
-  SignalGuard() = default;
-  // Gives the terminal and the signals back if they are still taken.
-  ~SignalGuard();
-  SignalGuard(const SignalGuard&) = delete;
-  SignalGuard& operator=(const SignalGuard&) = delete;
-
-  struct Bytes {
-    char data[512];
-    size_t length = 0;
-    void Set(std::string_view bytes);
-    std::string_view View() const { return {data, length}; }
-  };
-  Bytes startBytes;
-  Bytes restoreBytes;
-  TerminalModes modes{};
-  int input = -1;
-  int output = -1;
-  volatile sig_atomic_t guarded = 0;  // the handlers are in
-  volatile sig_atomic_t taken = 0;    // the terminal is in the program's modes
-  // The dispositions found when the handlers went in, given back with the
-  // terminal; a signal the caller ignored stays ignored meanwhile.
-  struct sigaction found[NSIG] {};
-  sigset_t ignoredAtStart{};
-  int resizePipe[2] = {-1, -1};
-  std::terminate_handler previousTerminate = nullptr;
-  // A fault from a stack overflow still finds room to give the terminal back.
-  alignas(16) char faultStack[64 * 1024];
-};
 
 // Keeps in guard what takes and gives back the terminal (the modes for
 // input fd, the bytes for output fd), installs the handlers, which reach

@@ -43,6 +43,7 @@ std::string SizeNotice(const winsize& size) {
 
 class TerminalBackend final : public ConsoleBackend {
  public:
+  explicit TerminalBackend(SignalGuard& signals) : signals_(signals) {}
   ~TerminalBackend() override { Restore(); }
 
   int WaitKey(const ScreenBuffer& screen) override {
@@ -207,7 +208,7 @@ class TerminalBackend final : public ConsoleBackend {
     EndBySignal(signals_, SIGHUP);
   }
 
-  SignalGuard signals_;
+  SignalGuard& signals_;
   std::optional<TerminalPainter> painter_;
   KeyDecoder decoder_;
   std::deque<int> keys_;
@@ -221,8 +222,8 @@ class TerminalBackend final : public ConsoleBackend {
 
 }  // namespace
 
-std::unique_ptr<ConsoleBackend> MakeTerminalBackend() {
-  return std::make_unique<TerminalBackend>();
+std::unique_ptr<ConsoleBackend> MakeTerminalBackend(SignalGuard& signals) {
+  return std::make_unique<TerminalBackend>(signals);
 }
 
 }  // namespace platform

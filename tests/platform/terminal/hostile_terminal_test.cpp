@@ -111,7 +111,7 @@ class ProgramOnPty {
       char* argv[] = {name, nullptr};
       platform::Platform platform;
       platform::StartProgram(platform, 1, argv, platform::OwnRegion::kNone);
-      platform.console.UseTerminal(platform::MakeTerminalBackend());
+      platform.console.UseTerminal(platform::MakeTerminalBackend(platform.console.signals));
       ConfigSession session(platform);
       platform.console.EndProgram(RunConfig(session));
     }
