@@ -13,8 +13,8 @@
 #include "config/console/messages.h"
 #include "config/devices/device_screens.h"
 #include "config/session/config_session.h"
+#include "platform/console.h"
 #include "platform/drives.h"
-#include "platform/terminal/console_backend.h"
 
 using namespace config;
 
@@ -64,11 +64,11 @@ void BM_DisplayListInProcess(benchmark::State& state) {
   DriverFolder folder(static_cast<int>(state.range(0)));
   bench::fs::path previous = bench::fs::current_path();
   bench::fs::current_path(folder.path());
-  platform::ResetDrives();
   EscapeKeyboard keyboard;
-  platform::SetConsoleBackend(&keyboard);
-  ConfigSession session;
-  LoadMessages(session.messages, session.textFile);
+  platform::Platform platform;
+  platform.console.SetBackend(&keyboard);
+  ConfigSession session(platform);
+  LoadMessages(session.console, session.messages, session.textFile);
   std::vector<double> lists, bares, ratios;
   bool listFirst = true;
   for (auto _ : state) {
@@ -95,9 +95,7 @@ void BM_DisplayListInProcess(benchmark::State& state) {
   state.counters["median_ms"] = bench::Median(lists);
   state.counters["readdir_ms"] = bench::Median(bares);
   state.counters["ratio"] = bench::Median(ratios);
-  platform::SetConsoleBackend(nullptr);
   bench::fs::current_path(previous);
-  platform::ResetDrives();
 }
 BENCHMARK(BM_DisplayListInProcess)
     ->Arg(10000)

@@ -13,11 +13,12 @@
 
 namespace {
 
-int FindAll(const std::string& pattern) {
+int FindAll(platform::FindTable& searches, platform::DriveTable& drives,
+            const std::string& pattern) {
   std::array<uint8_t, platform::kFindRecordSize> record{};
   int found = 0;
-  for (bool more = platform::FindFirst(pattern.c_str(), record.data()); more;
-       more = platform::FindNext(record.data())) {
+  for (bool more = platform::FindFirst(searches, drives, pattern.c_str(), record.data()); more;
+       more = platform::FindNext(searches, record.data())) {
     ++found;
   }
   return found;
@@ -32,12 +33,14 @@ void BM_FindAgainstBareReaddir(benchmark::State& state) {
   std::vector<double> finds, bares, ratios;
   int found = 0;
   bool findFirst = true;
+  platform::FindTable searches;
+  platform::DriveTable drives;
   for (auto _ : state) {
     double times[2] = {0, 0};
     for (int side : {findFirst ? 0 : 1, findFirst ? 1 : 0}) {
       auto start = bench::Clock::now();
       if (side == 0) {
-        found = FindAll(pattern);
+        found = FindAll(searches, drives, pattern);
       } else {
         benchmark::DoNotOptimize(bench::BareReaddir(dir.path()));
       }

@@ -15,9 +15,9 @@
 #include "config/console/messages.h"
 #include "config/devices/device_screens.h"
 #include "config/session/config_session.h"
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
-#include "platform/terminal/console_backend.h"
 #include "platform/textfile.h"
 
 using namespace config;
@@ -76,9 +76,10 @@ void BM_PrinterListInProcess(benchmark::State& state) {
   bench::fs::path previous = bench::fs::current_path();
   bench::fs::current_path(folder.path());
   FirstKeyClock clock;
-  platform::SetConsoleBackend(&clock);
-  ConfigSession session;
-  LoadMessages(session.messages, session.textFile);
+  platform::Platform platform;
+  platform.console.SetBackend(&clock);
+  ConfigSession session(platform);
+  LoadMessages(session.console, session.messages, session.textFile);
   std::vector<double> times, readdirs;
   for (auto _ : state) {
     // The floor: one bare read of the folder, which the list cannot avoid.
@@ -86,7 +87,7 @@ void BM_PrinterListInProcess(benchmark::State& state) {
     benchmark::DoNotOptimize(bench::BareReaddir(folder.path()));
     readdirs.push_back(bench::Millis(bench::Clock::now() - bareStart));
     session.deviceSearch = {};
-    platform::Screen().Reset();
+    platform.console.screen.Reset();
     clock.waited = false;
     auto start = bench::Clock::now();
     PickPrinter(session);
@@ -100,7 +101,6 @@ void BM_PrinterListInProcess(benchmark::State& state) {
   state.counters["median_ms"] = bench::Median(times);
   state.counters["readdir_ms"] = bench::Median(readdirs);
   session.textFile.ResetState();
-  platform::SetConsoleBackend(nullptr);
   bench::fs::current_path(previous);
 }
 BENCHMARK(BM_PrinterListInProcess)

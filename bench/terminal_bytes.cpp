@@ -23,9 +23,9 @@
 #include "bench/support/bench_support.h"
 #include "config/core/program_body.h"
 #include "platform/codepage.h"
+#include "platform/console.h"
 #include "platform/keys.h"
 #include "platform/screen.h"
-#include "platform/terminal/console_backend.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_painter.h"
 
@@ -70,13 +70,13 @@ const std::vector<ScreenBuffer>& ProgramScreens() {
     using platform::key::kEnter;
     using platform::key::kEscape;
     RecordingKeyboard keys({'6', kEnter, kEscape, kEscape});
-    platform::SetConsoleBackend(&keys);
-    ConfigSession session;
+    platform::Platform platform;
+    platform.console.SetBackend(&keys);
+    ConfigSession session(platform);
     try {
       RunConfig(session);
     } catch (const OutOfKeys&) {
     }
-    platform::SetConsoleBackend(nullptr);
     bench::fs::current_path(previous);
     return keys.screens;
   }();

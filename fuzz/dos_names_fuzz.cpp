@@ -35,7 +35,7 @@ const Tree& MakeTree() {
     ::setenv("DOS_DRIVE_C", t.c.c_str(), 1);
     ::setenv("DOS_DRIVE_A", t.a.c_str(), 1);
     fs::current_path(root / "c/SUB");
-    platform::ResetDrives();
+    fuzz::Host().drives.Reset();
     return t;
   }();
   return tree;
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool forCreate = data[0] & 1;
   std::string_view name(reinterpret_cast<const char*>(data) + 1, size - 1);
   platform::FileError error = platform::FileError::kNone;
-  auto resolved = platform::ResolveDosName(name, forCreate, &error);
+  auto resolved = platform::ResolveDosName(fuzz::Host().drives, name, forCreate, &error);
   if (!resolved) {
     fuzz::Check(error != platform::FileError::kNone, "a failure without its reason");
     return 0;

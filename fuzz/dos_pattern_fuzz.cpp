@@ -29,7 +29,7 @@ const fs::path& SearchDir() {
     for (const char* name : kFiles) fuzz::WriteScratchFile((fs::path("d") / name).string(), "x");
     ::setenv("DOS_DRIVE_C", fuzz::ScratchDir().c_str(), 1);
     fs::current_path(d);
-    platform::ResetDrives();
+    fuzz::Host().drives.Reset();
     return d;
   }();
   return dir;
@@ -77,8 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::vector<std::string> found;
   uint8_t record[platform::kFindRecordSize] = {};
-  for (bool more = platform::FindFirst(search.c_str(), record); more;
-       more = platform::FindNext(record)) {
+  platform::FindTable searches;
+  for (bool more = platform::FindFirst(searches, fuzz::Host().drives, search.c_str(), record); more;
+       more = platform::FindNext(searches, record)) {
     const char* field = reinterpret_cast<const char*>(record + platform::kFindNameOffset);
     found.emplace_back(field, strnlen(field, platform::kFindNameSize));
     fuzz::Check(found.size() <= std::size(kFiles), "find next does not end");

@@ -36,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The file may be of any length; its end is what is scanned.
   fuzz::ResetProgramState();
-  launcher::LauncherSession session;
+  launcher::LauncherSession session(fuzz::Host());
   fuzz::WriteScratchFile("KVCONFIG.FIL",
                          std::string_view(reinterpret_cast<const char*>(data), size));
   if (!launcher::FindDeviceNames(session)) {

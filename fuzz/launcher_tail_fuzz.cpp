@@ -20,19 +20,20 @@ using namespace launcher::layout;
 namespace {
 
 std::vector<uint8_t> BehindTail(const LauncherSession& session) {
-  std::span<uint8_t> rest =
-      platform::RegionBytes(LauncherData(session, kFcbArea), kDataParagraphs * 16 - kFcbArea);
+  std::span<uint8_t> rest = session.platform.region.Bytes(LauncherData(session, kFcbArea),
+                                                          kDataParagraphs * 16 - kFcbArea);
   return {rest.begin(), rest.end()};
 }
 
 void CheckTail(const LauncherSession& session, const std::vector<uint8_t>& behind,
                std::string_view wanted) {
-  uint8_t count = platform::PeekByte(LauncherData(session, kCommandTail));
+  uint8_t count = session.platform.region.PeekByte(LauncherData(session, kCommandTail));
   fuzz::Check(count >= 2 && count <= platform::kMaxTailLength, "a tail count out of range");
   std::string tail = LauncherTail(session);
   fuzz::Check(tail.size() == count && tail.starts_with(" $"), "a tail without its \" $\"");
-  fuzz::Check(platform::PeekByte(LauncherData(session, kCommandTail + 1 + count)) == '\r',
-              "a tail without its carriage return");
+  fuzz::Check(
+      session.platform.region.PeekByte(LauncherData(session, kCommandTail + 1 + count)) == '\r',
+      "a tail without its carriage return");
   std::string expected = " $" + std::string(wanted);
   expected.resize(std::min<size_t>(expected.size(), platform::kMaxTailLength));
   fuzz::Check(tail == expected, "a tail that is not the text it was built from");
@@ -42,20 +43,22 @@ void CheckTail(const LauncherSession& session, const std::vector<uint8_t>& behin
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool region = platform::CreateRegion();
+  platform::Platform& host = fuzz::Host();
+  static const bool region = host.region.Create();
   fuzz::Check(region, "no conventional memory");
   fuzz::ResetProgramState();
-  LauncherSession session;
+  LauncherSession session(host);
   fuzz::Check(SetUpDataSegment(session), "no room for the data segment");
   const std::vector<uint8_t> behind = BehindTail(session);
 
   size_t blockBytes = std::min<size_t>(size, kLaunchBlockSize);
-  std::span<uint8_t> block = platform::RegionBytes(LauncherData(session, 0), kLaunchBlockSize);
+  std::span<uint8_t> block =
+      session.platform.region.Bytes(LauncherData(session, 0), kLaunchBlockSize);
   std::memcpy(block.data(), data, blockBytes);
   std::string_view own(reinterpret_cast<const char*>(data) + blockBytes, size - blockBytes);
 
   std::string path, otherArgs;
-  const uint8_t length = platform::PeekByte(LauncherData(session, kOtherArgsLength));
+  const uint8_t length = session.platform.region.PeekByte(LauncherData(session, kOtherArgsLength));
   if (OtherProgramRequest(session, &path, &otherArgs)) {
     fuzz::Check(otherArgs.size() == length, "the argument text is not as long as its count");
     uint32_t pathStart = kOtherArgs + length + kUnreadAfterArgs;
@@ -64,9 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckTail(session, behind, otherArgs);
   }
 
-  platform::SetCommandTail(std::string(own));
+  platform::SetCommandTail(host, std::string(own));
   SetTailFromOwnCommandLine(session);
-  std::string ownText = platform::CommandTail();
+  std::string ownText = platform::CommandTail(host);
   ownText = ownText.substr(0, ownText.find('\r'));
   size_t text = ownText.find_first_not_of(' ');
   CheckTail(
@@ -75,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   SetDefaultTail(session);
   CheckTail(session, behind, {});
-  fuzz::Check(platform::FreeMemory(session.dataSegment), "the data segment cannot be freed");
+  fuzz::Check(session.platform.region.Free(session.dataSegment),
+              "the data segment cannot be freed");
   return 0;
 }

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteScratchFile("MSGKVCON", std::string_view(reinterpret_cast<const char*>(data), size));
   ConfigSession& session = fuzz::Session();
   const MessageCatalogue& messages = session.messages;
-  LoadMessages(session.messages, session.textFile);
+  LoadMessages(session.console, session.messages, session.textFile);
   fuzz::Check(!messages.messagesMissing, "an existing message file counts as missing");
   fuzz::Check(messages.used <= MessageCatalogue::kBufferSize, "texts beyond the buffer");
   fuzz::Check(!session.textFile.IsOpen(), "message file left open");

@@ -16,10 +16,10 @@ std::string Number(uint64_t n) {
 }
 
 // The largest block a start could still take, in paragraphs.
-uint16_t FreeParagraphs() {
+uint16_t FreeParagraphs(platform::MemoryRegion& region) {
   uint16_t segment = 0, largest = 0;
-  if (platform::AllocateMemory(0xFFFF, 0xFFFF, &segment, nullptr, &largest)) {
-    platform::FreeMemory(segment);
+  if (region.Allocate(0xFFFF, 0xFFFF, &segment, nullptr, &largest)) {
+    region.Free(segment);
     return 0xFFFF;
   }
   return largest;
@@ -32,21 +32,21 @@ std::string Size(const DeviceFile& file) {
 
 // Loads the file as a start would; when an earlier step failed, only
 // looks at it. True when it is loaded.
-bool CheckDevice(const DriverChoice& choice, std::string_view dosName, bool load,
-                 DeviceFile& file) {
+bool CheckDevice(platform::Platform& platform, const DriverChoice& choice, std::string_view dosName,
+                 bool load, DeviceFile& file) {
   std::string line = std::string(choice.what) + ": ";
   if (dosName.empty()) {
     PrintLine(line + NotConfigured(choice));
     return false;
   }
-  file = load ? LoadDeviceFile(dosName) : OpenDeviceFile(dosName);
+  file = load ? LoadDeviceFile(platform, dosName) : OpenDeviceFile(platform.drives, dosName);
   CloseDeviceFile(file);
   if (!file.failure) {
     PrintLine(line + Size(file) + (load ? "" : ", not loaded"));
     return load;
   }
   if (file.failure->message == LauncherMessage::kMemory) {
-    PrintLine(line + Size(file) + ": more than the " + Number(FreeParagraphs()) +
+    PrintLine(line + Size(file) + ": more than the " + Number(FreeParagraphs(platform.region)) +
               " paragraphs of the largest free block");
   } else if (file.hostPath.empty()) {
     PrintLine(line + Printable(dosName) + ": " + file.failure->reason);
@@ -73,10 +73,12 @@ int CheckLauncher(LauncherSession& session) {
     }
   } else {
     PrintLine("KVCONFIG.FIL: " + Printable(session.configPath));
-    ready = CheckDevice(kDisplayChoice, session.displayDriverName, ready, session.display);
-    ready = CheckDevice(kPointerChoice, session.pointerDriverName, ready, session.pointer);
-    if (platform::RegionReady()) {
-      uint16_t left = FreeParagraphs();
+    ready = CheckDevice(session.platform, kDisplayChoice, session.displayDriverName, ready,
+                        session.display);
+    ready = CheckDevice(session.platform, kPointerChoice, session.pointerDriverName, ready,
+                        session.pointer);
+    if (session.platform.region.Ready()) {
+      uint16_t left = FreeParagraphs(session.platform.region);
       PrintLine("memory left: " + Number(left) + " paragraphs (" + Number(left * uint64_t{16}) +
                 " bytes)");
     }
@@ -86,7 +88,7 @@ int CheckLauncher(LauncherSession& session) {
     PrintLine("command tail: \"" + Printable(session.tail) + "\"");
   }
   std::string hostPath;
-  int error = platform::FindExecutable("KVMAIN.EXE", &hostPath);
+  int error = platform::FindExecutable(session.platform.drives, "KVMAIN.EXE", &hostPath);
   // What the start's execve would answer for a file this machine cannot run.
   if (error == 0) error = platform::ExecFormatError(hostPath);
   if (error == 0) {

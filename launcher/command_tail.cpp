@@ -25,13 +25,15 @@ void SetTail(LauncherSession& session, std::string_view after) {
 
 void PutTail(const LauncherSession& session) {
   const std::string& text = session.tail;
-  platform::PokeByte(LauncherData(session, kCommandTail), static_cast<uint8_t>(text.size()));
+  session.platform.region.PokeByte(LauncherData(session, kCommandTail),
+                                   static_cast<uint8_t>(text.size()));
   for (size_t i = 0; i < text.size(); ++i) {
-    platform::PokeByte(LauncherData(session, kCommandTail + 1 + static_cast<uint32_t>(i)),
-                       static_cast<uint8_t>(text[i]));
+    session.platform.region.PokeByte(
+        LauncherData(session, kCommandTail + 1 + static_cast<uint32_t>(i)),
+        static_cast<uint8_t>(text[i]));
   }
-  platform::PokeByte(LauncherData(session, kCommandTail + 1 + static_cast<uint32_t>(text.size())),
-                     '\r');
+  session.platform.region.PokeByte(
+      LauncherData(session, kCommandTail + 1 + static_cast<uint32_t>(text.size())), '\r');
 }
 
 void SetDefaultTail(LauncherSession& session) {
@@ -40,7 +42,7 @@ void SetDefaultTail(LauncherSession& session) {
 
 // The launcher's own arguments without their leading blanks, up to the CR.
 void SetTailFromOwnCommandLine(LauncherSession& session) {
-  std::string own = platform::CommandTail();
+  std::string own = platform::CommandTail(session.platform);
   own = own.substr(0, own.find('\r'));
   size_t text = own.find_first_not_of(' ');
   SetTail(session,
@@ -52,8 +54,9 @@ void SetTailForOtherProgram(LauncherSession& session, std::string_view otherArgs
 }
 
 std::string LauncherTail(const LauncherSession& session) {
-  uint8_t count = platform::PeekByte(LauncherData(session, kCommandTail));
-  std::span<uint8_t> text = platform::RegionBytes(LauncherData(session, kCommandTail + 1), count);
+  uint8_t count = session.platform.region.PeekByte(LauncherData(session, kCommandTail));
+  std::span<uint8_t> text =
+      session.platform.region.Bytes(LauncherData(session, kCommandTail + 1), count);
   return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 

@@ -17,11 +17,13 @@ uint32_t LauncherData(const LauncherSession& session, uint32_t offset) {
 
 bool SetUpDataSegment(LauncherSession& session) {
   uint16_t segment = 0;
-  if (!platform::AllocateMemory(kDataParagraphs, platform::ProgramSegment(), &segment, nullptr)) {
+  if (!session.platform.region.Allocate(kDataParagraphs, platform::ProgramSegment(session.platform),
+                                        &segment, nullptr)) {
     return false;
   }
   session.dataSegment = segment;
-  std::span<uint8_t> data = platform::RegionBytes(LauncherData(session, 0), kDataParagraphs * 16);
+  std::span<uint8_t> data =
+      session.platform.region.Bytes(LauncherData(session, 0), kDataParagraphs * 16);
   std::fill(data.begin(), data.end(), 0);
   return true;
 }
@@ -31,9 +33,10 @@ bool SetUpDataSegment(LauncherSession& session) {
 // any of this, so all of it is written again before every start.
 void WriteStartData(const LauncherSession& session) {
   auto word = [&](uint32_t offset, uint16_t value) {
-    platform::PokeWord(LauncherData(session, offset), value);
+    session.platform.region.PokeWord(LauncherData(session, offset), value);
   };
-  std::span<uint8_t> fcb = platform::RegionBytes(LauncherData(session, kFcbArea), kFcbAreaSize);
+  std::span<uint8_t> fcb =
+      session.platform.region.Bytes(LauncherData(session, kFcbArea), kFcbAreaSize);
   std::fill(fcb.begin(), fcb.end(), 0);
   word(kFcbArea, session.dataSegment);
   word(kExecParams + platform::kExecEnvironment, 0);  // a copy of the launcher's
@@ -48,15 +51,16 @@ void WriteStartData(const LauncherSession& session) {
 
 bool OtherProgramRequest(const LauncherSession& session, std::string* path,
                          std::string* otherArgs) {
-  uint32_t length = platform::PeekByte(LauncherData(session, kOtherArgsLength));
+  uint32_t length = session.platform.region.PeekByte(LauncherData(session, kOtherArgsLength));
   uint32_t pathStart = kOtherArgs + length + kUnreadAfterArgs;
   if (pathStart > kLastBlockByte) return false;
   bool terminated = false;
-  std::string_view name = platform::PeekString(LauncherData(session, pathStart),
-                                               kLastBlockByte - pathStart, &terminated);
+  std::string_view name = session.platform.region.PeekString(
+      LauncherData(session, pathStart), kLastBlockByte - pathStart, &terminated);
   if (!terminated) return false;
   *path = name;
-  std::span<uint8_t> args = platform::RegionBytes(LauncherData(session, kOtherArgs), length);
+  std::span<uint8_t> args =
+      session.platform.region.Bytes(LauncherData(session, kOtherArgs), length);
   otherArgs->assign(reinterpret_cast<const char*>(args.data()), args.size());
   return true;
 }

@@ -32,10 +32,10 @@ std::string OpenForReading(DeviceFile& file) {
 
 }  // namespace
 
-DeviceFile OpenDeviceFile(std::string_view dosName) {
+DeviceFile OpenDeviceFile(platform::DriveTable& drives, std::string_view dosName) {
   DeviceFile file;
   file.dosName = dosName;
-  std::optional<platform::ResolvedName> name = platform::ResolveDosName(dosName, false);
+  std::optional<platform::ResolvedName> name = platform::ResolveDosName(drives, dosName, false);
   if (!name || !name->exists) {
     return Failed(file, LauncherMessage::kDeviceFile, HostReason(name ? ENOENT : errno));
   }
@@ -54,16 +54,16 @@ void CloseDeviceFile(DeviceFile& file) {
   file.handle = -1;
 }
 
-DeviceFile LoadDeviceFile(std::string_view dosName) {
-  DeviceFile file = OpenDeviceFile(dosName);
+DeviceFile LoadDeviceFile(platform::Platform& platform, std::string_view dosName) {
+  DeviceFile file = OpenDeviceFile(platform.drives, dosName);
   if (file.failure) return file;
   if (file.paragraphs > 0xFFFF ||
-      !platform::AllocateMemory(static_cast<uint32_t>(file.paragraphs), platform::ProgramSegment(),
-                                &file.segment, nullptr)) {
+      !platform.region.Allocate(static_cast<uint32_t>(file.paragraphs),
+                                platform::ProgramSegment(platform), &file.segment, nullptr)) {
     file.segment = 0;
     return Failed(file, LauncherMessage::kMemory);
   }
-  if (platform::ReadIntoRegion(file.handle, platform::Linear(file.segment),
+  if (platform.region.ReadInto(file.handle, platform::Linear(file.segment),
                                static_cast<uint32_t>(file.size)) < 0) {
     return Failed(file, LauncherMessage::kDeviceFile, HostReason(errno));
   }

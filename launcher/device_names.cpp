@@ -9,7 +9,8 @@
 namespace launcher {
 
 std::optional<Failure> FindDeviceNames(LauncherSession& session) {
-  std::optional<platform::ResolvedName> name = platform::ResolveDosName("KVCONFIG.FIL", false);
+  std::optional<platform::ResolvedName> name =
+      platform::ResolveDosName(session.platform.drives, "KVCONFIG.FIL", false);
   if (!name || !name->exists) {
     return Failure{LauncherMessage::kConfigFile, std::strerror(name ? ENOENT : errno)};
   }

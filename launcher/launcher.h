@@ -59,10 +59,10 @@ uint32_t LauncherData(const LauncherSession& session, uint32_t offset);
 std::optional<Failure> FindDeviceNames(LauncherSession& session);
 
 // Resolves and opens a device file and takes its size, without loading it.
-DeviceFile OpenDeviceFile(std::string_view dosName);
+DeviceFile OpenDeviceFile(platform::DriveTable& drives, std::string_view dosName);
 void CloseDeviceFile(DeviceFile& file);
 // Loads a device file whole into a block of its own, closed again after.
-DeviceFile LoadDeviceFile(std::string_view dosName);
+DeviceFile LoadDeviceFile(platform::Platform& platform, std::string_view dosName);
 
 // The command tail for the first start, for the other program, and the
 // plain one that follows it; each also written into the data segment.

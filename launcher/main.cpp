@@ -6,6 +6,7 @@
 #include "launcher/usage.h"
 #include "platform/command_line.h"
 #include "platform/exec.h"
+#include "platform/platform.h"
 #include "platform/program.h"
 
 int main(int argc, char** argv) {
@@ -13,16 +14,19 @@ int main(int argc, char** argv) {
   // A closed standard output must not end the launcher by a signal: a
   // failed message write is dropped, and the exit status says how it went.
   std::signal(SIGPIPE, SIG_IGN);
-  platform::StartProgram(argc, argv, platform::OwnRegion::kMake);
-  if (auto status = platform::AnswerHelpOrVersion(argc, argv, launcher::LauncherUsage())) {
+  platform::Platform platform;
+  platform::StartProgram(platform, argc, argv, platform::OwnRegion::kMake);
+  if (auto status =
+          platform::AnswerHelpOrVersion(platform, argc, argv, launcher::LauncherUsage())) {
     return *status;
   }
-  launcher::LauncherSession session;
+  launcher::LauncherSession session(platform);
   session.inherited = inherited;
   // Started by a launcher, the arguments are the words of the command tail,
   // never an option.
-  if (!platform::HandedDown() && argc > 1 && std::string_view(argv[1]) == "--check") {
-    platform::SetCommandTail(platform::CommandTail().substr(sizeof " --check" - 1));
+  if (!platform::HandedDown(platform) && argc > 1 && std::string_view(argv[1]) == "--check") {
+    platform::SetCommandTail(platform,
+                             platform::CommandTail(platform).substr(sizeof " --check" - 1));
     return launcher::CheckLauncher(session);
   }
   return launcher::RunLauncher(session);

@@ -22,9 +22,10 @@ constexpr int kFailure = 1;
 bool Start(const LauncherSession& session, std::string_view dosName, platform::ChildEnd* end) {
   WriteStartData(session);
   int hostError = 0;
-  if (platform::LoadAndExecute(dosName, LauncherData(session, kExecParams),
-                               platform::ProgramSegment(), session.inherited, end, nullptr,
-                               &hostError)) {
+  if (platform::LoadAndExecute(session.platform.region, session.platform.drives, dosName,
+                               LauncherData(session, kExecParams),
+                               platform::ProgramSegment(session.platform), session.inherited, end,
+                               nullptr, &hostError)) {
     return true;
   }
   ReportOnStderr(dosName, std::strerror(hostError));
@@ -71,8 +72,8 @@ int RunLoop(LauncherSession& session) {
     // The flags are only the child's answer when the child ran; a start
     // that fails leaves them from an earlier run, and acting on them again
     // would repeat without end.
-    if (platform::PeekByte(LauncherData(session, kRunAgain)) == 0) return kSuccess;
-    if (platform::PeekByte(LauncherData(session, kRunOther)) != 0) {
+    if (session.platform.region.PeekByte(LauncherData(session, kRunAgain)) == 0) return kSuccess;
+    if (session.platform.region.PeekByte(LauncherData(session, kRunOther)) != 0) {
       std::string path, otherArgs;
       if (OtherProgramRequest(session, &path, &otherArgs)) {
         SetTailForOtherProgram(session, otherArgs);
@@ -95,12 +96,14 @@ int RunLauncher(LauncherSession& session) {
   if (!haveData) return Fail({.message = LauncherMessage::kMemory, .reason = {}}, {});
   if (auto status = FailWithoutName(session.displayDriverName, kDisplayChoice)) return *status;
   if (auto status = FailWithoutName(session.pointerDriverName, kPointerChoice)) return *status;
-  session.display = LoadDeviceFile(session.displayDriverName);
+  session.display = LoadDeviceFile(session.platform, session.displayDriverName);
   if (session.display.failure) return Fail(*session.display.failure, session.displayDriverName);
-  platform::PokeWord(LauncherData(session, kDisplayDriverSegment), session.display.segment);
-  session.pointer = LoadDeviceFile(session.pointerDriverName);
+  session.platform.region.PokeWord(LauncherData(session, kDisplayDriverSegment),
+                                   session.display.segment);
+  session.pointer = LoadDeviceFile(session.platform, session.pointerDriverName);
   if (session.pointer.failure) return Fail(*session.pointer.failure, session.pointerDriverName);
-  platform::PokeWord(LauncherData(session, kPointerDriverSegment), session.pointer.segment);
+  session.platform.region.PokeWord(LauncherData(session, kPointerDriverSegment),
+                                   session.pointer.segment);
   SetTailFromOwnCommandLine(session);
   return RunLoop(session);
 }

@@ -8,6 +8,7 @@
 
 #include "package/config_tail.h"
 #include "platform/exec.h"
+#include "platform/platform.h"
 
 namespace launcher {
 
@@ -33,6 +34,9 @@ struct DeviceFile {
 };
 
 struct LauncherSession {
+  explicit LauncherSession(platform::Platform& platform) : platform(platform) {}
+  // The program's platform, made by main.
+  platform::Platform& platform;
   platform::InheritedSignals inherited{};  // as the caller left them, for every child
   uint16_t dataSegment = 0;                // LaunchBlock at offset 0, 0 without one
   std::string configPath;                  // the host file KVCONFIG.FIL led to

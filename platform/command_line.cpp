@@ -55,8 +55,9 @@ std::string UsageText(const Usage& usage) {
   return text;
 }
 
-std::optional<int> AnswerHelpOrVersion(int argc, char** argv, const Usage& usage) {
-  if (argc < 2 || HandedDown()) return std::nullopt;
+std::optional<int> AnswerHelpOrVersion(const Platform& platform, int argc, char** argv,
+                                       const Usage& usage) {
+  if (argc < 2 || HandedDown(platform)) return std::nullopt;
   std::string_view word = argv[1];
   std::string text;
   if (IsHelp(word)) {

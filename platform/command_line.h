@@ -11,6 +11,8 @@
 
 namespace platform {
 
+struct Platform;
+
 // One row of a usage: an argument or option as typed and what it does.
 struct UsageRow {
   std::string_view form;     // "SMALL", "--print [--json]"
@@ -35,6 +37,7 @@ std::string UsageText(const Usage& usage);
 // for any other arguments, and nothing for a program that a launcher started
 // (platform/program.h: HandedDown), whose words come from its program
 // segment prefix. Call it after StartProgram.
-std::optional<int> AnswerHelpOrVersion(int argc, char** argv, const Usage& usage);
+std::optional<int> AnswerHelpOrVersion(const Platform& platform, int argc, char** argv,
+                                       const Usage& usage);
 
 }  // namespace platform

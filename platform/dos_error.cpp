@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/console_restorer.h"
+#include "platform/console.h"
 #include "platform/fd_io.h"
 
 namespace platform {

@@ -19,13 +19,6 @@ namespace {
 constexpr int kDriveCount = 26;
 constexpr int kDriveC = 2;
 
-struct DriveMap {
-  bool loaded = false;
-  std::array<std::optional<std::string>, kDriveCount> roots;
-};
-
-DriveMap driveMap;
-
 // The host directory as the rest of the layer compares it: absolute, through
 // its symbolic links, no trailing slash (except for "/" itself).
 std::string CanonicalDirectory(const std::string& path) {
@@ -38,24 +31,6 @@ std::string CanonicalDirectory(const std::string& path) {
   }
   while (result.size() > 1 && result.back() == '/') result.pop_back();
   return result;
-}
-
-const DriveMap& Drives() {
-  if (driveMap.loaded) return driveMap;
-  for (int d = 0; d < kDriveCount; ++d) {
-    char name[] = "DOS_DRIVE_?";
-    name[sizeof name - 2] = static_cast<char>('A' + d);
-    const char* value = std::getenv(name);
-    if (value && *value) {
-      driveMap.roots[d] = CanonicalDirectory(value);
-    } else if (d == kDriveC && !value) {
-      driveMap.roots[d].emplace(1, '/');  // a literal trips a false -Wrestrict of GCC 12
-    } else {
-      driveMap.roots[d].reset();
-    }
-  }
-  driveMap.loaded = true;
-  return driveMap;
 }
 
 std::vector<std::string> SplitHostPath(std::string_view path) {
@@ -91,8 +66,7 @@ struct Location {
 // that ".." never climbs above it. Nothing when the current directory
 // cannot be named (removed, or deeper than a path can be), with the host
 // error in *err: names that start there then fail, rather than start at "/".
-std::optional<Location> CurrentLocation(int* err) {
-  const DriveMap& map = Drives();
+std::optional<Location> CurrentLocation(DriveTable& drives, int* err) {
   char cwd[PATH_MAX];
   if (!::getcwd(cwd, sizeof cwd)) {
     *err = errno == ERANGE ? ENAMETOOLONG : errno;
@@ -103,8 +77,9 @@ std::optional<Location> CurrentLocation(int* err) {
   size_t best = 0;
   bool found = false;
   for (int d = 0; d < kDriveCount; ++d) {
-    if (!map.roots[d]) continue;
-    const std::string& root = *map.roots[d];
+    const std::optional<std::string>& mapped = drives.Root(d);
+    if (!mapped) continue;
+    const std::string& root = *mapped;
     bool inside = root == "/" || current == root ||
                   (current.size() > root.size() && current.compare(0, root.size(), root) == 0 &&
                    current[root.size()] == '/');
@@ -214,23 +189,38 @@ std::optional<ResolvedName> Failure(FileError* error, FileError why, int hostErr
 
 }  // namespace
 
-int GetCurrentDrive() {
+const std::optional<std::string>& DriveTable::Root(int drive) {
+  if (!loaded_) {
+    for (int d = 0; d < kDriveCount; ++d) {
+      char name[] = "DOS_DRIVE_?";
+      name[sizeof name - 2] = static_cast<char>('A' + d);
+      const char* value = std::getenv(name);
+      if (value && *value) {
+        roots_[d] = CanonicalDirectory(value);
+      } else if (d == kDriveC && !value) {
+        roots_[d].emplace(1, '/');  // a literal trips a false -Wrestrict of GCC 12
+      } else {
+        roots_[d].reset();
+      }
+    }
+    loaded_ = true;
+  }
+  return roots_[drive];
+}
+
+int GetCurrentDrive(DriveTable& drives) {
   int err = 0;
-  std::optional<Location> here = CurrentLocation(&err);
+  std::optional<Location> here = CurrentLocation(drives, &err);
   return here ? here->drive : kDriveC;
 }
 
-std::optional<std::string> DriveRoot(int drive) {
+std::optional<std::string> DriveRoot(DriveTable& drives, int drive) {
   if (drive < 0 || drive >= kDriveCount) return std::nullopt;
-  return Drives().roots[drive];
+  return drives.Root(drive);
 }
 
-void ResetDrives() {
-  driveMap = DriveMap{};
-}
-
-std::optional<ResolvedName> ResolveDosName(std::string_view dosName, bool forCreate,
-                                           FileError* error) {
+std::optional<ResolvedName> ResolveDosName(DriveTable& drives, std::string_view dosName,
+                                           bool forCreate, FileError* error) {
   if (error) *error = FileError::kNone;
   if (dosName.find('\0') != std::string_view::npos) return Failure(error, FileError::kFileName);
 
@@ -245,22 +235,22 @@ std::optional<ResolvedName> ResolveDosName(std::string_view dosName, bool forCre
   Location where;
   if (drive >= 0 && fromRoot) {
     // A drive and its root: the current directory is not needed.
-    std::optional<std::string> root = DriveRoot(drive);
+    std::optional<std::string> root = DriveRoot(drives, drive);
     if (!root) return Failure(error, FileError::kDeviceName);
     where = Location{drive, *root, {}};
   } else {
     int err = 0;
-    std::optional<Location> here = CurrentLocation(&err);
+    std::optional<Location> here = CurrentLocation(drives, &err);
     if (!here) return Failure(error, ClassifyErrno(err, false));
     where = *here;
     if (drive >= 0 && drive != where.drive) {
       // Another drive's current directory is its root.
-      std::optional<std::string> root = DriveRoot(drive);
+      std::optional<std::string> root = DriveRoot(drives, drive);
       if (!root) return Failure(error, FileError::kDeviceName);
       where = Location{drive, *root, {}};
     }
     if (fromRoot) {
-      std::optional<std::string> root = DriveRoot(where.drive);
+      std::optional<std::string> root = DriveRoot(drives, where.drive);
       if (!root) return Failure(error, FileError::kDeviceName);
       where.root = *root;
       where.parts.clear();

@@ -1,6 +1,7 @@
 #pragma once
 // DOS drives, the current drive and directory, and the resolution of DOS
 // file names to host paths without regard to case.
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -9,15 +10,28 @@
 
 namespace platform {
 
+// Which host directory each drive letter stands for, from DOS_DRIVE_A to
+// DOS_DRIVE_Z (C: is "/" unless set), read from the environment when first
+// needed. One in the program's Platform.
+class DriveTable {
+ public:
+  // The host directory of drive 0..25, or nothing when it is not mapped.
+  const std::optional<std::string>& Root(int drive);
+  // Drops what was read, so that the next use reads the environment again
+  // (tests change it).
+  void Reset() { loaded_ = false; }
+
+ private:
+  bool loaded_ = false;
+  std::array<std::optional<std::string>, 26> roots_;
+};
+
 // The drive (0 for A:, 1 for B:, ...) with the deepest mapped directory that
 // holds the working directory; 2 (C:) when none does.
-int GetCurrentDrive();
+int GetCurrentDrive(DriveTable& drives);
 
 // Host directory of drive 0..25, or nothing when the drive is not mapped.
-std::optional<std::string> DriveRoot(int drive);
-
-// Drops the cached drive map and current directory (tests change both).
-void ResetDrives();
+std::optional<std::string> DriveRoot(DriveTable& drives, int drive);
 
 struct ResolvedName {
   std::string hostPath;  // the host file (or, for a new file, where it goes)
@@ -31,7 +45,7 @@ struct ResolvedName {
 // On failure returns nothing and sets *error (Device name, File not found,
 // File name ...), and errno to the host's reason (ELOOP for a loop of
 // symbolic links, EMFILE, ... ; ENOENT when the name matched nothing).
-std::optional<ResolvedName> ResolveDosName(std::string_view dosName, bool forCreate,
-                                           FileError* error = nullptr);
+std::optional<ResolvedName> ResolveDosName(DriveTable& drives, std::string_view dosName,
+                                           bool forCreate, FileError* error = nullptr);
 
 }  // namespace platform

@@ -28,28 +28,28 @@ constexpr uint16_t kNoFcb = 0xFFFF;
 
 using FcbArea = std::array<uint8_t, kFcbAreaSize>;
 
-uint32_t FarPointer(uint32_t at, bool* none = nullptr) {
-  uint16_t offset = PeekWord(at);
-  uint16_t segment = PeekWord(at + 2);
+uint32_t FarPointer(const MemoryRegion& region, uint32_t at, bool* none = nullptr) {
+  uint16_t offset = region.PeekWord(at);
+  uint16_t segment = region.PeekWord(at + 2);
   if (none) *none = offset == kNoFcb && segment == kNoFcb;
   return Linear(segment, offset);
 }
 
 // A pointer of FFFF:FFFF, or one reaching past the region, gives zeros.
-FcbArea ReadFcbArea(uint32_t pointerAt) {
+FcbArea ReadFcbArea(const MemoryRegion& region, uint32_t pointerAt) {
   FcbArea area{};
   bool none = false;
-  uint32_t at = FarPointer(pointerAt, &none);
+  uint32_t at = FarPointer(region, pointerAt, &none);
   if (none) return area;
-  std::span<uint8_t> bytes = RegionBytes(at, kFcbAreaSize);
+  std::span<uint8_t> bytes = region.Bytes(at, kFcbAreaSize);
   std::copy(bytes.begin(), bytes.end(), area.begin());
   return area;
 }
 
-std::string ReadTail(uint32_t pointerAt) {
-  uint32_t at = FarPointer(pointerAt);
-  uint32_t count = std::min<uint32_t>(PeekByte(at), kMaxTailLength);
-  std::span<uint8_t> text = RegionBytes(at + 1, count);
+std::string ReadTail(const MemoryRegion& region, uint32_t pointerAt) {
+  uint32_t at = FarPointer(region, pointerAt);
+  uint32_t count = std::min<uint32_t>(region.PeekByte(at), kMaxTailLength);
+  std::span<uint8_t> text = region.Bytes(at + 1, count);
   return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
@@ -62,11 +62,11 @@ bool IsOwnHandOver(const char* entry) {
 // pointed to, not copied; the two new ones live here, so it stays in place.
 class ChildEnvironment {
  public:
-  explicit ChildEnvironment(uint16_t psp) {
+  ChildEnvironment(uint16_t psp, int regionFd) {
     for (char** e = environ; e && *e; ++e) {
       if (!IsOwnHandOver(*e)) entries_.push_back(*e);
     }
-    arenaFd_ = "DOS_ARENA_FD=" + std::to_string(RegionFd());
+    arenaFd_ = "DOS_ARENA_FD=" + std::to_string(regionFd);
     char seg[5];
     std::snprintf(seg, sizeof seg, "%04X", psp);
     psp_ = std::string("DOS_PSP=") + seg;
@@ -155,16 +155,16 @@ int WaitPassingOn(pid_t pid, const sigset_t& waitFor, ChildEnd* end) {
 // calls, and every signal stays blocked until just before execve, so that
 // no handler of the parent runs there. execve itself resets caught signals;
 // the launcher catches none (it waits for TERM and HUP with them blocked).
-int Spawn(const std::string& hostPath, std::string_view dosName, std::string_view tail,
-          uint16_t psp, const InheritedSignals& inherited, ChildEnd* end) {
-  ChildEnvironment env(psp);
+int Spawn(const MemoryRegion& region, const std::string& hostPath, std::string_view dosName,
+          std::string_view tail, uint16_t psp, const InheritedSignals& inherited, ChildEnd* end) {
+  ChildEnvironment env(psp, region.Fd());
   std::vector<std::string> args{std::string(dosName)};
   for (std::string& word : TailWords(tail)) args.push_back(std::move(word));
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   const char* path = hostPath.c_str();
-  const int regionFd = RegionFd();
+  const int regionFd = region.Fd();
   struct sigaction byDefault {};
   byDefault.sa_handler = SIG_DFL;
   struct sigaction ignore = byDefault;
@@ -224,35 +224,35 @@ struct Failure {
 
 }  // namespace
 
-bool AllocateProgramPrefix(uint16_t* psp, DosError* error) {
+bool AllocateProgramPrefix(MemoryRegion& region, uint16_t* psp, DosError* error) {
   // The owner is not known before the block is, so a placeholder owner keeps
   // the block taken until it is set.
-  if (!AllocateMemory(kPspParagraphs, 0xFFFF, psp, error)) return false;
-  PokeWord(Linear(static_cast<uint16_t>(*psp - 1)) + 1, *psp);
+  if (!region.Allocate(kPspParagraphs, 0xFFFF, psp, error)) return false;
+  region.PokeWord(Linear(static_cast<uint16_t>(*psp - 1)) + 1, *psp);
   return true;
 }
 
-void FillProgramPrefix(uint16_t psp, uint16_t parent, std::string_view tail) {
-  std::span<uint8_t> prefix = RegionBytes(Linear(psp), kPspParagraphs * 16);
+void FillProgramPrefix(MemoryRegion& region, uint16_t psp, uint16_t parent, std::string_view tail) {
+  std::span<uint8_t> prefix = region.Bytes(Linear(psp), kPspParagraphs * 16);
   std::fill(prefix.begin(), prefix.end(), 0);
   uint32_t at = Linear(psp);
-  PokeByte(at, 0xCD);  // INT 20h, the old way back to DOS
-  PokeByte(at + 1, 0x20);
-  PokeWord(at + kPspTopOfMemory, kConventionalTop);
-  PokeWord(at + kPspParent, parent);
-  PokeByte(at + 0x50, 0xCD);  // INT 21h; RETF
-  PokeByte(at + 0x51, 0x21);
-  PokeByte(at + 0x52, 0xCB);
+  region.PokeByte(at, 0xCD);  // INT 20h, the old way back to DOS
+  region.PokeByte(at + 1, 0x20);
+  region.PokeWord(at + kPspTopOfMemory, kConventionalTop);
+  region.PokeWord(at + kPspParent, parent);
+  region.PokeByte(at + 0x50, 0xCD);  // INT 21h; RETF
+  region.PokeByte(at + 0x51, 0x21);
+  region.PokeByte(at + 0x52, 0xCB);
   tail = tail.substr(0, std::min<size_t>(tail.size(), kMaxTailLength));
-  PokeByte(at + kPspTailCount, static_cast<uint8_t>(tail.size()));
+  region.PokeByte(at + kPspTailCount, static_cast<uint8_t>(tail.size()));
   for (size_t i = 0; i < tail.size(); ++i) {
-    PokeByte(at + kPspTailText + static_cast<uint32_t>(i), static_cast<uint8_t>(tail[i]));
+    region.PokeByte(at + kPspTailText + static_cast<uint32_t>(i), static_cast<uint8_t>(tail[i]));
   }
-  PokeByte(at + kPspTailText + static_cast<uint32_t>(tail.size()), '\r');
+  region.PokeByte(at + kPspTailText + static_cast<uint32_t>(tail.size()), '\r');
 }
 
-int FindExecutable(std::string_view dosName, std::string* hostPath) {
-  std::optional<ResolvedName> name = ResolveDosName(dosName, false);
+int FindExecutable(DriveTable& drives, std::string_view dosName, std::string* hostPath) {
+  std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false);
   // The drive rules leave the host's reason in errno when a name does not resolve.
   if (!name) return errno;
   struct stat st;
@@ -323,35 +323,35 @@ int ExecFormatError(const std::string& hostPath) {
   return same(4, 2) && same(18, 2) ? 0 : ENOEXEC;
 }
 
-bool LoadAndExecute(std::string_view dosName, uint32_t params, uint16_t parent,
-                    const InheritedSignals& inherited, ChildEnd* end, DosError* error,
-                    int* hostError) {
+bool LoadAndExecute(MemoryRegion& region, DriveTable& drives, std::string_view dosName,
+                    uint32_t params, uint16_t parent, const InheritedSignals& inherited,
+                    ChildEnd* end, DosError* error, int* hostError) {
   ChildEnd ignoredEnd;
   if (!end) end = &ignoredEnd;
   *end = {};
   Failure fail{error, hostError};
-  if (!RegionReady()) return fail(DosError::kInsufficientMemory, ENOMEM);
+  if (!region.Ready()) return fail(DosError::kInsufficientMemory, ENOMEM);
   std::string hostPath;
-  if (int host = FindExecutable(dosName, &hostPath)) {
+  if (int host = FindExecutable(drives, dosName, &hostPath)) {
     return fail(host == ENOENT || host == ELOOP ? DosError::kFileNotFound : DosError::kAccessDenied,
                 host);
   }
 
   uint16_t psp = 0;
   DosError memError = DosError::kNone;
-  if (!AllocateProgramPrefix(&psp, &memError)) return fail(memError, ENOMEM);
+  if (!AllocateProgramPrefix(region, &psp, &memError)) return fail(memError, ENOMEM);
 
-  std::string tail = ReadTail(params + kExecCommandTail);
-  FcbArea first = ReadFcbArea(params + kExecFirstFcb);
-  FcbArea second = ReadFcbArea(params + kExecSecondFcb);
-  FillProgramPrefix(psp, parent, tail);
+  std::string tail = ReadTail(region, params + kExecCommandTail);
+  FcbArea first = ReadFcbArea(region, params + kExecFirstFcb);
+  FcbArea second = ReadFcbArea(region, params + kExecSecondFcb);
+  FillProgramPrefix(region, psp, parent, tail);
   for (uint32_t i = 0; i < kFcbAreaSize; ++i) {
-    PokeByte(Linear(psp) + kPspFirstFcb + i, first[i]);
-    PokeByte(Linear(psp) + kPspSecondFcb + i, second[i]);
+    region.PokeByte(Linear(psp) + kPspFirstFcb + i, first[i]);
+    region.PokeByte(Linear(psp) + kPspSecondFcb + i, second[i]);
   }
 
-  int spawnError = Spawn(hostPath, dosName, tail, psp, inherited, end);
-  FreeOwnedBy(psp);
+  int spawnError = Spawn(region, hostPath, dosName, tail, psp, inherited, end);
+  region.FreeOwnedBy(psp);
   if (spawnError != 0) return fail(DosError::kBadFormat, spawnError);
   if (error) *error = DosError::kNone;
   return true;

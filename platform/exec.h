@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/drives.h"
 #include "platform/memory.h"
 
 namespace platform {
@@ -35,11 +36,11 @@ inline constexpr uint32_t kMaxTailLength = 126;  // the CR follows within the pr
 
 // A 256-byte block for a program segment prefix, owned by itself as DOS
 // marks a program's memory.
-bool AllocateProgramPrefix(uint16_t* psp, DosError* error);
+bool AllocateProgramPrefix(MemoryRegion& region, uint16_t* psp, DosError* error);
 
 // Writes a program segment prefix at `psp` with the given command tail (cut
 // to 126 characters) and the two 16-byte file-control-block areas.
-void FillProgramPrefix(uint16_t psp, uint16_t parent, std::string_view tail);
+void FillProgramPrefix(MemoryRegion& region, uint16_t psp, uint16_t parent, std::string_view tail);
 
 // The dispositions the program's caller handed down, for the signals the
 // program itself changes: a child gets each of them as the caller left
@@ -58,7 +59,7 @@ struct ChildEnd {
 
 // Resolves dosName as a program to start: 0 with its host path when it is
 // an executable regular file, else the host's errno for why not.
-int FindExecutable(std::string_view dosName, std::string* hostPath);
+int FindExecutable(DriveTable& drives, std::string_view dosName, std::string* hostPath);
 
 // Starts dosName (resolved as a DOS name in the current directory rules)
 // with the parameter block at params, waits for it to end and frees the
@@ -68,9 +69,9 @@ int FindExecutable(std::string_view dosName, std::string* hostPath);
 // and `parent` as the child's parent prefix, stay. While the child runs, a
 // TERM or HUP that reaches us (and that the caller did not ignore) is sent
 // on to it; *end says how it ended.
-bool LoadAndExecute(std::string_view dosName, uint32_t params, uint16_t parent,
-                    const InheritedSignals& inherited, ChildEnd* end, DosError* error = nullptr,
-                    int* hostError = nullptr);
+bool LoadAndExecute(MemoryRegion& region, DriveTable& drives, std::string_view dosName,
+                    uint32_t params, uint16_t parent, const InheritedSignals& inherited,
+                    ChildEnd* end, DosError* error = nullptr, int* hostError = nullptr);
 
 // The errno an execve of hostPath would give on this machine, as far as the
 // file's first bytes tell: 0 for a program of this machine's kind or a

@@ -75,9 +75,9 @@ FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds) {
   }
 }
 
-FileError LockForUpdate(std::string_view dosName, FileLock& lock) {
+FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock) {
   FileError error = FileError::kNone;
-  std::optional<ResolvedName> name = ResolveDosName(dosName, true, &error);
+  std::optional<ResolvedName> name = ResolveDosName(drives, dosName, true, &error);
   if (!name) return error;
   return lock.Acquire(name->hostPath);
 }

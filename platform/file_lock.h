@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/dos_error.h"
+#include "platform/drives.h"
 
 namespace platform {
 
@@ -40,6 +41,6 @@ class FileLock {
 
 // Locks the file a DOS name stands for (or, while there is none, the folder
 // it will be made in).
-FileError LockForUpdate(std::string_view dosName, FileLock& lock);
+FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock);
 
 }  // namespace platform

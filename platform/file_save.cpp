@@ -18,6 +18,7 @@
 
 #include "platform/fd_io.h"
 #include "platform/file_lock.h"
+#include "platform/signal_guard.h"
 
 namespace platform {
 namespace {
@@ -31,20 +32,19 @@ int RandomNumber() {
   return static_cast<int>(device() % 1'000'000'000u);
 }
 
-// The temporary file of the save in progress, where a signal handler can
-// find it.
-char pendingTemporary[PATH_MAX];
-volatile sig_atomic_t temporaryPending = 0;
-
+// The temporary file of the save in progress goes where the signal
+// handlers find it, when they are in.
 void NoteTemporaryFile(const char* path) {
+  SignalGuard* guard = ReachedGuard();
+  if (guard == nullptr) return;
   // The handler must never see the name half written.
   sigset_t all, previous;
   sigfillset(&all);
   sigprocmask(SIG_BLOCK, &all, &previous);
-  temporaryPending = 0;
-  if (path != nullptr && std::strlen(path) < sizeof pendingTemporary) {
-    std::strcpy(pendingTemporary, path);
-    temporaryPending = 1;
+  guard->temporaryPending = 0;
+  if (path != nullptr && std::strlen(path) < sizeof guard->pendingTemporary) {
+    std::strcpy(guard->pendingTemporary, path);
+    guard->temporaryPending = 1;
   }
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
@@ -539,7 +539,8 @@ void FinishInterruptedSave(const std::string& path, bool locked) {
 }
 
 void RemovePendingTemporaryFile() {
-  if (temporaryPending) ::unlink(pendingTemporary);
+  SignalGuard* guard = ReachedGuard();
+  if (guard != nullptr && guard->temporaryPending) ::unlink(guard->pendingTemporary);
 }
 
 }  // namespace platform

@@ -415,14 +415,6 @@ struct Search {
   NameList::Reader reader;
 };
 
-struct SearchTable {
-  std::array<Search, kSlots> slots;
-  uint32_t nextGeneration = 1;
-  int nextSlot = 0;
-};
-
-SearchTable searches;
-
 // One read of the directory: names and entry types only; a file is stat'ed
 // here only when the entry type does not say that it is a regular file.
 // When the first ones are enough and the matches are many, only the first
@@ -526,7 +518,24 @@ bool Reach(Search& search, uint32_t index) {
 }
 
 // A record whose search is still in its slot: that slot.
-Search* SearchOf(const uint8_t* record) {
+Search* SearchOf(FindTable::Searches& searches, const uint8_t* record);
+
+}  // namespace
+
+struct FindTable::Searches {
+  std::array<Search, kSlots> slots;
+  uint32_t nextGeneration = 1;
+  int nextSlot = 0;
+};
+
+FindTable::FindTable() : searches_(std::make_unique<Searches>()) {}
+FindTable::~FindTable() = default;
+FindTable::FindTable(FindTable&&) noexcept = default;
+FindTable& FindTable::operator=(FindTable&&) noexcept = default;
+
+namespace {
+
+Search* SearchOf(FindTable::Searches& searches, const uint8_t* record) {
   if (record[0] != kStateMark || record[1] >= kSlots) return nullptr;
   Search& search = searches.slots[record[1]];
   uint32_t generation = GetLE32(record + 2);
@@ -550,12 +559,12 @@ bool IsValidDosName(std::string_view name) {
   return IsValidPart(name.substr(0, dot), kNamePart) && IsValidPart(name.substr(dot + 1), kExtPart);
 }
 
-bool FindFirst(const char* pattern, uint8_t* record) {
+bool FindFirst(FindTable& table, DriveTable& drives, const char* pattern, uint8_t* record) {
   std::memset(record, 0, kFindAttrOffset);
   std::string_view dir, last;
   SplitPattern(pattern, &dir, &last);
   if (last.empty()) return false;
-  std::optional<ResolvedName> where = ResolveDosName(dir, false);
+  std::optional<ResolvedName> where = ResolveDosName(drives, dir, false);
   if (!where) return FoundNothing(record, errno);
   FolderFd folder(::open(where->hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.get() < 0) return FoundNothing(record, errno);
@@ -569,6 +578,7 @@ bool FindFirst(const char* pattern, uint8_t* record) {
     FillRecord(folder, reader.Next(window.names), record);
     return true;
   }
+  FindTable::Searches& searches = table.searches();
   int slot = searches.nextSlot;
   searches.nextSlot = (slot + 1) % kSlots;
   Search& search = searches.slots[slot];
@@ -583,8 +593,8 @@ bool FindFirst(const char* pattern, uint8_t* record) {
   return true;
 }
 
-bool FindNext(uint8_t* record) {
-  Search* search = SearchOf(record);
+bool FindNext(FindTable& table, uint8_t* record) {
+  Search* search = SearchOf(table.searches(), record);
   if (!search) return false;
   uint32_t next = GetLE32(record + 6);
   if (!Reach(*search, next)) {
@@ -616,8 +626,8 @@ int FindFailure(const uint8_t* record) {
   return record[0] == kFailureMark ? static_cast<int>(GetLE32(record + 1)) : 0;
 }
 
-void FindClose(uint8_t* record) {
-  if (Search* search = SearchOf(record)) *search = Search{};
+void FindClose(FindTable& table, uint8_t* record) {
+  if (Search* search = SearchOf(table.searches(), record)) *search = Search{};
   std::memset(record, 0, kFindAttrOffset);
 }
 

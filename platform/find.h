@@ -1,7 +1,10 @@
 #pragma once
 // DOS find first / find next over the 43-byte find record.
 #include <cstdint>
+#include <memory>
 #include <string_view>
+
+#include "platform/drives.h"
 
 namespace platform {
 
@@ -13,6 +16,22 @@ inline constexpr int kFindSizeOffset = 26;
 inline constexpr int kFindNameOffset = 30;
 inline constexpr int kFindNameSize = 13;
 
+// The searches under way: a find record names its search here. Moved, not
+// copied, with the records that name it.
+class FindTable {
+ public:
+  FindTable();
+  ~FindTable();
+  FindTable(FindTable&&) noexcept;
+  FindTable& operator=(FindTable&&) noexcept;
+
+  struct Searches;
+  Searches& searches() { return *searches_; }
+
+ private:
+  std::unique_ptr<Searches> searches_;
+};
+
 // Reads the folder that pattern names and fills record with the first of
 // its matches; false when there is none. A match is a regular file whose
 // host name does not start with a dot, passes IsValidDosName and
@@ -21,18 +40,18 @@ inline constexpr int kFindNameSize = 13;
 // before kFindAttrOffset carry the search on to FindNext. Of a folder with
 // more than 4096 matches, the first 128 come from one read of the folder
 // and a search read on past them reads it once more, for all the rest.
-bool FindFirst(const char* pattern, uint8_t* record);
+bool FindFirst(FindTable& table, DriveTable& drives, const char* pattern, uint8_t* record);
 // After a FindFirst that found nothing: the host's reason when the folder
 // could not be read (EMFILE, EACCES, EIO ...), kept in the record; 0 when
 // it holds no match, is missing or is no folder, as DOS finds nothing there.
 int FindFailure(const uint8_t* record);
 // Fills record with the next match of the search it carries; false at the
 // end.
-bool FindNext(uint8_t* record);
+bool FindNext(FindTable& table, uint8_t* record);
 // Gives back what the search that record carries holds, for a search left
 // before its end; FindNext with the record then finds nothing more. A
 // search read to its end has given it back already.
-void FindClose(uint8_t* record);
+void FindClose(FindTable& table, uint8_t* record);
 
 // The 8.3 wildcard rule on one name: `name` and `pattern` are single
 // components ("*.SCN", "A?.*").

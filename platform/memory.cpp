@@ -22,13 +22,9 @@ constexpr uint8_t kLast = 'Z';
 constexpr uint32_t kOwner = 1;
 constexpr uint32_t kSize = 3;
 
-struct Region {
-  int fd = -1;
-  uint8_t* base = nullptr;
-};
-Region region;
+}  // namespace
 
-struct Block {
+struct MemoryRegion::Block {
   uint16_t mcb;  // segment of the control block
   uint8_t signature;
   uint16_t owner;
@@ -36,12 +32,12 @@ struct Block {
   uint32_t Next() const { return uint32_t{mcb} + 1 + size; }
 };
 
-Block ReadBlock(uint16_t mcb) {
+MemoryRegion::Block MemoryRegion::ReadBlock(uint16_t mcb) const {
   uint32_t at = Linear(mcb);
   return {mcb, PeekByte(at), PeekWord(at + kOwner), PeekWord(at + kSize)};
 }
 
-void WriteBlock(const Block& b) {
+void MemoryRegion::WriteBlock(const Block& b) {
   uint32_t at = Linear(b.mcb);
   PokeByte(at, b.signature);
   PokeWord(at + kOwner, b.owner);
@@ -51,7 +47,9 @@ void WriteBlock(const Block& b) {
 // A child shares the region and may have overwritten control blocks, so the
 // chain is checked at every step: a bad signature or a block reaching past
 // conventional memory ends the walk as a broken chain.
-bool Valid(const Block& b) {
+namespace {
+
+bool Valid(const MemoryRegion::Block& b) {
   if (b.signature != kMore && b.signature != kLast) return false;
   if (b.Next() > kConventionalTop) return false;
   return b.signature == kLast || b.Next() < kConventionalTop;
@@ -59,9 +57,11 @@ bool Valid(const Block& b) {
 
 // Calls visit(block) for each block in order until it returns true; false
 // when the chain is broken or there is no region.
+}  // namespace
+
 template <typename F>
-bool Walk(F&& visit) {
-  if (!region.base) return false;
+bool MemoryRegion::Walk(F&& visit) {
+  if (!base_) return false;
   uint16_t mcb = kArenaStart;
   for (;;) {
     Block b = ReadBlock(mcb);
@@ -76,7 +76,7 @@ bool Walk(F&& visit) {
 
 // Joins a free block with the free blocks that follow it, as DOS does when
 // it looks for room.
-void Coalesce(Block& b) {
+void MemoryRegion::Coalesce(Block& b) {
   while (b.owner == 0 && b.signature == kMore) {
     Block next = ReadBlock(static_cast<uint16_t>(b.Next()));
     if (!Valid(next) || next.owner != 0) return;
@@ -86,16 +86,15 @@ void Coalesce(Block& b) {
   }
 }
 
-void Unmap() {
-  if (region.base) ::munmap(region.base, kRegionSize);
-  if (region.fd >= 0) ::close(region.fd);
-  region = {};
+void MemoryRegion::Release() {
+  if (base_) ::munmap(base_, kRegionSize);
+  if (fd_ >= 0) ::close(fd_);
+  base_ = nullptr;
+  fd_ = -1;
 }
 
-}  // namespace
-
-bool CreateRegion() {
-  Unmap();
+bool MemoryRegion::Create() {
+  Release();
   int fd = ::memfd_create("dos-memory", MFD_CLOEXEC);
   if (fd < 0) return false;
   if (::ftruncate(fd, kRegionSize) != 0) {
@@ -107,13 +106,14 @@ bool CreateRegion() {
     ::close(fd);
     return false;
   }
-  region = {fd, static_cast<uint8_t*>(p)};
+  fd_ = fd;
+  base_ = static_cast<uint8_t*>(p);
   WriteBlock({kArenaStart, kLast, 0, static_cast<uint16_t>(kConventionalTop - kArenaStart - 1)});
   return true;
 }
 
-bool AdoptRegion(int fd) {
-  Unmap();
+bool MemoryRegion::Adopt(int fd) {
+  Release();
   struct stat st;
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size != kRegionSize) {
     return false;
@@ -121,34 +121,25 @@ bool AdoptRegion(int fd) {
   void* p = ::mmap(nullptr, kRegionSize, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
   if (p == MAP_FAILED) return false;
   ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-  region = {fd, static_cast<uint8_t*>(p)};
+  fd_ = fd;
+  base_ = static_cast<uint8_t*>(p);
   return true;
 }
 
-void ReleaseRegion() {
-  Unmap();
-}
-bool RegionReady() {
-  return region.base != nullptr;
-}
-int RegionFd() {
-  return region.fd;
+std::span<uint8_t> MemoryRegion::Bytes(uint32_t linear, uint32_t length) const {
+  if (!base_ || linear >= kRegionSize) return {};
+  return {base_ + linear, std::min(length, kRegionSize - linear)};
 }
 
-std::span<uint8_t> RegionBytes(uint32_t linear, uint32_t length) {
-  if (!region.base || linear >= kRegionSize) return {};
-  return {region.base + linear, std::min(length, kRegionSize - linear)};
-}
-
-ssize_t ReadIntoRegion(int fd, uint32_t linear, uint32_t length) {
-  std::span<uint8_t> into = RegionBytes(linear, length);
+ssize_t MemoryRegion::ReadInto(int fd, uint32_t linear, uint32_t length) {
+  std::span<uint8_t> into = Bytes(linear, length);
   if (into.empty()) return 0;
   // sendfile writes at the region descriptor's position, which nothing else
   // uses: every other access goes through the mapping.
-  if (::lseek(region.fd, linear, SEEK_SET) < 0) return -1;
+  if (::lseek(fd_, linear, SEEK_SET) < 0) return -1;
   size_t done = 0;
   while (done < into.size()) {
-    ssize_t n = ::sendfile(region.fd, fd, nullptr, into.size() - done);
+    ssize_t n = ::sendfile(fd_, fd, nullptr, into.size() - done);
     if (n < 0 && errno == EINTR) continue;
     // A file system that cannot hand its pages to sendfile is read through
     // the mapping instead.
@@ -162,25 +153,26 @@ ssize_t ReadIntoRegion(int fd, uint32_t linear, uint32_t length) {
   return static_cast<ssize_t>(done);
 }
 
-uint8_t PeekByte(uint32_t linear) {
-  return region.base && linear < kRegionSize ? region.base[linear] : 0;
+uint8_t MemoryRegion::PeekByte(uint32_t linear) const {
+  return base_ && linear < kRegionSize ? base_[linear] : 0;
 }
 
-uint16_t PeekWord(uint32_t linear) {
+uint16_t MemoryRegion::PeekWord(uint32_t linear) const {
   return static_cast<uint16_t>(PeekByte(linear) | PeekByte(linear + 1) << 8);
 }
 
-void PokeByte(uint32_t linear, uint8_t value) {
-  if (region.base && linear < kRegionSize) region.base[linear] = value;
+void MemoryRegion::PokeByte(uint32_t linear, uint8_t value) {
+  if (base_ && linear < kRegionSize) base_[linear] = value;
 }
 
-void PokeWord(uint32_t linear, uint16_t value) {
+void MemoryRegion::PokeWord(uint32_t linear, uint16_t value) {
   PokeByte(linear, static_cast<uint8_t>(value));
   PokeByte(linear + 1, static_cast<uint8_t>(value >> 8));
 }
 
-std::string_view PeekString(uint32_t linear, uint32_t maxLen, bool* terminated) {
-  std::span<uint8_t> bytes = RegionBytes(linear, maxLen + 1);
+std::string_view MemoryRegion::PeekString(uint32_t linear, uint32_t maxLen,
+                                          bool* terminated) const {
+  std::span<uint8_t> bytes = Bytes(linear, maxLen + 1);
   auto* chars = reinterpret_cast<const char*>(bytes.data());
   const void* zero = bytes.empty() ? nullptr : std::memchr(chars, 0, bytes.size());
   *terminated = zero != nullptr;
@@ -189,8 +181,8 @@ std::string_view PeekString(uint32_t linear, uint32_t maxLen, bool* terminated) 
   return {chars, len};
 }
 
-bool AllocateMemory(uint32_t paragraphs, uint16_t owner, uint16_t* segment, DosError* error,
-                    uint16_t* largest) {
+bool MemoryRegion::Allocate(uint32_t paragraphs, uint16_t owner, uint16_t* segment, DosError* error,
+                            uint16_t* largest) {
   uint16_t best = 0;
   bool found = false;
   bool intact = Walk([&](Block& b) {
@@ -219,7 +211,7 @@ bool AllocateMemory(uint32_t paragraphs, uint16_t owner, uint16_t* segment, DosE
   return false;
 }
 
-bool FreeMemory(uint16_t segment, DosError* error) {
+bool MemoryRegion::Free(uint16_t segment, DosError* error) {
   bool freed = false;
   bool intact = Walk([&](Block& b) {
     if (b.mcb + 1 != segment) return b.mcb >= segment;
@@ -234,7 +226,7 @@ bool FreeMemory(uint16_t segment, DosError* error) {
   return freed;
 }
 
-void FreeOwnedBy(uint16_t owner) {
+void MemoryRegion::FreeOwnedBy(uint16_t owner) {
   if (owner == 0) return;
   Walk([&](Block& b) {
     if (b.owner == owner) {
@@ -245,7 +237,7 @@ void FreeOwnedBy(uint16_t owner) {
   });
 }
 
-uint16_t BlockParagraphs(uint16_t segment) {
+uint16_t MemoryRegion::BlockParagraphs(uint16_t segment) {
   uint16_t size = 0;
   Walk([&](Block& b) {
     if (b.mcb + 1 == segment) size = b.size;

@@ -12,18 +12,12 @@
 #include "platform/exec.h"
 #include "platform/fd_io.h"
 #include "platform/memory.h"
+#include "platform/platform.h"
 
 namespace platform {
 namespace {
 
 constexpr size_t kMaxTailRead = 127;  // 0x81 + 127 is the end of the prefix
-
-struct ProgramStart {
-  uint16_t psp = 0;
-  bool handedDown = false;
-  std::string tail;  // kept for when there is no prefix to hold it
-};
-ProgramStart program;
 
 // Opens each closed standard descriptor on /dev/null; false when /dev/null
 // cannot be opened.
@@ -56,7 +50,7 @@ bool ParseNumber(const char* text, int base, size_t digits, unsigned long* value
   return true;
 }
 
-bool AdoptFromParent() {
+bool AdoptFromParent(Platform& platform) {
   unsigned long fd = 0, psp = 0;
   if (!ParseNumber(std::getenv("DOS_ARENA_FD"), 10, 0, &fd) ||
       !ParseNumber(std::getenv("DOS_PSP"), 16, 4, &psp)) {
@@ -64,9 +58,9 @@ bool AdoptFromParent() {
   }
   if (psp <= kArenaStart || psp + kPspParagraphs > kConventionalTop || fd > 0x7FFFFFFF)
     return false;
-  if (!AdoptRegion(static_cast<int>(fd))) return false;
-  program.psp = static_cast<uint16_t>(psp);
-  program.handedDown = true;
+  if (!platform.region.Adopt(static_cast<int>(fd))) return false;
+  platform.program.psp = static_cast<uint16_t>(psp);
+  platform.program.handedDown = true;
   return true;
 }
 
@@ -80,19 +74,20 @@ std::string TailFromArguments(int argc, char** argv) {
   return tail;
 }
 
-void WriteTail(std::string_view tail) {
-  uint32_t at = Linear(program.psp);
+void WriteTail(Platform& platform, std::string_view tail) {
+  MemoryRegion& region = platform.region;
+  uint32_t at = Linear(platform.program.psp);
   tail = tail.substr(0, std::min<size_t>(tail.size(), kMaxTailLength));
-  PokeByte(at + kPspTailCount, static_cast<uint8_t>(tail.size()));
+  region.PokeByte(at + kPspTailCount, static_cast<uint8_t>(tail.size()));
   for (size_t i = 0; i < tail.size(); ++i) {
-    PokeByte(at + kPspTailText + static_cast<uint32_t>(i), static_cast<uint8_t>(tail[i]));
+    region.PokeByte(at + kPspTailText + static_cast<uint32_t>(i), static_cast<uint8_t>(tail[i]));
   }
-  PokeByte(at + kPspTailText + static_cast<uint32_t>(tail.size()), '\r');
+  region.PokeByte(at + kPspTailText + static_cast<uint32_t>(tail.size()), '\r');
 }
 
 }  // namespace
 
-void StartProgram(int argc, char** argv, OwnRegion own) {
+void StartProgram(Platform& platform, int argc, char** argv, OwnRegion own) {
   if (!FillClosedStandardDescriptors()) {
     // Every file opened from now on could take the place of standard output.
     constexpr std::string_view kMessage =
@@ -101,37 +96,40 @@ void StartProgram(int argc, char** argv, OwnRegion own) {
     std::_Exit(1);
   }
   std::signal(SIGXFSZ, SIG_IGN);
+  ProgramStart& program = platform.program;
   program = {};
-  if (AdoptFromParent()) return;
+  if (AdoptFromParent(platform)) return;
   program.tail = TailFromArguments(argc, argv);
   if (own == OwnRegion::kNone) return;
   uint16_t psp = 0;
-  if (CreateRegion() && AllocateProgramPrefix(&psp, nullptr)) {
-    FillProgramPrefix(psp, 0, program.tail);
+  if (platform.region.Create() && AllocateProgramPrefix(platform.region, &psp, nullptr)) {
+    FillProgramPrefix(platform.region, psp, 0, program.tail);
     program.psp = psp;
   }
 }
 
-std::string CommandTail() {
-  if (!program.psp || !RegionReady()) return program.tail;
+std::string CommandTail(const Platform& platform) {
+  const ProgramStart& program = platform.program;
+  const MemoryRegion& region = platform.region;
+  if (!program.psp || !region.Ready()) return program.tail;
   uint32_t at = Linear(program.psp);
-  size_t count = std::min<size_t>(PeekByte(at + kPspTailCount), kMaxTailRead);
-  std::span<uint8_t> text = RegionBytes(at + kPspTailText, static_cast<uint32_t>(count));
+  size_t count = std::min<size_t>(region.PeekByte(at + kPspTailCount), kMaxTailRead);
+  std::span<uint8_t> text = region.Bytes(at + kPspTailText, static_cast<uint32_t>(count));
   return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
-void SetCommandTail(std::string tail) {
+void SetCommandTail(Platform& platform, std::string tail) {
   if (tail.size() > kMaxTailRead) tail.resize(kMaxTailRead);
-  program.tail = tail;
-  if (program.psp && RegionReady()) WriteTail(tail);
+  platform.program.tail = tail;
+  if (platform.program.psp && platform.region.Ready()) WriteTail(platform, tail);
 }
 
-uint16_t ProgramSegment() {
-  return RegionReady() ? program.psp : 0;
+uint16_t ProgramSegment(const Platform& platform) {
+  return platform.region.Ready() ? platform.program.psp : 0;
 }
 
-bool HandedDown() {
-  return program.handedDown;
+bool HandedDown(const Platform& platform) {
+  return platform.program.handedDown;
 }
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 
 namespace platform {
 
+struct Platform;
+
 inline constexpr int kDosMajorVersion = 5;
 inline constexpr int kDosMinorVersion = 0;
 
@@ -12,6 +14,14 @@ inline constexpr int kDosMinorVersion = 0;
 // launcher does, to start its children in; CONFIG and the main program use
 // one only when a launcher hands it down.
 enum class OwnRegion { kMake, kNone };
+
+// Who the program is: its prefix in the region and the command tail it was
+// given. One in the program's Platform.
+struct ProgramStart {
+  uint16_t psp = 0;
+  bool handedDown = false;
+  std::string tail;  // kept for when there is no prefix to hold it
+};
 
 // Called first thing in main. Standard input, output and error that are
 // closed are opened on /dev/null first, so that no file or region opened
@@ -24,21 +34,21 @@ enum class OwnRegion { kMake, kNone };
 // the tail stays whatever the launcher wrote. Otherwise it puts each
 // argument behind one blank, cuts the result to kMaxTailLength and, with
 // OwnRegion::kMake, makes a region and prefix of its own to keep it in.
-void StartProgram(int argc, char** argv, OwnRegion own);
+void StartProgram(Platform& platform, int argc, char** argv, OwnRegion own);
 
 // The command tail as it stands at offset 0x81 of the program segment
 // prefix, with the length of the byte at 0x80 (at most 127).
-std::string CommandTail();
+std::string CommandTail(const Platform& platform);
 
 // Tests set the tail directly.
-void SetCommandTail(std::string tail);
+void SetCommandTail(Platform& platform, std::string tail);
 
 // Segment of the program's own program segment prefix in conventional
 // memory (platform/memory.h), or 0 when the host gave no shared memory.
-uint16_t ProgramSegment();
+uint16_t ProgramSegment(const Platform& platform);
 
 // True when the program took its region and prefix from the parent that
 // started it, rather than making its own.
-bool HandedDown();
+bool HandedDown(const Platform& platform);
 
 }  // namespace platform

@@ -4,11 +4,6 @@
 
 namespace platform {
 
-ScreenBuffer& Screen() {
-  static ScreenBuffer screen;
-  return screen;
-}
-
 void ScreenBuffer::Reset() {
   *this = ScreenBuffer{};
 }

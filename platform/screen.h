@@ -38,7 +38,4 @@ struct ScreenBuffer {
   void ScrollUp();
 };
 
-// The program's one screen.
-ScreenBuffer& Screen();
-
 }  // namespace platform

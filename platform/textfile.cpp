@@ -97,11 +97,24 @@ bool TextFile::Fail(FileError error) {
   return false;
 }
 
+namespace {
+
+std::optional<ResolvedName> ResolveOn(DriveTable* drives, std::string_view dosName, bool forCreate,
+                                      FileError* error) {
+  if (!drives) {
+    *error = FileError::kFileNotFound;
+    return std::nullopt;
+  }
+  return ResolveDosName(*drives, dosName, forCreate, error);
+}
+
+}  // namespace
+
 bool TextFile::Reset(uint64_t sizeLimit, Reading reading) {
   if (IsOpen()) Close();
   status_ = FileError::kNone;
   FileError error = FileError::kNone;
-  std::optional<ResolvedName> name = ResolveDosName(dosName_, false, &error);
+  std::optional<ResolvedName> name = ResolveOn(drives_, dosName_, false, &error);
   if (!name) return Fail(error);
   FinishInterruptedSave(name->hostPath);
   int fd = OpenToRead(name->hostPath, &error);
@@ -177,7 +190,7 @@ bool TextFile::Rewrite(bool atomic) {
   if (IsOpen()) Close();
   status_ = FileError::kNone;
   FileError error = FileError::kNone;
-  std::optional<ResolvedName> name = ResolveDosName(dosName_, true, &error);
+  std::optional<ResolvedName> name = ResolveOn(drives_, dosName_, true, &error);
   if (!name) return Fail(error);
   error = FindSaveTarget(name->hostPath, &target_);
   if (error != FileError::kNone) return Fail(error);
@@ -357,11 +370,11 @@ void TextFile::WriteLn(std::string_view text) {
 void TextFile::ResetState() {
   if (fd_ >= 0) CloseFd(fd_);
   if (readFd_ >= 0) CloseFd(readFd_);
-  *this = TextFile();
+  *this = TextFile(*drives_);
 }
 
-int ReadErrno(std::string_view dosName) {
-  std::optional<ResolvedName> name = ResolveDosName(dosName, false);
+int ReadErrno(DriveTable& drives, std::string_view dosName) {
+  std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false);
   if (!name) return errno;
   int fd = OpenRetrying(name->hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return errno;
@@ -369,9 +382,10 @@ int ReadErrno(std::string_view dosName) {
   return 0;
 }
 
-ReadResult<std::string> ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen) {
+ReadResult<std::string> ReadFileBytes(DriveTable& drives, std::string_view dosName, uint64_t offset,
+                                      size_t maxLen) {
   FileError why = FileError::kNone;
-  std::optional<ResolvedName> name = ResolveDosName(dosName, false, &why);
+  std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false, &why);
   if (!name) return {.error = why};
   FinishInterruptedSave(name->hostPath);
   int fd = OpenToRead(name->hostPath, &why);

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/dos_error.h"
+#include "platform/drives.h"
 #include "platform/file_save.h"
 #include "platform/value_reading.h"
 
@@ -22,6 +23,13 @@ namespace platform {
 
 class TextFile {
  public:
+  // A file whose names are opened on the program's drives.
+  explicit TextFile(DriveTable& drives) : drives_(&drives) {}
+  // A file that only reads text held in memory (ResetFromBytes): with no
+  // drives, any name is not found.
+  TextFile() = default;
+  DriveTable* Drives() const { return drives_; }
+
   // The DOS name used for opening and in error reports.
   void Assign(std::string_view dosName);
   const std::string& Name() const { return dosName_; }
@@ -106,6 +114,7 @@ class TextFile {
   template <typename T, typename Rule>
   T ReadWith(size_t lookahead, Rule rule);
 
+  DriveTable* drives_ = nullptr;
   std::string dosName_;
   bool trap_ = false;
   FileError status_ = FileError::kNone;
@@ -141,10 +150,11 @@ class TrapErrors {
 
 // Reads up to maxLen bytes from offset of a file, as a direct-access file is
 // read; no bytes and the error when it cannot be opened or read. Never fatal.
-ReadResult<std::string> ReadFileBytes(std::string_view dosName, uint64_t offset, size_t maxLen);
+ReadResult<std::string> ReadFileBytes(DriveTable& drives, std::string_view dosName, uint64_t offset,
+                                      size_t maxLen);
 
 // The host's reason why dosName cannot be opened for reading (ENOENT,
 // ELOOP, EMFILE, EACCES ...), or 0 when it can: for messages that name it.
-int ReadErrno(std::string_view dosName);
+int ReadErrno(DriveTable& drives, std::string_view dosName);
 
 }  // namespace platform

@@ -105,7 +105,7 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
   }
 
   // The values the file has now, to leave alone what is given as it is.
-  platform::TextFile file;
+  platform::TextFile file(s.platform.drives);
   std::map<std::string, FieldReport> now;
   for (FieldReport& field : ReportConfiguration(file).fields) now[field.name] = field;
 
@@ -156,12 +156,12 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
   // the file holds.
   auto printer = changes.devices.find("printerName");
   if (printer != changes.devices.end() && !changes.devices.contains("printerMode")) {
-    ConfigSession probe;
+    ConfigSession probe(s.platform);
     for (const std::string& mode : PrinterModeNames(probe, printer->second)) {
       Changes trial = changes;
       trial.devices["printerMode"] = mode;
       trial.dryRun = true;
-      ConfigSession attempt;
+      ConfigSession attempt(s.platform);
       if (ChangeConfiguration(attempt, trial).status == 0) {
         changes.devices["printerMode"] = mode;
         break;

@@ -114,13 +114,14 @@ bool CheckLines(const std::vector<std::string>& lines, std::string& report, bool
 
 // The host file a device file name leads to, as the launcher opens it: a
 // regular file that can be read.
-bool CheckDeviceFile(std::string_view field, const std::string& name, std::string& report) {
+bool CheckDeviceFile(platform::DriveTable& drives, std::string_view field, const std::string& name,
+                     std::string& report) {
   std::string line = std::string(field) + " file \"" + ShownText(name) + "\": ";
   if (name.empty()) {
     report += line + "no name\n";
     return false;
   }
-  std::optional<platform::ResolvedName> resolved = platform::ResolveDosName(name, false);
+  std::optional<platform::ResolvedName> resolved = platform::ResolveDosName(drives, name, false);
   if (!resolved || !resolved->exists) {
     report += line + "not found\n";
     return false;
@@ -140,19 +141,21 @@ bool CheckDeviceFile(std::string_view field, const std::string& name, std::strin
 // The last 80 bytes of the file, as the launcher reads them: a shorter file
 // leaves them zero. start is what was read from the file's start, the whole
 // file when it is within the program's limit.
-std::array<uint8_t, kLauncherTailBytes> FileEnd(const std::string& start) {
+std::array<uint8_t, kLauncherTailBytes> FileEnd(platform::DriveTable& drives,
+                                                const std::string& start) {
   std::array<uint8_t, kLauncherTailBytes> end{};
   if (start.size() <= kSettingsFileLimit) {
     if (start.size() >= end.size()) std::copy(start.end() - end.size(), start.end(), end.begin());
     return end;
   }
-  std::optional<platform::ResolvedName> resolved = platform::ResolveDosName(kFileName, false);
+  std::optional<platform::ResolvedName> resolved =
+      platform::ResolveDosName(drives, kFileName, false);
   struct stat st {};
   if (!resolved || ::stat(resolved->hostPath.c_str(), &st) != 0) return end;
   const uint64_t size = static_cast<uint64_t>(st.st_size);
   if (size < end.size()) return end;
   platform::ReadResult<std::string> tail =
-      platform::ReadFileBytes(kFileName, size - end.size(), end.size());
+      platform::ReadFileBytes(drives, kFileName, size - end.size(), end.size());
   if (tail.error == platform::FileError::kNone && tail.value.size() == end.size()) {
     std::copy(tail.value.begin(), tail.value.end(), end.begin());
   }
@@ -161,13 +164,13 @@ std::array<uint8_t, kLauncherTailBytes> FileEnd(const std::string& start) {
 
 }  // namespace
 
-CheckResult CheckConfiguration() {
+CheckResult CheckConfiguration(platform::DriveTable& drives) {
   CheckResult result;
   // One byte past the program's limit tells a file it will not read.
   platform::ReadResult<std::string> read =
-      platform::ReadFileBytes(kFileName, 0, kSettingsFileLimit + 1);
+      platform::ReadFileBytes(drives, kFileName, 0, kSettingsFileLimit + 1);
   if (read.error != platform::FileError::kNone) {
-    int err = platform::ReadErrno(kFileName);
+    int err = platform::ReadErrno(drives, kFileName);
     result.report = std::string("KVCONFIG.FIL: ") +
                     (err == 0 || err == ENOENT ? "not found" : std::strerror(err)) + "\n";
     return result;
@@ -190,7 +193,7 @@ CheckResult CheckConfiguration() {
   if (whole) report += "every line reads\n";
 
   // The launcher's own scan of the last 80 bytes.
-  std::array<uint8_t, kLauncherTailBytes> end = FileEnd(bytes);
+  std::array<uint8_t, kLauncherTailBytes> end = FileEnd(drives, bytes);
   std::string display, pointer;
   bool found = package::ScanDeviceNames(end, &display, &pointer);
   bool drivers = false;
@@ -198,8 +201,8 @@ CheckResult CheckConfiguration() {
     report += "the launcher finds no two \"$\" lines in the last 80 bytes\n";
   } else {
     report += "the launcher finds both \"$\" lines in the last 80 bytes\n";
-    bool first = CheckDeviceFile("display driver", display, report);
-    bool second = CheckDeviceFile("pointer device driver", pointer, report);
+    bool first = CheckDeviceFile(drives, "display driver", display, report);
+    bool second = CheckDeviceFile(drives, "pointer device driver", pointer, report);
     drivers = first && second;
   }
   result.passed = whole && drivers;

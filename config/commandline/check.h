@@ -3,6 +3,8 @@
 // both device files through it.
 #include <string>
 
+#include "platform/drives.h"
+
 namespace config {
 
 struct CheckResult {
@@ -11,6 +13,6 @@ struct CheckResult {
 };
 
 // Checks KVCONFIG.FIL in the current directory.
-CheckResult CheckConfiguration();
+CheckResult CheckConfiguration(platform::DriveTable& drives);
 
 }  // namespace config

@@ -66,18 +66,18 @@ Words TakeJson(const std::vector<std::string_view>& words) {
   return taken;
 }
 
-int Print(const std::vector<std::string_view>& words) {
+int Print(platform::Platform& platform, const std::vector<std::string_view>& words) {
   Words w = TakeJson(words);
   if (!w.rest.empty()) return Usage("--print takes only --json, not " + w.rest.front());
-  platform::TextFile file;
+  platform::TextFile file(platform.drives);
   ConfigurationReport report = ReportConfiguration(file);
   return Report(w.json ? PrintJson(report) : PrintText(report), 0);
 }
 
-int Check(const std::vector<std::string_view>& words) {
+int Check(platform::Platform& platform, const std::vector<std::string_view>& words) {
   Words w = TakeJson(words);
   if (!w.rest.empty()) return Usage("--check takes only --json, not " + w.rest.front());
-  CheckResult result = CheckConfiguration();
+  CheckResult result = CheckConfiguration(platform.drives);
   if (!w.json) return Report(result.report, result.passed ? 0 : 1);
   Json findings = Json::array();
   std::string_view text = result.report;
@@ -120,7 +120,7 @@ int Answer(const SetOutcome& outcome, bool json) {
   return Report(outcome.message + "\n", 0);
 }
 
-int Set(const std::vector<std::string_view>& words) {
+int Set(platform::Platform& platform, const std::vector<std::string_view>& words) {
   Words w = TakeJson(words);
   if (w.rest.empty()) return Usage("--set takes NAME=VALUE pairs (kvconfig --list names them)");
   // Values are read in the locale's character set; the C locale's is taken
@@ -129,11 +129,11 @@ int Set(const std::vector<std::string_view>& words) {
   if (locale == nullptr || std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
   }
-  ConfigSession session;
+  ConfigSession session(platform);
   return Answer(SetConfiguration(session, w.rest), w.json);
 }
 
-int Apply(const std::vector<std::string_view>& words) {
+int Apply(platform::Platform& platform, const std::vector<std::string_view>& words) {
   Words w = TakeJson(words);
   if (w.rest.size() != 1) return Usage("--apply takes one FILE, or - for standard input");
   std::string text;
@@ -143,16 +143,16 @@ int Apply(const std::vector<std::string_view>& words) {
     platform::WriteAll(STDERR_FILENO, "kvconfig: " + platform::Printable(name + ": " + why) + "\n");
     return 2;
   }
-  ConfigSession session;
+  ConfigSession session(platform);
   SetOutcome outcome = ApplyConfiguration(session, text);
   if (outcome.status == 2) return Usage(outcome.message);
   return Answer(outcome, w.json);
 }
 
-int Diff(const std::vector<std::string_view>& words) {
+int Diff(platform::Platform& platform, const std::vector<std::string_view>& words) {
   Words w = TakeJson(words);
   if (w.rest.size() != 1) return Usage("--diff takes one OTHER file");
-  DiffResult result = DiffConfiguration(w.rest.front(), w.json);
+  DiffResult result = DiffConfiguration(platform.drives, w.rest.front(), w.json);
   if (result.status == 2) {
     platform::WriteAll(STDERR_FILENO, "kvconfig: " + platform::Printable(result.text) + "\n");
     return 2;
@@ -160,21 +160,21 @@ int Diff(const std::vector<std::string_view>& words) {
   return Report(result.text, result.status);
 }
 
-int Schema(const std::vector<std::string_view>& words) {
+int Schema(platform::Platform& platform, const std::vector<std::string_view>& words) {
   if (!words.empty())
     return Usage("--schema takes no arguments, not " + std::string(words.front()));
-  ConfigSession session;
+  ConfigSession session(platform);
   return Report(ConfigurationSchema(session), 0);
 }
 
-int List(const std::vector<std::string_view>& words) {
+int List(platform::Platform&, const std::vector<std::string_view>& words) {
   if (!words.empty()) return Usage("--list takes no arguments, not " + std::string(words.front()));
   return Report(SettableList(), 0);
 }
 
 struct Command {
   std::string_view word;
-  int (*run)(const std::vector<std::string_view>& rest);
+  int (*run)(platform::Platform& platform, const std::vector<std::string_view>& rest);
 };
 constexpr Command kCommands[] = {
     {.word = "--print", .run = Print}, {.word = "--check", .run = Check},
@@ -185,13 +185,13 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-std::optional<int> RunConfigCommand(int argc, char** argv) {
+std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char** argv) {
   // A program that a launcher started takes its words from its command tail.
-  if (argc < 2 || platform::HandedDown()) return std::nullopt;
+  if (argc < 2 || platform::HandedDown(platform)) return std::nullopt;
   std::string_view command = argv[1];
   std::vector<std::string_view> rest(argv + 2, argv + argc);
   for (const Command& c : kCommands) {
-    if (command == c.word) return c.run(rest);
+    if (command == c.word) return c.run(platform, rest);
   }
   // Any other word is a start word of the screens; an option never is.
   if (command.starts_with("--")) return Usage("no option is named " + std::string(command));

@@ -21,9 +21,10 @@ std::map<std::string, FieldReport> ByName(const std::vector<FieldReport>& fields
 
 }  // namespace
 
-DiffResult DiffConfiguration(const std::string& other, bool json) {
+DiffResult DiffConfiguration(platform::DriveTable& drives, const std::string& other, bool json) {
   std::string hereBytes, otherBytes, why;
-  std::optional<platform::ResolvedName> here = platform::ResolveDosName("KVCONFIG.FIL", false);
+  std::optional<platform::ResolvedName> here =
+      platform::ResolveDosName(drives, "KVCONFIG.FIL", false);
   if (!here || !here->exists) return {.status = 2, .text = "KVCONFIG.FIL: not found"};
   if (!ReadHostFile(here->hostPath, &hereBytes, &why)) {
     return {.status = 2, .text = "KVCONFIG.FIL: " + why};

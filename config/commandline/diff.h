@@ -3,6 +3,8 @@
 // OTHER differ, as --print shows them.
 #include <string>
 
+#include "platform/drives.h"
+
 namespace config {
 
 struct DiffResult {
@@ -10,6 +12,6 @@ struct DiffResult {
   std::string text;  // the report, or why a file cannot be read
 };
 
-DiffResult DiffConfiguration(const std::string& other, bool json);
+DiffResult DiffConfiguration(platform::DriveTable& drives, const std::string& other, bool json);
 
 }  // namespace config

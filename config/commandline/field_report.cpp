@@ -187,7 +187,8 @@ ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   std::set<std::string> defaulted;
   if (!report.found) defaulted = FieldsSetBy(ApplyDefaults);
   if (report.olderFormat) defaulted = FieldsSetBy(ApplyFillDefaults);
-  std::optional<platform::ResolvedName> name = platform::ResolveDosName("KVCONFIG.FIL", false);
+  std::optional<platform::ResolvedName> name =
+      platform::ResolveDosName(*f.Drives(), "KVCONFIG.FIL", false);
   report.exists = report.found || (name && name->exists);
   report.fields = FieldValues(s);
   for (FieldReport& field : report.fields) {

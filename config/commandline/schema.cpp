@@ -101,7 +101,7 @@ Json DeviceChoices(ConfigSession& s, std::string_view name) {
 }  // namespace
 
 std::string ConfigurationSchema(ConfigSession& s) {
-  platform::TextFile file;
+  platform::TextFile file(s.platform.drives);
   ConfigurationReport report = ReportConfiguration(file);
   std::map<std::string, FieldReport> now;
   for (const FieldReport& field : report.fields) now[field.name] = field;

@@ -36,8 +36,8 @@ SetOutcome Refused(const std::string& line, const std::map<std::string, std::str
   return {.status = 1, .message = refusal.message, .refusal = refusal};
 }
 
-std::string ReadError(platform::FileError error) {
-  int err = platform::ReadErrno("KVCONFIG.FIL");
+std::string ReadError(platform::DriveTable& drives, platform::FileError error) {
+  int err = platform::ReadErrno(drives, "KVCONFIG.FIL");
   std::string why =
       err != 0 ? std::strerror(err) : std::string(platform::FileErrorClassName(error)) + " error";
   return "KVCONFIG.FIL cannot be read (" + why + ")";
@@ -103,9 +103,9 @@ std::map<std::string, std::string> AllGiven(const Changes& changes) {
 }
 
 // Whether bytes are what KVCONFIG.FIL holds now.
-bool FileHolds(const std::string& bytes) {
+bool FileHolds(platform::DriveTable& drives, const std::string& bytes) {
   platform::ReadResult<std::string> now =
-      platform::ReadFileBytes("KVCONFIG.FIL", 0, bytes.size() + 1);
+      platform::ReadFileBytes(drives, "KVCONFIG.FIL", 0, bytes.size() + 1);
   return now.error == platform::FileError::kNone && now.value == bytes;
 }
 
@@ -127,23 +127,27 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   const auto pair = [&](const std::string& name) { return name + "=" + given.at(name); };
   // Held from the read to the write: no other save comes in between.
   platform::FileLock lock;
-  platform::FileError locked = platform::LockForUpdate("KVCONFIG.FIL", lock);
+  platform::FileError locked = platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock);
   if (locked == platform::FileError::kFileInUse) {
     return Refused("KVCONFIG.FIL is in use by another program (still after " +
                        std::to_string(platform::FileLock::kDefaultWait / 1000) + " seconds)",
                    given);
   }
-  if (locked != platform::FileError::kNone) return Refused(ReadError(locked), given);
+  if (locked != platform::FileError::kNone)
+    return Refused(ReadError(s.platform.drives, locked), given);
   Reading reading = ReadConfiguration(s);
   // A link that leads nowhere gets the file at its end, as a save makes it.
   platform::SaveTarget target;
-  std::optional<platform::ResolvedName> file = platform::ResolveDosName("KVCONFIG.FIL", true);
+  std::optional<platform::ResolvedName> file =
+      platform::ResolveDosName(s.platform.drives, "KVCONFIG.FIL", true);
   if (file) {
     platform::FileError found = platform::FindSaveTarget(file->hostPath, &target);
-    if (found != platform::FileError::kNone) return Refused(ReadError(found), given);
+    if (found != platform::FileError::kNone)
+      return Refused(ReadError(s.platform.drives, found), given);
   }
   const bool existed = reading.read || target.exists;
-  if (!reading.read && existed) return Refused(ReadError(s.textFile.Status()), given);
+  if (!reading.read && existed)
+    return Refused(ReadError(s.platform.drives, s.textFile.Status()), given);
   if (reading.failed) {
     return Refused("KVCONFIG.FIL does not read whole from " + *reading.failed +
                        ", and a save would put start values in place of the rest (kvconfig "
@@ -206,7 +210,7 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   const std::string changed =
       outcome.changed.empty() ? "nothing changed" : "changed " + Joined(outcome.changed);
   if (changes.dryRun) return outcome;
-  if (existed && FileHolds(SettingsFileText(s.settings))) {
+  if (existed && FileHolds(s.platform.drives, SettingsFileText(s.settings))) {
     outcome.result = SaveResult::kUnchanged;
     outcome.changed.clear();
     outcome.message = "KVCONFIG.FIL unchanged, nothing written";

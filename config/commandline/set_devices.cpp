@@ -93,25 +93,29 @@ bool AmongNames(const std::vector<std::string>& names, const std::string& folded
 // Whether one of the files of the search in findRecord past the first
 // capacity, those a full list leaves out, is named so (named takes
 // driverPath and the file's name); the search is given back after.
-bool FoundPastList(DeviceSearch& search, int capacity,
+bool FoundPastList(ConfigSession& s, int capacity,
                    const std::function<bool(std::string_view path)>& named) {
+  DeviceSearch& search = s.deviceSearch;
   bool more = true;
-  for (int k = 1; k <= capacity && more; ++k) more = platform::FindNext(search.findRecord.data());
+  for (int k = 1; k <= capacity && more; ++k) {
+    more = platform::FindNext(s.platform.searches, search.findRecord.data());
+  }
   bool found = false;
   while (more && !found) {
     TakeFoundName(search);
     found = named(search.workName.view());
-    more = !found && platform::FindNext(search.findRecord.data());
+    more = !found && platform::FindNext(s.platform.searches, search.findRecord.data());
   }
-  EndSearch(search);
+  EndSearch(s);
   return found;
 }
 
 // Why a search found nothing: the host's reason when the folder cannot be
 // read (too many open files, no permission ...), else that no file is there.
-std::string NothingFound(std::string_view folder, std::string_view what, const std::string& where) {
+std::string NothingFound(platform::DriveTable& drives, std::string_view folder,
+                         std::string_view what, const std::string& where) {
   std::string dir = folder.empty() ? std::string(".") : std::string(folder);
-  std::optional<platform::ResolvedName> name = platform::ResolveDosName(dir, false);
+  std::optional<platform::ResolvedName> name = platform::ResolveDosName(drives, dir, false);
   int err = name ? 0 : errno;
   if (name) {
     int fd = ::open(name->hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -184,8 +188,8 @@ std::string SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
   search.findRecord.fill(0);
   const std::string prefix = search.driverPath.str();
   if (!SearchDisplayDrivers(s, prefix)) {
-    return pairs.Refuse("displayDriver",
-                        NothingFound(prefix, "display driver files (*.SCN)", pairs.where));
+    return pairs.Refuse("displayDriver", NothingFound(s.platform.drives, prefix,
+                                                      "display driver files (*.SCN)", pairs.where));
   }
   int count = ListDisplayDrivers(s, prefix);
   const LeftOut leftOut{.entries = "display driver files",
@@ -193,7 +197,7 @@ std::string SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
                         .holds = [&](const std::string& folded) {
                           search.findRecord.fill(0);
                           return SearchDisplayDrivers(s, prefix) &&
-                                 FoundPastList(search, DeviceSearch::kMaxDescriptions,
+                                 FoundPastList(s, DeviceSearch::kMaxDescriptions,
                                                [&](std::string_view path) {
                                                  return Folded(FileName(path)) == folded;
                                                });
@@ -412,13 +416,13 @@ std::string SetPrinter(ConfigSession& s, const Pairs& pairs) {
   DeviceSearch& search = s.deviceSearch;
   search.findRecord.fill(0);
   if (!SearchPrinterDrivers(s)) {
-    return pairs.Refuse("printerName", NothingFound(search.driverPath.str(),
+    return pairs.Refuse("printerName", NothingFound(s.platform.drives, search.driverPath.str(),
                                                     "printer driver files (*.HCO)", pairs.where));
   }
   int count = ListFoundPrinterDrivers(s);
   const auto pastList = [&](const std::function<bool(std::string_view path)>& named) {
     search.findRecord.fill(0);
-    return SearchPrinterDrivers(s) && FoundPastList(search, DeviceSearch::kMaxDriverFiles, named);
+    return SearchPrinterDrivers(s) && FoundPastList(s, DeviceSearch::kMaxDriverFiles, named);
   };
   // Past the end by file name first, which reads no file, then by the
   // printer name in each.
@@ -427,8 +431,9 @@ std::string SetPrinter(ConfigSession& s, const Pairs& pairs) {
       .capacity = DeviceSearch::kMaxDriverFiles,
       .holds = [&](const std::string& folded) {
         return pastList([&](std::string_view path) { return Folded(FileName(path)) == folded; }) ||
-               pastList(
-                   [&](std::string_view path) { return Folded(PrinterNameOf(path)) == folded; });
+               pastList([&](std::string_view path) {
+                 return Folded(PrinterNameOf(s.platform.drives, path)) == folded;
+               });
       }};
   std::string refused;
   // A printer is listed under the name in its driver file; its file name

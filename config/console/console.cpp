@@ -4,19 +4,16 @@
 #include <charconv>
 
 #include "platform/ascii.h"
+#include "platform/console.h"
 #include "platform/drives.h"
-#include "platform/find.h"
 #include "platform/keys.h"
 #include "platform/program.h"
 #include "platform/screen.h"
-#include "platform/terminal/console_backend.h"
 #include "platform/value_reading.h"
 
 namespace config {
 
 namespace {
-
-using platform::Screen;
 
 static_assert(kLastTextColumn == platform::kCols - 2);
 
@@ -34,11 +31,11 @@ constexpr uint8_t kBlankCell = 0;
 namespace key = platform::key;
 
 // Interrupt 10h functions 02h and 09h.
-void BiosSetCursor(int row, int col) {
-  Screen().SetCursor(row, col);
+void BiosSetCursor(ConsoleState& console, int row, int col) {
+  console.io->screen.SetCursor(row, col);
 }
-void BiosWrite(uint8_t ch, int attr, int count) {
-  Screen().WriteCharAttr(ch, static_cast<uint8_t>(attr), count);
+void BiosWrite(ConsoleState& console, uint8_t ch, int attr, int count) {
+  console.io->screen.WriteCharAttr(ch, static_cast<uint8_t>(attr), count);
 }
 
 int UpperCase(int ch) {
@@ -60,7 +57,7 @@ void MoveBy(ConsoleState& console, int cols) {
 }
 
 void PlaceCursor(ConsoleState& console) {
-  BiosSetCursor(console.curRow, console.curCol);
+  BiosSetCursor(console, console.curRow, console.curCol);
 }
 
 void PlaceCursorAt(ConsoleState& console, int row, int col) {
@@ -69,14 +66,14 @@ void PlaceCursorAt(ConsoleState& console, int row, int col) {
 }
 
 void ClearScreen(ConsoleState& console) {
-  BiosSetCursor(0, 0);
-  BiosWrite(kBlankCell, console.curAttr, platform::kRows * platform::kCols);
+  BiosSetCursor(console, 0, 0);
+  BiosWrite(console, kBlankCell, console.curAttr, platform::kRows * platform::kCols);
 }
 
 void DrawScreenBorder(ConsoleState& console) {
   auto at = [&console](int row, int col, uint8_t ch, int count) {
-    BiosSetCursor(row, col);
-    BiosWrite(ch, console.curAttr, count);
+    BiosSetCursor(console, row, col);
+    BiosWrite(console, ch, console.curAttr, count);
   };
   at(0, 0, kBoxTopLeft, 1);
   at(0, 1, kBoxHorizontal, 78);
@@ -91,17 +88,17 @@ void DrawScreenBorder(ConsoleState& console) {
 }
 
 void DrawDivider(ConsoleState& console) {
-  BiosSetCursor(console.curRow, 0);
-  BiosWrite(kBoxTeeRight, console.curAttr, 1);
-  BiosSetCursor(console.curRow, 1);
-  BiosWrite(kBoxHorizontal, console.curAttr, 78);
-  BiosSetCursor(console.curRow, 79);
-  BiosWrite(kBoxTeeLeft, console.curAttr, 1);
+  BiosSetCursor(console, console.curRow, 0);
+  BiosWrite(console, kBoxTeeRight, console.curAttr, 1);
+  BiosSetCursor(console, console.curRow, 1);
+  BiosWrite(console, kBoxHorizontal, console.curAttr, 78);
+  BiosSetCursor(console, console.curRow, 79);
+  BiosWrite(console, kBoxTeeLeft, console.curAttr, 1);
 }
 
 void ClearRowInterior(ConsoleState& console) {
-  BiosSetCursor(console.curRow, 1);
-  BiosWrite(kBlankCell, kClearedAttr, 78);
+  BiosSetCursor(console, console.curRow, 1);
+  BiosWrite(console, kBlankCell, kClearedAttr, 78);
 }
 
 void ClearLine(ConsoleState& console, int row) {
@@ -112,8 +109,8 @@ void ClearLine(ConsoleState& console, int row) {
 void PutCell(ConsoleState& console, uint8_t ch) {
   // The last column is the frame's: text that would reach it is cut there.
   if (console.curCol > kLastTextColumn) return;
-  BiosSetCursor(console.curRow, console.curCol);
-  BiosWrite(ch, console.curAttr, 1);
+  BiosSetCursor(console, console.curRow, console.curCol);
+  BiosWrite(console, ch, console.curAttr, 1);
 }
 
 void PutText(ConsoleState& console, std::string_view s) {
@@ -141,31 +138,19 @@ void EraseLeft(ConsoleState& console) {
   }
 }
 
-int ReadKey() {
-  return platform::ReadKeyCode();
+int ReadKey(ConsoleState& console) {
+  return console.io->ReadKeyCode();
 }
 
-int GetCurrentDrive() {
-  return platform::GetCurrentDrive();
-}
-
-bool FindFirst(const char* pattern, uint8_t* findRecord) {
-  return platform::FindFirst(pattern, findRecord);
-}
-
-bool FindNext(uint8_t* findRecord) {
-  return platform::FindNext(findRecord);
-}
-
-void GetCommandTail(std::string& s) {
+void GetCommandTail(const platform::Platform& platform, std::string& s) {
   if (platform::kDosMajorVersion < 3) return;
-  std::string tail = platform::CommandTail();
+  std::string tail = platform::CommandTail(platform);
   if (!tail.empty()) s = tail;
 }
 
 void GetKeyUpper(ConsoleState& console, int& ch) {
   console.escapePressed = false;
-  ch = ReadKey();
+  ch = ReadKey(console);
   if (ch >= 32) {
     PutChar(console, static_cast<uint8_t>(ch));
   } else if (ch == key::kBackspace) {
@@ -179,7 +164,7 @@ void GetKeyUpper(ConsoleState& console, int& ch) {
 int GetYesNo(ConsoleState& console) {
   console.escapePressed = false;
   for (;;) {
-    int ch = UpperCase(ReadKey());
+    int ch = UpperCase(ReadKey(console));
     if (ch == 'Y' || ch == 'N') {
       PutChar(console, static_cast<uint8_t>(ch));
       return ch;
@@ -193,7 +178,7 @@ void ReadDigit(ConsoleState& console, int16_t& d) {
   d = 0;
   int ch = 0;
   do {
-    ch = ReadKey();
+    ch = ReadKey(console);
     if (IsDigit(ch)) {
       PutChar(console, static_cast<uint8_t>(ch));
       d = static_cast<int16_t>(ch - '0');
@@ -259,7 +244,7 @@ void ReadText(ConsoleState& console, size_t maxLen, std::string& s) {
   EntryEcho echo(console);
   int ch = 0;
   do {
-    ch = UpperCase(ReadKey());
+    ch = UpperCase(ReadKey(console));
     if (ch >= 32) {
       s.push_back(static_cast<char>(ch));
       echo.Added(s);
@@ -284,7 +269,7 @@ std::string ReadNumberText(ConsoleState& console, size_t maxLen, bool allowPoint
   EntryEcho echo(console);
   int ch = 0;
   do {
-    ch = ReadKey();
+    ch = ReadKey(console);
     if (IsDigit(ch) || (allowPoint && ch == '.')) {
       t.push_back(static_cast<char>(ch));
       echo.Added(t);

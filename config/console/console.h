@@ -7,6 +7,7 @@
 
 #include "config/console/attributes.h"
 #include "config/console/counted_string.h"
+#include "platform/platform.h"
 
 namespace config {
 
@@ -20,6 +21,8 @@ namespace config {
 // writes that go on behind it; otherwise a screen steps the write position
 // with MoveBy by as much as its layout says.
 struct ConsoleState {
+  explicit ConsoleState(platform::Console& io) : io(&io) {}
+  platform::Console* io;  // the platform's screen and keyboard, never null
   int16_t curRow = 0;
   int16_t curCol = 0;
   int16_t curAttr = kNormalAttr;
@@ -52,12 +55,9 @@ void PutChar(ConsoleState& console, uint8_t ch);
 void EraseLeft(ConsoleState& console);
 
 // System services.
-int ReadKey();
-int GetCurrentDrive();
-bool FindFirst(const char* pattern, uint8_t* findRecord);
-bool FindNext(uint8_t* findRecord);
+int ReadKey(ConsoleState& console);
 // Copies the program's command tail into s when there is one (DOS 3.0 or later).
-void GetCommandTail(std::string& s);
+void GetCommandTail(const platform::Platform& platform, std::string& s);
 
 // Key and line input.
 void GetKeyUpper(ConsoleState& console, int& ch);

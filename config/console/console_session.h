@@ -3,11 +3,15 @@
 // the catalogue that their texts come from. The program's session is one.
 #include "config/console/console.h"
 #include "config/console/messages.h"
+#include "platform/platform.h"
 
 namespace config {
 
 struct ConsoleSession {
-  ConsoleState console;
+  explicit ConsoleSession(platform::Platform& platform) : platform(platform) {}
+  // The program's platform, made by its entry point.
+  platform::Platform& platform;
+  ConsoleState console{platform.console};
   MessageCatalogue messages;
 };
 

@@ -42,12 +42,12 @@ void ShowBounds(ConsoleSession& s, const std::string& lo, const std::string& hi)
   ClearLine(s.console, 21);
   ClearLine(s.console, 22);
   ShowMsgAt(s, kSmallestValueLabel, 20, 5);
-  WriteOut(lo);
+  WriteOut(s.console, lo);
   ShowMsgAt(s, kLargestValueLabel, 21, 5);
-  WriteOut(hi);
+  WriteOut(s.console, hi);
   s.console.emptyEntry = true;
   ShowMsgAt(s, kAnyKeyPrompt, 22, 5);
-  ReadKey();
+  ReadKey(s.console);
   ClearLine(s.console, 20);
   ClearLine(s.console, 21);
   ClearLine(s.console, 22);
@@ -84,7 +84,7 @@ void EditLength(ConsoleSession& s, bool metric, float& x, int label, float lo, f
   float factor = metric ? kMillimetresPerInch : 1.0f;
   float shown = x * factor;
   ShowFieldLine(s, label);
-  WriteOut(metric ? kSuffixMillimetres : kSuffixInches);
+  WriteOut(s.console, metric ? kSuffixMillimetres : kSuffixInches);
   MoveBy(s.console, 9);
   ShowMsg(s, kValueSeparator);
   ShowReal(s.console, shown);

@@ -25,20 +25,20 @@ constexpr int kVersionLine = 428;
 constexpr size_t kLineLength = 80;
 constexpr size_t kShownLength = 79;
 
-void WriteLine(std::string_view text) {
-  WriteOut(text);
-  WriteOutLn();
+void WriteLine(ConsoleState& console, std::string_view text) {
+  WriteOut(console, text);
+  WriteOutLn(console);
 }
 
 }  // namespace
 
-void LoadMessages(MessageCatalogue& messages, platform::TextFile& file) {
+void LoadMessages(ConsoleState& console, MessageCatalogue& messages, platform::TextFile& file) {
   messages.Reset();
   messages.buffer.reset(new (std::nothrow) char[MessageCatalogue::kBufferSize]);
   if (!messages.buffer) {
     // Without the buffer nothing can be stored or shown: the program ends as
     // for a missing file.
-    WriteLine("CANNOT ALLOCATE MEMORY FOR MESSAGE");
+    WriteLine(console, "CANNOT ALLOCATE MEMORY FOR MESSAGE");
     messages.messagesMissing = true;
     return;
   }
@@ -46,8 +46,8 @@ void LoadMessages(MessageCatalogue& messages, platform::TextFile& file) {
   platform::TrapErrors trap(file);
   file.ClearStatus();
   if (!file.Reset(kMessageFileLimit, platform::TextFile::Reading::kAsNeeded)) {
-    WriteLine("Error reading message file ");
-    WriteLine("Copy MSGKVCON to current drive and directory");
+    WriteLine(console, "Error reading message file ");
+    WriteLine(console, "Copy MSGKVCON to current drive and directory");
     messages.messagesMissing = true;
     file.Close();
     file.ClearStatus();

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "config/console/console.h"
 #include "platform/textfile.h"
 
 namespace config {
@@ -33,7 +34,7 @@ inline constexpr uint64_t kMessageFileLimit = 1 << 20;
 
 // Fills the catalogue from MSGKVCON through file, errors trapped, and closes
 // it; messagesMissing is set when the file cannot be read.
-void LoadMessages(MessageCatalogue& messages, platform::TextFile& file);
+void LoadMessages(ConsoleState& console, MessageCatalogue& messages, platform::TextFile& file);
 // The shown text of message n: up to its first ';', at most 79 characters;
 // empty for an undefined number.
 std::string_view MessageText(const MessageCatalogue& messages, int n);

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "config/console/console.h"
-#include "platform/terminal/console_backend.h"
+#include "platform/console.h"
 
 namespace config {
 
@@ -83,24 +83,24 @@ std::string FormatString(std::string_view s, int width) {
   return PadLeft(std::string(s.substr(0, width < 0 ? 0 : width)), width);
 }
 
-void WriteOut(std::string_view s) {
-  platform::WriteStdout(s);
+void WriteOut(ConsoleState& console, std::string_view s) {
+  console.io->WriteStdout(s);
 }
 
-void WriteOut(std::string_view s, int width) {
-  WriteOut(FormatString(s, width));
+void WriteOut(ConsoleState& console, std::string_view s, int width) {
+  WriteOut(console, FormatString(s, width));
 }
 
-void WriteOutInt(long n, int width) {
-  WriteOut(FormatInt(n, width));
+void WriteOutInt(ConsoleState& console, long n, int width) {
+  WriteOut(console, FormatInt(n, width));
 }
 
-void WriteOutLn() {
-  WriteOut("\r\n");
+void WriteOutLn(ConsoleState& console) {
+  WriteOut(console, "\r\n");
 }
 
 void WriteOutAlong(ConsoleState& console, std::string_view s) {
-  WriteOut(s);
+  WriteOut(console, s);
   MoveBy(console, static_cast<int>(s.size()));
 }
 

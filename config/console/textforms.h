@@ -22,11 +22,11 @@ std::string FormatReal(float x, int width, int decimals);
 std::string FormatString(std::string_view s, int width);
 
 // Standard output at the hardware cursor, like a teletype.
-void WriteOut(std::string_view s);
-void WriteOut(std::string_view s, int width);
-void WriteOutInt(long n, int width = 14);
+void WriteOut(ConsoleState& console, std::string_view s);
+void WriteOut(ConsoleState& console, std::string_view s, int width);
+void WriteOutInt(ConsoleState& console, long n, int width = 14);
 // A line end (CR LF).
-void WriteOutLn();
+void WriteOutLn(ConsoleState& console);
 // Standard output that cell writes go on behind, on the same row: the write
 // position steps past the text as if it had gone into the cells.
 void WriteOutAlong(ConsoleState& console, std::string_view s);

@@ -53,7 +53,7 @@ void IncompleteConfigurationScreen(ConfigSession& s) {
 // the file's lock, what it changed and the session did not is kept.
 void SaveKeepingOtherChanges(ConfigSession& s) {
   platform::FileLock lock;
-  platform::FileError error = platform::LockForUpdate("KVCONFIG.FIL", lock);
+  platform::FileError error = platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock);
   if (error != platform::FileError::kNone) platform::FatalFileError(error, "KVCONFIG.FIL");
   if (s.asRead) {
     Settings disk;

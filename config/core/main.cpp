@@ -2,14 +2,17 @@
 #include "config/core/program_body.h"
 #include "config/core/usage.h"
 #include "platform/command_line.h"
+#include "platform/platform.h"
 #include "platform/program.h"
-#include "platform/terminal/console_backend.h"
+#include "platform/terminal/terminal.h"
 
 int main(int argc, char** argv) {
-  platform::StartProgram(argc, argv, platform::OwnRegion::kNone);
-  if (auto status = platform::AnswerHelpOrVersion(argc, argv, config::ConfigUsage()))
+  platform::Platform platform;
+  platform::StartProgram(platform, argc, argv, platform::OwnRegion::kNone);
+  if (auto status = platform::AnswerHelpOrVersion(platform, argc, argv, config::ConfigUsage()))
     return *status;
-  if (auto status = config::RunConfigCommand(argc, argv)) return *status;
-  config::ConfigSession session;
-  platform::EndProgram(config::RunConfig(session));
+  if (auto status = config::RunConfigCommand(platform, argc, argv)) return *status;
+  platform.console.UseTerminal(platform::MakeTerminalBackend(platform.console.signals));
+  config::ConfigSession session(platform);
+  platform.console.EndProgram(config::RunConfig(session));
 }

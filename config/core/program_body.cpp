@@ -72,7 +72,7 @@ void MainMenu(ConfigSession& s) {
 
 int RunConfig(ConfigSession& s) {
   s.deviceSearch.driverPath.Clear();
-  LoadMessages(s.messages, s.textFile);
+  LoadMessages(s.console, s.messages, s.textFile);
   if (s.messages.messagesMissing) {
     // After the program's own lines, for whoever installed it: a package
     // to start from.
@@ -84,7 +84,7 @@ int RunConfig(ConfigSession& s) {
   }
 
   std::string tail;
-  GetCommandTail(tail);
+  GetCommandTail(s.platform, tail);
   s.mainState.startWord = FirstWord(tail);
 
   ReadSettingsFile(s.settings, s.textFile);
@@ -95,7 +95,7 @@ int RunConfig(ConfigSession& s) {
   if (s.settings.displayChosen && s.settings.pointerChosen) {
     ConfigSummaryScreen(s);
     ShowMsgAt(s, kGoOnPrompt, 22, 13);
-    if (ReadKey() == platform::key::kEscape) {
+    if (ReadKey(s.console) == platform::key::kEscape) {
       ClearScreen(s.console);
       return 0;
     }

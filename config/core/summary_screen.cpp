@@ -56,14 +56,14 @@ long WholePart(float x) {
 
 void ShowPlotter(ConsoleSession& out, const Settings& s) {
   ShowMsgAt(out, kPlotterLabel, 8, 5);
-  WriteOut(s.plotterName.view());
+  WriteOut(out.console, s.plotterName.view());
   if (s.plotterInterface <= 0 || s.plotterName == "NO PLOTTER") return;
   if (s.plotterPort < 2) {
     ShowMsgAt(out, kPlotterSerialPortLabel, 9, 15);
-    WriteOutInt(static_cast<long>(s.plotterPort) + 1, 1);
+    WriteOutInt(out.console, static_cast<long>(s.plotterPort) + 1, 1);
   } else {
     ShowMsgAt(out, kPlotterParallelPortLabel, 9, 15);
-    WriteOutInt(static_cast<long>(s.plotterPort) - 1, 1);
+    WriteOutInt(out.console, static_cast<long>(s.plotterPort) - 1, 1);
   }
   ShowMsgAt(out, kPlotterLineLabel, 10, 15);
   ShowSerialParams(out, s.plotterSerialParams);
@@ -71,17 +71,17 @@ void ShowPlotter(ConsoleSession& out, const Settings& s) {
 
 void ShowPointer(ConsoleSession& out, const Settings& s) {
   ShowMsgAt(out, kPointerLabel, 12, 5);
-  WriteOut(s.pointerName.view());
+  WriteOut(out.console, s.pointerName.view());
   const int type = s.pointerType;
   if (type <= 0) return;
   if (InRange(type, 1, 40)) {
     ShowMsgAt(out, kVariantLabel, 13, 15);
-    WriteOut(s.pointerVariantName.view());
+    WriteOut(out.console, s.pointerVariantName.view());
   }
   if (InRange(type, 71, 79) || InRange(type, 81, 100)) {
     if (type != 75 && type != 81) {
       ShowMsgAt(out, kConnectorLabel, 13, 15);
-      WriteOutInt(s.pointerPort, 1);
+      WriteOutInt(out.console, s.pointerPort, 1);
     }
     return;
   }
@@ -89,14 +89,15 @@ void ShowPointer(ConsoleSession& out, const Settings& s) {
     ShowMsgAt(out, kPortAddressLabel, 14, 15);
     // Indexes above 4 have no address; the line then shows only its label.
     int index = s.pointerSerialParams < 1 ? 1 : s.pointerSerialParams;
-    if (index <= static_cast<int>(kPortAddresses.size())) WriteOut(kPortAddresses[index - 1]);
+    if (index <= static_cast<int>(kPortAddresses.size()))
+      WriteOut(out.console, kPortAddresses[index - 1]);
     ShowMsgAt(out, kInterruptLineLabel, 15, 15);
-    WriteOutInt(s.pointerPort, 1);
+    WriteOutInt(out.console, s.pointerPort, 1);
     return;
   }
   if (s.pointerPort < 2) {
     ShowMsgAt(out, kPointerSerialPortLabel, 14, 15);
-    WriteOutInt(static_cast<long>(s.pointerPort) + 1, 1);
+    WriteOutInt(out.console, static_cast<long>(s.pointerPort) + 1, 1);
   } else {
     ShowMsgAt(out, kPointerOtherPortLabel, 14, 15);
   }
@@ -105,7 +106,7 @@ void ShowPointer(ConsoleSession& out, const Settings& s) {
     ShowSerialParams(out, s.pointerSerialParams);
   } else {
     ShowMsgAt(out, kScaleLabel, 15, 15);
-    WriteOutInt(WholePart(s.pointerScale), 2);
+    WriteOutInt(out.console, WholePart(s.pointerScale), 2);
   }
 }
 
@@ -117,14 +118,14 @@ void ConfigSummaryScreen(ConfigSession& session) {
   DrawFramedScreen(out);
   ShowMsgAt(out, kConfigurationHeading, 4, 10);
   ShowMsgAt(out, kDisplayLabel, 6, 5);
-  WriteOut(s.displayDriver.view());
+  WriteOut(out.console, s.displayDriver.view());
   ShowPlotter(out, s);
   ShowPointer(out, s);
   ShowMsgAt(out, kPrinterLabel, 17, 5);
   if (s.printerName.empty()) {
     ShowMsg(out, kNoPrinterText);
   } else {
-    WriteOut(s.printerName.view());
+    WriteOut(out.console, s.printerName.view());
   }
   ShowMsgAt(out, kUnitsLabel, 20, 5);
   // Types above 6 have no name; the line then shows only its label.

@@ -34,7 +34,7 @@ bool AskForDriveA(ConfigSession& s, bool echoKey) {
     GetKeyUpper(s.console, ch);
     return !s.console.escapePressed;
   }
-  return ReadKey() != platform::key::kEscape;
+  return ReadKey(s.console) != platform::key::kEscape;
 }
 
 void View(ConfigSession& s, std::string_view name, std::string_view nameOnDriveA, bool echoKey) {
@@ -73,18 +73,18 @@ bool ShowTextFile(ConfigSession& s, std::string_view name) {
                file.Name();
         file.SkipRestOfLongLine(kLongLineSkip);
       }
-      WriteOut(line);
+      WriteOut(s.console, line);
       // A full 80-character line has already taken the cursor to the next
       // row; another line end would leave an empty row after every such
       // line and push the start of the page off the screen.
-      if (line.size() < kLineLength) WriteOutLn();
+      if (line.size() < kLineLength) WriteOutLn(s.console);
       atEnd = file.Eof() || file.Failed();
     }
-    WriteOutLn();
+    WriteOutLn(s.console);
     ShowMsgAt(s, kGoOnPrompt, 23, 10);
     int ch = 0;
     GetKeyUpper(s.console, ch);
-    WriteOutLn();
+    WriteOutLn(s.console);
   } while (!s.console.escapePressed && !atEnd);
 
   file.Close();

@@ -55,7 +55,7 @@ inline constexpr IntBounds kPlotterPortAnswers{.low = 0, .high = 4};
 bool SearchPrinterDrivers(ConfigSession& s);
 int ListFoundPrinterDrivers(ConfigSession& s);
 // Line 1 of the printer driver file dosName: the name the list shows it by.
-std::string PrinterNameOf(std::string_view dosName);
+std::string PrinterNameOf(platform::DriveTable& drives, std::string_view dosName);
 // Opens workName, a printer driver file, on the session's text file.
 bool OpenPrinterDriver(ConfigSession& s);
 // After the open: past the printer name line, the mode count (0 = one mode

@@ -67,9 +67,10 @@ void WaitForKey(ConsoleState& console) {
 
 // A file too short to hold record 3, or one that cannot be read, is listed
 // under its own name so that it can still be chosen.
-std::string DriverDescription(const std::string& dosName, std::string_view fileName) {
+std::string DriverDescription(platform::DriveTable& drives, const std::string& dosName,
+                              std::string_view fileName) {
   platform::ReadResult<std::string> read =
-      platform::ReadFileBytes(dosName, kDescriptionOffset, kRecordSize);
+      platform::ReadFileBytes(drives, dosName, kDescriptionOffset, kRecordSize);
   const std::string& record = read.value;
   if (read.error != platform::FileError::kNone || record.size() < kRecordSize) {
     return std::string(fileName);
@@ -85,7 +86,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
   if (word == "BIG") {
     DrawFramedScreen(s);
     for (;;) {
-      int drive = GetCurrentDrive();
+      int drive = platform::GetCurrentDrive(s.platform.drives);
       std::string prefix;
       if (drive == 0) {
         ShowMsgAt(s, kInsertDriverDiskANotice, 8, 5);
@@ -97,7 +98,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
       ShowMsgAt(s, kPressKeyWhenReadyPrompt, 10, 5);
       WaitForKey(s.console);
       if (s.console.escapePressed) return false;
-      if (SearchFor(s.deviceSearch, prefix, kDriverPattern)) {
+      if (SearchFor(s, prefix, kDriverPattern)) {
         foundPrefix = prefix;
         return true;
       }
@@ -107,7 +108,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
   }
 
   foundPrefix = s.deviceSearch.driverPath.str();
-  if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
+  if (SearchFor(s, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
   DrawFramedScreen(s);
   if (word == "SMALL") {
     for (;;) {
@@ -115,7 +116,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
       ShowMsgAt(s, kPressKeyWhenReadyPrompt, 10, 5);
       WaitForKey(s.console);
       if (s.console.escapePressed) return false;
-      if (SearchFor(s.deviceSearch, "A:", kDriverPattern)) {
+      if (SearchFor(s, "A:", kDriverPattern)) {
         foundPrefix = "A:";
         return true;
       }
@@ -128,7 +129,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
     ReadDriverPath(s, s.deviceSearch.driverPath);
     if (s.console.escapePressed) return false;
     foundPrefix = s.deviceSearch.driverPath.str();
-    if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
+    if (SearchFor(s, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
     DrawFramedScreen(s);
     RetryNotice(s);
   }
@@ -139,11 +140,11 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
 // without it: on a first run the file can only come from this program, so
 // waiting for it would hold the session until it is killed.
 void RequireConfigFile(ConfigSession& s) {
-  if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), "KVCONFIG.FIL")) return;
+  if (SearchFor(s, s.deviceSearch.driverPath.view(), "KVCONFIG.FIL")) return;
   DrawFramedScreen(s);
   ShowNothingFound(s, kConfigNotInDriverDirNotice, 8, 5);
   for (;;) {
-    int drive = GetCurrentDrive();
+    int drive = platform::GetCurrentDrive(s.platform.drives);
     ShowMsgAt(s,
               drive == 0   ? kInsertConfigDiskANotice
               : drive == 1 ? kInsertConfigDiskBNotice
@@ -152,7 +153,7 @@ void RequireConfigFile(ConfigSession& s) {
     ShowMsgAt(s, kPressKeyWhenReadyPrompt, 12, 5);
     WaitForKey(s.console);
     if (s.console.escapePressed) return;
-    if (SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), "kvconfig.fil")) return;
+    if (SearchFor(s, s.deviceSearch.driverPath.view(), "kvconfig.fil")) return;
     DrawFramedScreen(s);
     ErrorNotice(s, kConfigStillMissingNotice, 8, 5);
   }
@@ -161,7 +162,7 @@ void RequireConfigFile(ConfigSession& s) {
 }  // namespace
 
 bool SearchDisplayDrivers(ConfigSession& s, std::string_view prefix) {
-  return SearchFor(s.deviceSearch, prefix, kDriverPattern);
+  return SearchFor(s, prefix, kDriverPattern);
 }
 
 int ListDisplayDrivers(ConfigSession& s, const std::string& foundPrefix) {
@@ -172,10 +173,11 @@ int ListDisplayDrivers(ConfigSession& s, const std::string& foundPrefix) {
         s.deviceSearch.workName.view().substr(s.deviceSearch.driverPath.size());
     ++count;
     s.deviceSearch.driverDescriptions[count] =
-        DriverDescription(foundPrefix + std::string(fileName), fileName);
+        DriverDescription(s.platform.drives, foundPrefix + std::string(fileName), fileName);
     s.deviceSearch.driverFileNames[count] = s.deviceSearch.workName.view();
-  } while (count < DeviceSearch::kMaxDescriptions && FindNext(s.deviceSearch.findRecord.data()));
-  EndSearch(s.deviceSearch);
+  } while (count < DeviceSearch::kMaxDescriptions &&
+           platform::FindNext(s.platform.searches, s.deviceSearch.findRecord.data()));
+  EndSearch(s);
   return count;
 }
 

@@ -134,10 +134,10 @@ void DrawListPage(ConfigSession& s, const ListInstance& list, int top, int shown
       PutText(s.console, " ");
     }
     int entry = top + k;
-    WriteOutInt(entry, list.numberWidth);
-    WriteOut(") ");
-    WriteOut(list.namesAreDescriptions ? s.deviceSearch.driverDescriptions[entry].view()
-                                       : s.deviceSearch.listNames[entry].view());
+    WriteOutInt(s.console, entry, list.numberWidth);
+    WriteOut(s.console, ") ");
+    WriteOut(s.console, list.namesAreDescriptions ? s.deviceSearch.driverDescriptions[entry].view()
+                                                  : s.deviceSearch.listNames[entry].view());
   }
 }
 
@@ -215,11 +215,13 @@ void PrepareSearchPattern(DeviceSearch& search) {
               search.searchPattern.begin());
 }
 
-bool SearchFor(DeviceSearch& search, std::string_view prefix, std::string_view pattern) {
+bool SearchFor(ConfigSession& s, std::string_view prefix, std::string_view pattern) {
+  DeviceSearch& search = s.deviceSearch;
   search.workName = prefix;
   search.workName.Append(pattern);
   PrepareSearchPattern(search);
-  return FindFirst(search.searchPattern.data(), search.findRecord.data());
+  return platform::FindFirst(s.platform.searches, s.platform.drives, search.searchPattern.data(),
+                             search.findRecord.data());
 }
 
 std::string SearchFailure(const DeviceSearch& search) {
@@ -261,8 +263,8 @@ void TakeFoundName(DeviceSearch& search) {
   std::fill_n(field, platform::kFindNameSize, uint8_t{32});
 }
 
-void EndSearch(DeviceSearch& search) {
-  platform::FindClose(search.findRecord.data());
+void EndSearch(ConfigSession& s) {
+  platform::FindClose(s.platform.searches, s.deviceSearch.findRecord.data());
 }
 
 void ShowWaitNotice(ConsoleSession& s, int row) {
@@ -343,9 +345,7 @@ int ChooseFromListFile(ConfigSession& s, std::string_view listName,
                        std::span<const PlacedMsg> pathScreen, ListKind kind, int linesBeforeFirst,
                        int linesPerRecord) {
   DeviceSearch& search = s.deviceSearch;
-  auto found = [&search, listName] {
-    return SearchFor(search, search.driverPath.view(), listName);
-  };
+  auto found = [&s, &search, listName] { return SearchFor(s, search.driverPath.view(), listName); };
   if (!found()) {
     DrawFramedScreen(s);
     ShowPathScreen(s, pathScreen);
@@ -359,7 +359,7 @@ int ChooseFromListFile(ConfigSession& s, std::string_view listName,
     DrawFramedScreen(s);
     ShowFileError(s, FileErrorLine(s.textFile.Status(), s.textFile.Name()), 6, 5);
     ShowMsgAt(s, kGoOnPrompt, 23, 10);
-    ReadKey();
+    ReadKey(s.console);
     s.textFile.ClearStatus();
     return 0;
   }

@@ -23,7 +23,7 @@ void ReadDriverPath(ConsoleSession& s, CountedString<60>& path);
 void PrepareSearchPattern(DeviceSearch& search);
 // Looks for the first file matching prefix + pattern: workName and
 // searchPattern hold the name searched for, findRecord the first match.
-bool SearchFor(DeviceSearch& search, std::string_view prefix, std::string_view pattern);
+bool SearchFor(ConfigSession& s, std::string_view prefix, std::string_view pattern);
 // The file error of a search that could not read its folder, as the error
 // report names it (class + " error in file " + the name searched for);
 // empty when it found nothing because nothing is there.
@@ -38,7 +38,7 @@ void ShowPathScreen(ConfigSession& s, std::span<const PlacedMsg> pathScreen);
 void TakeFoundName(DeviceSearch& search);
 // A list that stops reading the search in findRecord (its table is full)
 // gives the search back, so that what the list keeps is its table alone.
-void EndSearch(DeviceSearch& search);
+void EndSearch(ConfigSession& s);
 void ShowWaitNotice(ConsoleSession& s, int row);
 
 enum class ListKind { kDisplayDrivers, kPointerDevices, kPlotters, kPrinterDrivers, kPrinterModes };

@@ -54,7 +54,7 @@ void AskPlotterPort(ConfigSession& s) {
 }  // namespace
 
 int ListPlotters(ConfigSession& s) {
-  if (!SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kListName)) return -1;
+  if (!SearchFor(s, s.deviceSearch.driverPath.view(), kListName)) return -1;
   return ReadListNames(s, kLinesBeforeFirst, kLinesPerEntry);
 }
 

@@ -85,12 +85,12 @@ int ChooseVariant(ConfigSession& s, int16_t variantCount) {
   ShowMsgAt(s, kVariantTitle, 4, 20);
   ShowMsgAt(s, kVariantIntro, 6, 5);
   ShowMsgAt(s, kVariantDeviceLabel, 8, 20);
-  WriteOut(s.settings.pointerName.view());
+  WriteOut(s.console, s.settings.pointerName.view());
   for (int j = 1; j <= variantCount; ++j) {
     ShowMsgAt(s, kVariantHeading, 9 + j, 10);
-    WriteOutInt(j);
-    WriteOut(") ");
-    WriteOut(s.deviceSearch.listNames[static_cast<size_t>(j)].view());
+    WriteOutInt(s.console, j);
+    WriteOut(s.console, ") ");
+    WriteOut(s.console, s.deviceSearch.listNames[static_cast<size_t>(j)].view());
   }
   int16_t n = 0;
   for (;;) {
@@ -189,7 +189,7 @@ void AskTypeQuestions(ConfigSession& s) {
 }  // namespace
 
 int ListPointerDevices(ConfigSession& s) {
-  if (!SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kListName)) return -1;
+  if (!SearchFor(s, s.deviceSearch.driverPath.view(), kListName)) return -1;
   return ReadListNames(s, kLinesBeforeFirst, kLinesPerEntry);
 }
 

@@ -34,8 +34,8 @@ constexpr PlacedMsg kPathScreen[] = {
 // Only the first bytes of the file are read, so that a huge file costs no
 // more than a small one; a file that cannot be read is listed under its own
 // name so that the user can tell which one it is.
-std::string PrinterNameOf(std::string_view dosName) {
-  platform::ReadResult<std::string> head = platform::ReadFileBytes(dosName, 0, kNameLength);
+std::string PrinterNameOf(platform::DriveTable& drives, std::string_view dosName) {
+  platform::ReadResult<std::string> head = platform::ReadFileBytes(drives, dosName, 0, kNameLength);
   if (head.error != platform::FileError::kNone) {
     size_t slash = dosName.find_last_of("\\:");
     return std::string(slash == std::string_view::npos ? dosName : dosName.substr(slash + 1));
@@ -47,7 +47,7 @@ std::string PrinterNameOf(std::string_view dosName) {
 }
 
 bool SearchPrinterDrivers(ConfigSession& s) {
-  return SearchFor(s.deviceSearch, s.deviceSearch.driverPath.view(), kDriverPattern);
+  return SearchFor(s, s.deviceSearch.driverPath.view(), kDriverPattern);
 }
 
 int ListFoundPrinterDrivers(ConfigSession& s) {
@@ -55,12 +55,13 @@ int ListFoundPrinterDrivers(ConfigSession& s) {
   int count = 0;
   do {
     TakeFoundName(search);
-    search.lineName = PrinterNameOf(search.workName.view());
+    search.lineName = PrinterNameOf(s.platform.drives, search.workName.view());
     ++count;
     search.driverFileNames[count] = search.workName.view();
     search.listNames[count] = search.lineName.view();
-  } while (count < DeviceSearch::kMaxDriverFiles && FindNext(search.findRecord.data()));
-  EndSearch(search);
+  } while (count < DeviceSearch::kMaxDriverFiles &&
+           platform::FindNext(s.platform.searches, search.findRecord.data()));
+  EndSearch(s);
   return count;
 }
 

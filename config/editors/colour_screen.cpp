@@ -42,7 +42,7 @@ constexpr ColourItem kColourItems[] = {
 void DrawPaletteStrip(ConsoleSession& s) {
   MoveTo(s.console, 7, 44);
   PutCell(s.console, ' ');  // puts the hardware cursor at the strip for the numbers
-  for (int k = 0; k < 16; ++k) WriteOutInt(k, 2);
+  for (int k = 0; k < 16; ++k) WriteOutInt(s.console, k, 2);
 
   for (int k = 0; k < 16; ++k) {
     s.console.curAttr = static_cast<int16_t>(k);

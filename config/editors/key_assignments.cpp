@@ -65,9 +65,9 @@ void DrawCodeList(ConfigSession& s, std::span<const CountedString<2>> table,
     int at = static_cast<int>(i);
     PlaceCursorAt(s.console, layout.firstRow + at % layout.perColumn,
                   layout.columns[at / layout.perColumn]);
-    WriteOutInt(at + 1, 2);
-    WriteOut(")  ", 3);
-    WriteOut(table[i].view(), 2);
+    WriteOutInt(s.console, at + 1, 2);
+    WriteOut(s.console, ")  ", 3);
+    WriteOut(s.console, table[i].view(), 2);
   }
 }
 
@@ -77,7 +77,7 @@ void ReadCommandCode(ConfigSession& s, CountedString<2>& entry) {
   std::string text;
   int ch = 0;
   do {
-    ch = ReadKey();
+    ch = ReadKey(s.console);
     ch = platform::AsciiUpper(ch);
     if (ch >= 32) {
       PutChar(s.console, static_cast<uint8_t>(ch));
@@ -109,13 +109,13 @@ void EditCommandCodes(ConfigSession& s, std::span<CountedString<2>> table,
 
     CountedString<2>& entry = table[choice - 1];
     ShowMsgAt(s, layout.editMsg, 22, 5);
-    WriteOutInt(choice, 2);
+    WriteOutInt(s.console, choice, 2);
     if (!entry.empty() && static_cast<uint8_t>(entry[0]) > ' ') {
-      WriteOut(" (", 2);
-      WriteOut(entry.view(), 2);
-      WriteOut(")  >>> ", 7);
+      WriteOut(s.console, " (", 2);
+      WriteOut(s.console, entry.view(), 2);
+      WriteOut(s.console, ")  >>> ", 7);
     } else {
-      WriteOut(" (  )  >>> ", 11);
+      WriteOut(s.console, " (  )  >>> ", 11);
     }
     MoveTo(s.console, 22, layout.echoCol);
     ReadCommandCode(s, entry);

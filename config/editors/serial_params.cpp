@@ -27,13 +27,13 @@ constexpr std::array<int, 4> kParityMessages{468, 468, 470, 469};
 void ShowSerialParams(ConsoleSession& s, int16_t code) {
   const unsigned bits = static_cast<unsigned>(code) & 0xFFu;
   std::string_view baud = kBaudTexts[bits >> 5];
-  WriteOut(baud, static_cast<int>(baud.size()));
+  WriteOut(s.console, baud, static_cast<int>(baud.size()));
   MoveBy(s.console, 4);
   ShowMsg(s, kBaudDataBitsText);
-  WriteOut((bits & 3u) == 3u ? " 8" : " 7", 2);
+  WriteOut(s.console, (bits & 3u) == 3u ? " 8" : " 7", 2);
   MoveBy(s.console, 1);
   ShowMsg(s, kStopBitsText);
-  WriteOut((bits & 4u) != 0 ? " 2" : " 1", 2);
+  WriteOut(s.console, (bits & 4u) != 0 ? " 2" : " 1", 2);
   MoveBy(s.console, 1);
   ShowMsg(s, kParityText);
   ShowMsg(s, kParityMessages[(bits >> 3) & 3u]);

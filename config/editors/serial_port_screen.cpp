@@ -71,7 +71,7 @@ void DrawOverview(ConfigSession& s) {
 
   ShowMsgAt(s, kPlotterPortLabel, 10, 2);
   if (s.settings.plotterPort >= kFirstParallelPlotterPort) {
-    WriteOut("LPT1:", 5);
+    WriteOut(s.console, "LPT1:", 5);
   } else {
     const std::string plotterPort[] = {
         FormatString("COM", 3), FormatInt(s.settings.plotterPort + 1, 1), FormatString("  ", 2)};

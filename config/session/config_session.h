@@ -15,6 +15,7 @@ namespace config {
 // The console state and the message catalogue come from ConsoleSession, so
 // that the console layer's functions take the session as it is.
 struct ConfigSession : ConsoleSession {
+  using ConsoleSession::ConsoleSession;
   Settings settings;
   // The record as read from KVCONFIG.FIL at the start: a save keeps what
   // another program changed since. Empty until the start has read it.
@@ -24,7 +25,7 @@ struct ConfigSession : ConsoleSession {
   // The program's one text file: the message file, the list and driver
   // files, the viewed texts and KVCONFIG.FIL are read and written through it
   // in turn.
-  platform::TextFile textFile;
+  platform::TextFile textFile{platform.drives};
 };
 
 }  // namespace config

@@ -6,6 +6,7 @@
 #include "package/launch_block.h"
 #include "platform/exec.h"
 #include "platform/memory.h"
+#include "platform/platform.h"
 #include "platform/program.h"
 
 namespace kvmain {
@@ -17,12 +18,12 @@ using namespace package::layout;
 constexpr uint32_t kRunCount = 0x02;  // in the part of LaunchBlock that the launcher leaves alone
 constexpr size_t kFirstBytes = 8;
 
-DeviceBlock ReadDevice(uint16_t segment) {
+DeviceBlock ReadDevice(platform::MemoryRegion& region, uint16_t segment) {
   DeviceBlock device;
   device.segment = segment;
-  device.bytes = uint32_t{platform::BlockParagraphs(segment)} * 16;
-  std::span<uint8_t> bytes = platform::RegionBytes(platform::Linear(segment),
-                                                   std::min<uint32_t>(device.bytes, kFirstBytes));
+  device.bytes = uint32_t{region.BlockParagraphs(segment)} * 16;
+  std::span<uint8_t> bytes =
+      region.Bytes(platform::Linear(segment), std::min<uint32_t>(device.bytes, kFirstBytes));
   device.first.assign(bytes.begin(), bytes.end());
   return device;
 }
@@ -54,33 +55,35 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
-bool ReadHandOver(HandOver* handOver) {
-  if (!platform::HandedDown()) return false;
-  handOver->tail = platform::CommandTail();
-  uint32_t psp = platform::Linear(platform::ProgramSegment());
-  handOver->blockSegment = platform::PeekWord(psp + platform::kPspSecondFcb);
+bool ReadHandOver(platform::Platform& platform, HandOver* handOver) {
+  if (!platform::HandedDown(platform)) return false;
+  handOver->tail = platform::CommandTail(platform);
+  uint32_t psp = platform::Linear(platform::ProgramSegment(platform));
+  handOver->blockSegment = platform.region.PeekWord(psp + platform::kPspSecondFcb);
   if (handOver->blockSegment == 0) return false;
   uint32_t block = platform::Linear(handOver->blockSegment);
-  handOver->run = platform::PeekWord(block + kRunCount);
-  handOver->display = ReadDevice(platform::PeekWord(block + kDisplayDriverSegment));
-  handOver->pointer = ReadDevice(platform::PeekWord(block + kPointerDriverSegment));
+  handOver->run = platform.region.PeekWord(block + kRunCount);
+  handOver->display =
+      ReadDevice(platform.region, platform.region.PeekWord(block + kDisplayDriverSegment));
+  handOver->pointer =
+      ReadDevice(platform.region, platform.region.PeekWord(block + kPointerDriverSegment));
   return true;
 }
 
-void WriteAnswer(const HandOver& handOver, const Answer& answer) {
+void WriteAnswer(platform::Platform& platform, const HandOver& handOver, const Answer& answer) {
   uint32_t block = platform::Linear(handOver.blockSegment);
-  platform::PokeWord(block + kRunCount, static_cast<uint16_t>(handOver.run + 1));
-  platform::PokeByte(block + kRunAgain, answer.choice == Choice::kEnd ? 0 : 1);
-  platform::PokeByte(block + kRunOther, answer.choice == Choice::kOther ? 1 : 0);
+  platform.region.PokeWord(block + kRunCount, static_cast<uint16_t>(handOver.run + 1));
+  platform.region.PokeByte(block + kRunAgain, answer.choice == Choice::kEnd ? 0 : 1);
+  platform.region.PokeByte(block + kRunOther, answer.choice == Choice::kOther ? 1 : 0);
   if (answer.choice != Choice::kOther) return;
   std::string args = answer.arguments.substr(0, kRequestRoom);
   std::string path = answer.program.substr(0, kRequestRoom - args.size());
-  platform::PokeByte(block + kOtherArgsLength, static_cast<uint8_t>(args.size()));
+  platform.region.PokeByte(block + kOtherArgsLength, static_cast<uint8_t>(args.size()));
   uint32_t at = block + kOtherArgs;
-  for (char c : args) platform::PokeByte(at++, static_cast<uint8_t>(c));
+  for (char c : args) platform.region.PokeByte(at++, static_cast<uint8_t>(c));
   at += kUnreadAfterArgs;
-  for (char c : path) platform::PokeByte(at++, static_cast<uint8_t>(c));
-  platform::PokeByte(at, 0);
+  for (char c : path) platform.region.PokeByte(at++, static_cast<uint8_t>(c));
+  platform.region.PokeByte(at, 0);
 }
 
 std::string Describe(const HandOver& handOver) {

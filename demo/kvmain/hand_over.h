@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "package/launch_block.h"
+#include "platform/platform.h"
 
 namespace kvmain {
 
@@ -38,9 +39,9 @@ inline constexpr size_t kRequestRoom = package::layout::kLastBlockByte -
                                        package::layout::kUnreadAfterArgs;
 
 // False when the program was not started by a launcher.
-bool ReadHandOver(HandOver* handOver);
+bool ReadHandOver(platform::Platform& platform, HandOver* handOver);
 // Counts this run and writes the flags and the request into LaunchBlock.
-void WriteAnswer(const HandOver& handOver, const Answer& answer);
+void WriteAnswer(platform::Platform& platform, const HandOver& handOver, const Answer& answer);
 // Text in double quotes with every byte outside printable ASCII as \xHH,
 // so that nothing handed over reaches the terminal as a control character.
 std::string Quoted(const std::string& text);

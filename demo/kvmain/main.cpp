@@ -14,6 +14,7 @@
 #include "demo/kvmain/usage.h"
 #include "platform/command_line.h"
 #include "platform/fd_io.h"
+#include "platform/platform.h"
 #include "platform/program.h"
 
 namespace kvmain {
@@ -29,10 +30,12 @@ void SignalRunning() {
 
 int Run(int argc, char** argv) {
   SignalRunning();
-  platform::StartProgram(argc, argv, platform::OwnRegion::kNone);
-  if (auto status = platform::AnswerHelpOrVersion(argc, argv, KvmainDemoUsage())) return *status;
+  platform::Platform platform;
+  platform::StartProgram(platform, argc, argv, platform::OwnRegion::kNone);
+  if (auto status = platform::AnswerHelpOrVersion(platform, argc, argv, KvmainDemoUsage()))
+    return *status;
   HandOver handOver;
-  if (!ReadHandOver(&handOver)) {
+  if (!ReadHandOver(platform, &handOver)) {
     std::fprintf(stderr, "kvmain-demo: start it through the launcher, as KVMAIN.EXE\n");
     return 1;
   }
@@ -42,13 +45,13 @@ int Run(int argc, char** argv) {
   if (plan) {
     answer = PlannedAnswer(plan, handOver.run + 1);
   } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
-    ShowHandOver(handOver);
+    ShowHandOver(platform.drives, handOver);
     answer = AskAnswer();
   } else {
     ShowNoTerminal(isatty(STDIN_FILENO));
     status = 2;
   }
-  WriteAnswer(handOver, answer);
+  WriteAnswer(platform, handOver, answer);
   if (const char* log = std::getenv("KVMAIN_DEMO_LOG")) {
     std::ofstream(log, std::ios::app)
         << Describe(handOver) << " answer=" << AnswerText(answer) << "\n";

@@ -47,8 +47,8 @@ DeviceNames ConfiguredNames() {
   return found;
 }
 
-std::string FileSize(const std::string& dosName) {
-  std::optional<platform::ResolvedName> host = platform::ResolveDosName(dosName, false);
+std::string FileSize(platform::DriveTable& drives, const std::string& dosName) {
+  std::optional<platform::ResolvedName> host = platform::ResolveDosName(drives, dosName, false);
   std::error_code ec;
   if (!host || !host->exists) return "not found here";
   uintmax_t size = std::filesystem::file_size(host->hostPath, ec);
@@ -56,11 +56,12 @@ std::string FileSize(const std::string& dosName) {
   return std::to_string(size) + " bytes";
 }
 
-void ShowDevice(const char* what, const std::string& name, const DeviceBlock& device) {
+void ShowDevice(platform::DriveTable& drives, const char* what, const std::string& name,
+                const DeviceBlock& device) {
   if (name.empty()) {
     PrintLine(std::string("  ") + what + ": (KVCONFIG.FIL names none)");
   } else {
-    PrintLine(std::string("  ") + what + ": " + Quoted(name) + ", " + FileSize(name));
+    PrintLine(std::string("  ") + what + ": " + Quoted(name) + ", " + FileSize(drives, name));
   }
   char buf[kColumns];
   std::snprintf(buf, sizeof buf, "      in memory at segment %04X, in a block of %u bytes",
@@ -77,7 +78,7 @@ void ShowDevice(const char* what, const std::string& name, const DeviceBlock& de
 
 }  // namespace
 
-void ShowHandOver(const HandOver& handOver) {
+void ShowHandOver(platform::DriveTable& drives, const HandOver& handOver) {
   const DeviceNames names = ConfiguredNames();
   PrintLine("KVMAIN stand-in, run " + std::to_string(handOver.run + 1) +
             " since the launcher started. The launcher handed over:");
@@ -86,8 +87,8 @@ void ShowHandOver(const HandOver& handOver) {
   char buf[kColumns];
   std::snprintf(buf, sizeof buf, "  LaunchBlock: at segment %04X", handOver.blockSegment);
   PrintLine(buf);
-  ShowDevice("Display driver", names.display, handOver.display);
-  ShowDevice("Pointer driver", names.pointer, handOver.pointer);
+  ShowDevice(drives, "Display driver", names.display, handOver.display);
+  ShowDevice(drives, "Pointer driver", names.pointer, handOver.pointer);
   std::fflush(stdout);
 }
 

@@ -6,7 +6,7 @@
 
 namespace kvmain {
 
-void ShowHandOver(const HandOver& handOver);
+void ShowHandOver(platform::DriveTable& drives, const HandOver& handOver);
 // Why there is no question: standard input (or, with inputIsTerminal,
 // standard output) is not a terminal.
 void ShowNoTerminal(bool inputIsTerminal);

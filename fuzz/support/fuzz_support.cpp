@@ -49,8 +49,9 @@ const CatalogueCopy& Catalogue() {
     }
     WriteScratchFile("MSGKVCON", file);
     MessageCatalogue messages;
-    platform::TextFile textFile;
-    LoadMessages(messages, textFile);
+    platform::TextFile textFile(Host().drives);
+    ConsoleState console(Host().console);
+    LoadMessages(console, messages, textFile);
     textFile.ResetState();
     fs::remove(fs::path(ScratchDir()) / "MSGKVCON");
     CatalogueCopy c;
@@ -91,8 +92,13 @@ int FuzzKeyboard::WaitKey(const platform::ScreenBuffer&) {
   throw OutOfKeys{};
 }
 
+platform::Platform& Host() {
+  static platform::Platform platform;
+  return platform;
+}
+
 ConfigSession& Session() {
-  static ConfigSession session;
+  static ConfigSession session(Host());
   return session;
 }
 
@@ -137,12 +143,12 @@ void ResetProgramState(std::string_view keys) {
   const CatalogueCopy& catalogue = Catalogue();
   ConfigSession& session = Session();
   session.textFile.ResetState();
-  platform::Screen().Reset();
-  platform::ResetDrives();
-  platform::SetCommandTail("");
+  Host().console.screen.Reset();
+  Host().drives.Reset();
+  platform::SetCommandTail(Host(), "");
   Keyboard().Script(keys);
-  platform::SetConsoleBackend(&Keyboard());
-  session.console = {};
+  Host().console.SetBackend(&Keyboard());
+  session.console = ConsoleState(Host().console);
   session.settings = {};
   session.mainState = {};
   session.deviceSearch = {};

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/session/config_session.h"
-#include "platform/terminal/console_backend.h"
+#include "platform/console.h"
 
 namespace fuzz {
 
@@ -51,6 +51,8 @@ void WriteScratchFile(const std::string& name, std::string_view bytes);
 std::string ReadScratchFile(const std::string& name);
 
 // The configuration program's session that every run works on.
+// The platform of every input, as a program has one.
+platform::Platform& Host();
 config::ConfigSession& Session();
 
 // The session and the platform's state back to their start, the fuzz

@@ -37,67 +37,41 @@ void ForEachEndingSignal(F f) {
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
 }
 
-// Everything a handler touches is prepared before the handlers go in.
-struct Bytes {
-  char data[512];
-  size_t length = 0;
-  void Set(std::string_view bytes) {
-    length = bytes.size() < sizeof data ? bytes.size() : sizeof data;
-    std::memcpy(data, bytes.data(), length);
-  }
-  std::string_view View() const { return {data, length}; }
-};
-Bytes startBytes;
-Bytes restoreBytes;
-TerminalModes modes;
-int input = -1;
-int output = -1;
-volatile sig_atomic_t guarded = 0;  // the handlers are in
-volatile sig_atomic_t taken = 0;    // the terminal is in the program's modes
-// The dispositions found when the handlers went in, given back with the
-// terminal; a signal the caller ignored stays ignored meanwhile.
-struct sigaction found[NSIG];
-sigset_t ignoredAtStart;
-int resizePipe[2] = {-1, -1};
-std::terminate_handler previousTerminate = nullptr;
-// A fault from a stack overflow still finds room to give the terminal back.
-alignas(16) char faultStack[64 * 1024];
-
-void SetModes(const termios& wanted) {
-  while (tcsetattr(input, TCSADRAIN, &wanted) < 0 && errno == EINTR) {
+void SetModes(const SignalGuard& g, const termios& wanted) {
+  while (tcsetattr(g.input, TCSADRAIN, &wanted) < 0 && errno == EINTR) {
   }
 }
 
 // Both are safe in a signal handler; every signal of ours is blocked while
 // either runs, SIGTTOU included, so that they work from the background too.
-void Restore() {
-  if (!taken) return;
-  taken = 0;
-  WriteAll(output, restoreBytes.View());
-  SetModes(modes.saved);
+void Restore(SignalGuard& g) {
+  if (!g.taken) return;
+  g.taken = 0;
+  WriteAll(g.output, g.restoreBytes.View());
+  SetModes(g, g.modes.saved);
 }
 
 // In the background the terminal is the shell's: it is taken once the
 // program is brought to the foreground (the next CONT). A terminal that is
 // not the controlling one has no foreground: no job control reaches it, and
 // it is the program's all the time.
-bool InForeground() {
-  pid_t foreground = tcgetpgrp(input);
+bool InForeground(const SignalGuard& g) {
+  pid_t foreground = tcgetpgrp(g.input);
   return foreground == getpgrp() || (foreground < 0 && errno == ENOTTY);
 }
 
-bool Take() {
-  if (!guarded || !InForeground()) return false;
-  SetModes(modes.raw);
-  if (!taken) WriteAll(output, startBytes.View());
-  taken = 1;
+bool Take(SignalGuard& g) {
+  if (!g.guarded || !InForeground(g)) return false;
+  SetModes(g, g.modes.raw);
+  if (!g.taken) WriteAll(g.output, g.startBytes.View());
+  g.taken = 1;
   return true;
 }
 
-void AskForRedraw() {
-  if (resizePipe[1] < 0) return;
+void AskForRedraw(const SignalGuard& g) {
+  if (g.resizePipe[1] < 0) return;
   char b = 1;
-  [[maybe_unused]] ssize_t n = ::write(resizePipe[1], &b, 1);
+  [[maybe_unused]] ssize_t n = ::write(g.resizePipe[1], &b, 1);
 }
 
 // Wanting the terminal in the background stops the program, as changing
@@ -106,14 +80,16 @@ void AskForRedraw() {
 // reads nothing until it is brought to the foreground would never hear of
 // it: a shell continues only a stopped job. In an orphaned process group
 // the stop does not happen and the program waits on as it is.
-void StopInBackground() {
-  if (guarded && !InForeground() && sigismember(&ignoredAtStart, SIGTTOU) != 1) raise(SIGTTOU);
+void StopInBackground(const SignalGuard& g) {
+  if (g.guarded && !InForeground(g) && sigismember(&g.ignoredAtStart, SIGTTOU) != 1) {
+    raise(SIGTTOU);
+  }
 }
 
 // After a stop the screen may hold anything: it is drawn whole, once the
 // terminal is the program's again.
-void TakeAndRedraw() {
-  if (Take()) AskForRedraw();
+void TakeAndRedraw(SignalGuard& g) {
+  if (Take(g)) AskForRedraw(g);
 }
 
 sigset_t OurSignals() {
@@ -142,16 +118,17 @@ void SetHandler(int sig, void (*handler)(int), const sigset_t& mask,
 // in and reads what was there; an ignored signal gets SIG_IGN back at once.
 // The caller has our signals blocked meanwhile, so none is handled in
 // between, and one pending is dropped again by SIG_IGN.
-void Guard(int sig, void (*handler)(int), const sigset_t& mask, bool evenIfIgnored = false) {
-  SetHandler(sig, handler, mask, &found[sig]);
-  if (found[sig].sa_handler == SIG_IGN && !(found[sig].sa_flags & SA_SIGINFO)) {
-    sigaddset(&ignoredAtStart, sig);
-    if (!evenIfIgnored) sigaction(sig, &found[sig], nullptr);
+void Guard(SignalGuard& g, int sig, void (*handler)(int), const sigset_t& mask,
+           bool evenIfIgnored = false) {
+  SetHandler(sig, handler, mask, &g.found[sig]);
+  if (g.found[sig].sa_handler == SIG_IGN && !(g.found[sig].sa_flags & SA_SIGINFO)) {
+    sigaddset(&g.ignoredAtStart, sig);
+    if (!evenIfIgnored) sigaction(sig, &g.found[sig], nullptr);
   }
 }
 
-void GiveBack(int sig) {
-  sigaction(sig, &found[sig], nullptr);
+void GiveBack(const SignalGuard& g, int sig) {
+  sigaction(sig, &g.found[sig], nullptr);
 }
 
 // Delivers sig with its default action: the program ends or stops here.
@@ -166,7 +143,7 @@ void DefaultAction(int sig) {
 
 [[noreturn]] void OnEndingSignal(int sig) {
   RemovePendingTemporaryFile();
-  Restore();
+  if (SignalGuard* g = ReachedGuard()) Restore(*g);
   DefaultAction(sig);
   // Not reached: every one of these signals ends the program by default.
   _exit(128 + sig);
@@ -174,24 +151,27 @@ void DefaultAction(int sig) {
 
 void OnStopSignal(int sig) {
   int saved = errno;
-  Restore();
+  SignalGuard* g = ReachedGuard();
+  if (g) Restore(*g);
   DefaultAction(sig);
   // Continued (or not stopped at all, as in an orphaned process group).
   SetHandler(sig, OnStopSignal, OurSignals());
-  TakeAndRedraw();
+  if (g) TakeAndRedraw(*g);
   errno = saved;
 }
 
 void OnContinue(int) {
   int saved = errno;
-  TakeAndRedraw();
-  StopInBackground();
+  if (SignalGuard* g = ReachedGuard()) {
+    TakeAndRedraw(*g);
+    StopInBackground(*g);
+  }
   errno = saved;
 }
 
 void OnResize(int) {
   int saved = errno;
-  AskForRedraw();
+  if (SignalGuard* g = ReachedGuard()) AskForRedraw(*g);
   errno = saved;
 }
 
@@ -199,83 +179,91 @@ void OnResize(int) {
 // previous handler is seen, which then aborts.
 [[noreturn]] void OnTerminate() {
   RemovePendingTemporaryFile();
-  Restore();
-  if (previousTerminate) previousTerminate();
+  SignalGuard* g = ReachedGuard();
+  if (g) Restore(*g);
+  if (g && g->previousTerminate) g->previousTerminate();
   std::abort();
 }
 
 }  // namespace
 
-void GuardTerminal(int inputFd, int outputFd, const TerminalModes& wanted, std::string_view start,
-                   std::string_view restore) {
-  if (resizePipe[0] < 0 && pipe2(resizePipe, O_NONBLOCK | O_CLOEXEC) < 0) {
-    resizePipe[0] = resizePipe[1] = -1;
+void GuardTerminal(SignalGuard& g, int inputFd, int outputFd, const TerminalModes& wanted,
+                   std::string_view start, std::string_view restore) {
+  if (g.resizePipe[0] < 0 && pipe2(g.resizePipe, O_NONBLOCK | O_CLOEXEC) < 0) {
+    g.resizePipe[0] = g.resizePipe[1] = -1;
   }
   stack_t stack{};
-  stack.ss_sp = faultStack;
-  stack.ss_size = sizeof faultStack;
+  stack.ss_sp = g.faultStack;
+  stack.ss_size = sizeof g.faultStack;
   sigaltstack(&stack, nullptr);
-  startBytes.Set(start);
-  restoreBytes.Set(restore);
-  modes = wanted;
-  input = inputFd;
-  output = outputFd;
+  g.startBytes.Set(start);
+  g.restoreBytes.Set(restore);
+  g.modes = wanted;
+  g.input = inputFd;
+  g.output = outputFd;
 
   sigset_t ours = OurSignals(), previous;
   sigprocmask(SIG_BLOCK, &ours, &previous);
-  if (!guarded) {
-    sigemptyset(&ignoredAtStart);
-    ForEachEndingSignal([&](int sig) { Guard(sig, OnEndingSignal, ours); });
-    for (int sig : kStopSignals) Guard(sig, OnStopSignal, ours);
-    Guard(SIGCONT, OnContinue, ours, true);
-    Guard(SIGWINCH, OnResize, ours, true);
+  // Another guard's handlers give way to this one's.
+  if (SignalGuard* other = ReachedGuard(); other != nullptr && other != &g) {
+    GiveBackTerminal(*other);
+    if (!g.terminateSet) g.previousTerminate = other->previousTerminate;
   }
-  guarded = 1;
+  Reach(&g);
+  if (!g.guarded) {
+    sigemptyset(&g.ignoredAtStart);
+    ForEachEndingSignal([&](int sig) { Guard(g, sig, OnEndingSignal, ours); });
+    for (int sig : kStopSignals) Guard(g, sig, OnStopSignal, ours);
+    Guard(g, SIGCONT, OnContinue, ours, true);
+    Guard(g, SIGWINCH, OnResize, ours, true);
+  }
+  g.guarded = 1;
   std::terminate_handler before = std::set_terminate(OnTerminate);
-  if (before != OnTerminate) previousTerminate = before;
-  Take();
-  StopInBackground();
+  if (before != OnTerminate) g.previousTerminate = before;
+  g.terminateSet = true;
+  Take(g);
+  StopInBackground(g);
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-void GiveBackTerminal() {
+void GiveBackTerminal(SignalGuard& g) {
   // A signal in the middle would find the terminal half given back.
   sigset_t ours = OurSignals(), previous;
   sigprocmask(SIG_BLOCK, &ours, &previous);
-  Restore();
-  if (guarded) {
-    ForEachEndingSignal(GiveBack);
-    for (int sig : kStopSignals) GiveBack(sig);
-    for (int sig : kNoticeSignals) GiveBack(sig);
+  Restore(g);
+  if (g.guarded) {
+    ForEachEndingSignal([&](int sig) { GiveBack(g, sig); });
+    for (int sig : kStopSignals) GiveBack(g, sig);
+    for (int sig : kNoticeSignals) GiveBack(g, sig);
   }
-  guarded = 0;
+  g.guarded = 0;
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-bool TerminalTaken() {
-  return taken;
+bool TerminalTaken(const SignalGuard& g) {
+  return g.taken;
 }
 
-void EndBySignal(int sig) {
+void EndBySignal(SignalGuard& g, int sig) {
   sigset_t ours = OurSignals();
   sigprocmask(SIG_BLOCK, &ours, nullptr);
-  if (sigismember(&ignoredAtStart, sig) == 1) {
+  if (sigismember(&g.ignoredAtStart, sig) == 1) {
     RemovePendingTemporaryFile();
-    Restore();
+    Restore(g);
     _exit(128 + sig);
   }
   OnEndingSignal(sig);
 }
 
-int ResizeFd() {
-  return resizePipe[0];
+int ResizeFd(const SignalGuard& g) {
+  return g.resizePipe[0];
 }
 
-bool TakeResize() {
-  if (resizePipe[0] < 0) return false;
+bool TakeResize(SignalGuard& g) {
+  if (g.resizePipe[0] < 0) return false;
   bool any = false;
   char buffer[64];
-  while (::read(resizePipe[0], buffer, sizeof buffer) > 0) any = true;
+  while (::read(g.resizePipe[0], buffer, sizeof buffer) > 0) any = true;
   return any;
 }
 

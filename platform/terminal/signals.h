@@ -15,42 +15,37 @@
 // disposition as the caller left it.
 // A terminal that is not the program's controlling one is taken all the
 // time: no job control reaches it.
-#include <termios.h>
-
 #include <string_view>
+
+#include "platform/signal_guard.h"
 
 namespace platform {
 
-struct TerminalModes {
-  termios saved;  // the modes found, given back
-  termios raw;    // the modes the program works in
-};
-
-// Keeps what takes and gives back the terminal (the modes for input fd, the
-// bytes for output fd) where a signal handler can use it, installs the
-// handlers and takes the terminal.
-void GuardTerminal(int inputFd, int outputFd, const TerminalModes& modes,
+// Keeps in guard what takes and gives back the terminal (the modes for
+// input fd, the bytes for output fd), installs the handlers, which reach
+// guard from now on, and takes the terminal.
+void GuardTerminal(SignalGuard& guard, int inputFd, int outputFd, const TerminalModes& modes,
                    std::string_view startBytes, std::string_view restoreBytes);
 
 // Gives the terminal back once (later calls do nothing) and puts the
 // signal dispositions back as they were found.
-void GiveBackTerminal();
+void GiveBackTerminal(SignalGuard& guard);
 
 // True while the terminal is in the program's modes: not before it was
 // taken, after it was given back or while the program is stopped or in the
 // background.
-bool TerminalTaken();
+bool TerminalTaken(const SignalGuard& guard);
 
 // Ends the program as the ending signal sig would: the terminal given back,
 // a pending temporary file removed, the signal's default action. A signal
 // the caller ignored cannot end it: it exits with status 128 + sig, the
 // status a shell gives for an end by that signal.
-[[noreturn]] void EndBySignal(int sig);
+[[noreturn]] void EndBySignal(SignalGuard& guard, int sig);
 
 // A descriptor that becomes readable when the window size changed or the
 // program was continued after a stop: the screen is to be drawn again.
-int ResizeFd();
+int ResizeFd(const SignalGuard& guard);
 // Empties the resize descriptor; true when a change had been signalled.
-bool TakeResize();
+bool TakeResize(SignalGuard& guard);
 
 }  // namespace platform

@@ -43,6 +43,7 @@ std::string SizeNotice(const winsize& size) {
 
 class TerminalBackend final : public ConsoleBackend {
  public:
+  explicit TerminalBackend(SignalGuard& signals) : signals_(signals) {}
   ~TerminalBackend() override { Restore(); }
 
   int WaitKey(const ScreenBuffer& screen) override {
@@ -57,7 +58,7 @@ class TerminalBackend final : public ConsoleBackend {
         keys_.pop_front();
         return k;
       }
-      pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {ResizeFd(), POLLIN, 0}};
+      pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {ResizeFd(signals_), POLLIN, 0}};
       int wait = decoder_.Pending() ? kEscapeDelayMs : sizeWatched_ ? kSizeCheckMs : -1;
       int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, wait);
       if (n < 0) {
@@ -82,7 +83,7 @@ class TerminalBackend final : public ConsoleBackend {
           Decoded([&](std::vector<int>& out) { decoder_.Feed(bytes, out); });
         }
       }
-      if (fds[1].fd >= 0 && (fds[1].revents & POLLIN) && TakeResize()) {
+      if (fds[1].fd >= 0 && (fds[1].revents & POLLIN) && TakeResize(signals_)) {
         resized_ = true;
         Update(screen);
       }
@@ -98,7 +99,7 @@ class TerminalBackend final : public ConsoleBackend {
   void Restore() override {
     if (!active_) return;
     active_ = false;
-    GiveBackTerminal();
+    GiveBackTerminal(signals_);
   }
 
  private:
@@ -137,7 +138,8 @@ class TerminalBackend final : public ConsoleBackend {
     if (!caps.rmam.empty()) start += caps.rmam;
     start += caps.cnorm;
     // Taken here, and again after every stop.
-    GuardTerminal(STDIN_FILENO, STDOUT_FILENO, {.saved = saved, .raw = raw}, start, restore);
+    GuardTerminal(signals_, STDIN_FILENO, STDOUT_FILENO, {.saved = saved, .raw = raw}, start,
+                  restore);
     painter_.emplace(std::move(caps));
     // WINCH goes to the foreground of a controlling terminal only.
     sizeWatched_ = ::tcgetpgrp(STDIN_FILENO) < 0 && errno == ENOTTY;
@@ -150,7 +152,7 @@ class TerminalBackend final : public ConsoleBackend {
   void Update(const ScreenBuffer& screen) {
     // Stopped or in the background: drawn whole once continued in the
     // foreground.
-    if (!TerminalTaken()) {
+    if (!TerminalTaken(signals_)) {
       resized_ = true;
       return;
     }
@@ -203,9 +205,10 @@ class TerminalBackend final : public ConsoleBackend {
   // where the caller ignored hangups, status 129.
   [[noreturn]] void Hangup() {
     Restore();
-    EndBySignal(SIGHUP);
+    EndBySignal(signals_, SIGHUP);
   }
 
+  SignalGuard& signals_;
   std::optional<TerminalPainter> painter_;
   KeyDecoder decoder_;
   std::deque<int> keys_;
@@ -219,8 +222,8 @@ class TerminalBackend final : public ConsoleBackend {
 
 }  // namespace
 
-std::unique_ptr<ConsoleBackend> MakeTerminalBackend() {
-  return std::make_unique<TerminalBackend>();
+std::unique_ptr<ConsoleBackend> MakeTerminalBackend(SignalGuard& signals) {
+  return std::make_unique<TerminalBackend>(signals);
 }
 
 }  // namespace platform

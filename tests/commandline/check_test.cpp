@@ -112,7 +112,7 @@ TEST_F(CheckTest, ReportsEachFinding) {
     for (const char* name : {"COL640.SCN", "MOUSE.PTR", "mouse.ptr"}) std::filesystem::remove(name);
     WriteFile("KVCONFIG.FIL", c.file);
     for (const std::string& driver : c.drivers) WriteFile(driver, "drv");
-    CheckResult result = CheckConfiguration();
+    CheckResult result = CheckConfiguration(platform.drives);
     EXPECT_EQ(result.report, c.report);
     EXPECT_EQ(result.passed, c.passed);
   }
@@ -122,7 +122,7 @@ TEST_F(CheckTest, ExitStatusIsZeroOnlyWhenWholeAndBothDriversAreFound) {
   const char* argv[] = {"config", "--check", nullptr};
   auto run = [&] {
     ::testing::internal::CaptureStdout();
-    std::optional<int> status = RunConfigCommand(2, const_cast<char**>(argv));
+    std::optional<int> status = RunConfigCommand(platform, 2, const_cast<char**>(argv));
     ::testing::internal::GetCapturedStdout();
     return status;
   };

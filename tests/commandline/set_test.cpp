@@ -62,7 +62,7 @@ class SetTest : public ScreenTest {
   }
   SetOutcome SetSave(const std::vector<std::string>& pairs) {
     WriteFile("KVCONFIG.FIL", Golden());
-    ConfigSession fresh;
+    ConfigSession fresh(platform);
     return SetConfiguration(fresh, pairs);
   }
 };
@@ -285,7 +285,7 @@ TEST_F(SetTest, ANamePastTheEndOfAFullListIsSaidToBeSo) {
 TEST_F(SetTest, AFileThatDoesNotReadWholeIsNotWrittenOver) {
   const std::string broken = GoldenWith({{8, "256 1"}});
   WriteFile("KVCONFIG.FIL", broken);
-  ConfigSession fresh;
+  ConfigSession fresh(platform);
   SetOutcome outcome = SetConfiguration(fresh, {"arcSides=20"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_EQ(outcome.message,
@@ -296,7 +296,7 @@ TEST_F(SetTest, AFileThatDoesNotReadWholeIsNotWrittenOver) {
 
 TEST_F(SetTest, WithoutAFileTheDefaultsAreChanged) {
   std::filesystem::remove("KVCONFIG.FIL");
-  ConfigSession fresh;
+  ConfigSession fresh(platform);
   SetOutcome outcome = SetConfiguration(fresh, {"arcSides=16"});
   EXPECT_EQ(outcome.status, 0);
   EXPECT_EQ(outcome.message, "KVCONFIG.FIL created, nothing changed");
@@ -305,13 +305,13 @@ TEST_F(SetTest, WithoutAFileTheDefaultsAreChanged) {
 
 TEST_F(SetTest, TheCommandSaysWhatChangedOrWhyNothingWas) {
   WriteFile("KVCONFIG.FIL", Golden());
-  auto run = [](std::vector<const char*> argv, std::string* out, std::string* err) {
+  auto run = [this](std::vector<const char*> argv, std::string* out, std::string* err) {
     argv.insert(argv.begin(), {"config", "--set"});
     argv.push_back(nullptr);
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    std::optional<int> status =
-        RunConfigCommand(static_cast<int>(argv.size() - 1), const_cast<char**>(argv.data()));
+    std::optional<int> status = RunConfigCommand(platform, static_cast<int>(argv.size() - 1),
+                                                 const_cast<char**>(argv.data()));
     *out = ::testing::internal::GetCapturedStdout();
     *err = ::testing::internal::GetCapturedStderr();
     return status;

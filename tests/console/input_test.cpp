@@ -56,7 +56,7 @@ TEST_F(InputTest, ReadIntegerCases) {
     EXPECT_EQ(console.emptyEntry, c.empty) << c.keys;
     EXPECT_EQ(console.escapePressed, c.escape) << c.keys;
     EXPECT_EQ(keys.Left(), c.keysLeft) << c.keys;
-    while (keys.Left()) ReadKey();
+    while (keys.Left()) ReadKey(console);
   }
 }
 
@@ -146,7 +146,7 @@ TEST_F(InputTest, ReadDigit) {
 
 TEST_F(InputTest, CommandTail) {
   std::string s = "kept";
-  GetCommandTail(s);
+  GetCommandTail(platform, s);
   EXPECT_EQ(s, "kept");
 }
 

@@ -14,7 +14,7 @@ class MessagesTest : public ScreenTest {
  protected:
   void Load(const std::string& file) {
     WriteFile("MSGKVCON", file);
-    LoadMessages(messages, textFile);
+    LoadMessages(console, messages, textFile);
   }
 };
 
@@ -103,7 +103,7 @@ TEST_F(MessagesTest, SizeLimitIsTheFileSize) {
 TEST_F(MessagesTest, MissingFileWritesTheTwoLines) {
   std::filesystem::remove(scratch / "MSGKVCON");
   console.curRow = 0;
-  LoadMessages(messages, textFile);
+  LoadMessages(console, messages, textFile);
   EXPECT_TRUE(messages.messagesMissing);
   EXPECT_EQ(TextAt(0, 0, 27), "Error reading message file ");
   EXPECT_EQ(TextAt(1, 0, 44), "Copy MSGKVCON to current drive and directory");
@@ -118,7 +118,7 @@ TEST_F(MessagesTest, TheTrapSettingIsBackAfterALoadThatFailedOrWorked) {
       std::filesystem::remove(scratch / "MSGKVCON");
       if (present) WriteFile("MSGKVCON", "1,one;\r\n");
       textFile.SetTrapErrors(trapped);
-      LoadMessages(messages, textFile);
+      LoadMessages(console, messages, textFile);
       EXPECT_EQ(messages.messagesMissing, !present);
       EXPECT_EQ(textFile.TrapErrors(), trapped) << present << trapped;
       EXPECT_FALSE(textFile.Failed());
@@ -135,7 +135,7 @@ TEST_F(MessagesTest, EmptyFileDefinesNothing) {
 TEST_F(MessagesTest, FileNameIsMatchedWithoutRegardToCase) {
   std::filesystem::remove(scratch / "MSGKVCON");
   WriteFile("msgkvcon", "1,lower;\r\n");
-  LoadMessages(messages, textFile);
+  LoadMessages(console, messages, textFile);
   EXPECT_EQ(MessageText(messages, 1), "lower");
 }
 

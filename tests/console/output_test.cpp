@@ -11,18 +11,17 @@ namespace config {
 
 namespace {
 
-using platform::Screen;
-
 class OutputTest : public ScreenTest {};
 
 TEST_F(OutputTest, ClearScreenFillsEveryCellInCurrentAttribute) {
   console.curAttr = 13;
   ClearScreen(console);
-  for (const platform::Cell& cell : Screen().cells) EXPECT_EQ(cell, (platform::Cell{0, 13}));
-  EXPECT_EQ(Screen().cursorRow, 0);
-  EXPECT_EQ(Screen().cursorCol, 0);
+  for (const platform::Cell& cell : platform.console.screen.cells)
+    EXPECT_EQ(cell, (platform::Cell{0, 13}));
+  EXPECT_EQ(platform.console.screen.cursorRow, 0);
+  EXPECT_EQ(platform.console.screen.cursorCol, 0);
   // Standard output keeps the cells' attribute, cell writes use curAttr.
-  WriteOut("ab");
+  WriteOut(console, "ab");
   EXPECT_EQ(AttrAt(0, 0), 13);
   console.curAttr = 15;
   console.curRow = 3;
@@ -36,8 +35,8 @@ TEST_F(OutputTest, PutTextAdvancesColumnAndLeavesCursorOnLastCharacter) {
   console.curCol = 10;
   PutText(console, "AB");
   EXPECT_EQ(console.curCol, 12);
-  EXPECT_EQ(Screen().cursorRow, 5);
-  EXPECT_EQ(Screen().cursorCol, 11);
+  EXPECT_EQ(platform.console.screen.cursorRow, 5);
+  EXPECT_EQ(platform.console.screen.cursorCol, 11);
   EXPECT_EQ(TextAt(5, 10, 2), "AB");
   PutText(console, "");
   EXPECT_EQ(console.curCol, 12);
@@ -54,8 +53,8 @@ TEST_F(OutputTest, BorderDividerAndClearedRows) {
   EXPECT_EQ(CharAt(24, 78), 205);
   EXPECT_EQ(CharAt(12, 0), 186);
   EXPECT_EQ(CharAt(12, 79), 186);
-  EXPECT_EQ(Screen().cursorRow, 24);
-  EXPECT_EQ(Screen().cursorCol, 79);
+  EXPECT_EQ(platform.console.screen.cursorRow, 24);
+  EXPECT_EQ(platform.console.screen.cursorCol, 79);
   console.curRow = 5;
   DrawDivider(console);
   EXPECT_EQ(CharAt(5, 0), 204);
@@ -67,7 +66,8 @@ TEST_F(OutputTest, BorderDividerAndClearedRows) {
   EXPECT_EQ(console.curCol, 33);
   EXPECT_EQ(CharAt(22, 0), 186);
   EXPECT_EQ(CharAt(22, 79), 186);
-  for (int c = 1; c <= 78; ++c) EXPECT_EQ(Screen().At(22, c), (platform::Cell{0, 7}));
+  for (int c = 1; c <= 78; ++c)
+    EXPECT_EQ(platform.console.screen.At(22, c), (platform::Cell{0, 7}));
 }
 
 TEST_F(OutputTest, PutCharEraseLeft) {
@@ -75,7 +75,7 @@ TEST_F(OutputTest, PutCharEraseLeft) {
   console.curCol = 0;
   PutChar(console, 'Q');
   EXPECT_EQ(console.curCol, 1);
-  EXPECT_EQ(Screen().cursorCol, 1);
+  EXPECT_EQ(platform.console.screen.cursorCol, 1);
   EraseLeft(console);
   EXPECT_EQ(console.curCol, 0);
   EXPECT_EQ(CharAt(2, 0), ' ');
@@ -88,34 +88,34 @@ TEST_F(OutputTest, TeletypeLineEndsAndScroll) {
   console.curRow = 24;
   console.curCol = 0;
   PlaceCursor(console);
-  WriteOut("last");
-  WriteOutLn();
+  WriteOut(console, "last");
+  WriteOutLn(console);
   EXPECT_EQ(TextAt(23, 0, 4), "last");
-  EXPECT_EQ(Screen().cursorRow, 24);
-  EXPECT_EQ(Screen().cursorCol, 0);
+  EXPECT_EQ(platform.console.screen.cursorRow, 24);
+  EXPECT_EQ(platform.console.screen.cursorCol, 0);
   EXPECT_EQ(console.curRow, 24);  // standard output leaves the cell position alone
 }
 
 TEST_F(OutputTest, TeletypeTabsGoToTheNextStopOfEight) {
   ClearScreen(console);
-  WriteOut("a\tb\t\tc");
+  WriteOut(console, "a\tb\t\tc");
   EXPECT_EQ(TextAt(0, 0, 25), "a       b               c");
-  platform::Screen().SetCursor(1, 78);
-  WriteOut("\tx");  // a tab at the end of a row runs on to the next
+  platform.console.screen.SetCursor(1, 78);
+  WriteOut(console, "\tx");  // a tab at the end of a row runs on to the next
   EXPECT_EQ(TextAt(2, 0, 1), "x");
 }
 
 TEST_F(OutputTest, MessageOperationsPlaceCursorAsDocumented) {
   ShowMsgAt(session, 28, 21, 10);
   EXPECT_TRUE(MsgAt(28, 21, 10));
-  EXPECT_EQ(Screen().cursorCol, 13);  // after "m28"
-  WriteOut("x");
+  EXPECT_EQ(platform.console.screen.cursorCol, 13);  // after "m28"
+  WriteOut(console, "x");
   EXPECT_EQ(TextAt(21, 13, 1), "x");
   console.curRow = 3;
   console.curCol = 0;
   ShowMsg(session, 5);
-  EXPECT_EQ(Screen().cursorCol, 1);  // on the last character
-  WriteOut("y");
+  EXPECT_EQ(platform.console.screen.cursorCol, 1);  // on the last character
+  WriteOut(console, "y");
   EXPECT_EQ(TextAt(3, 0, 2), "my");
   console.curRow = 4;
   console.curCol = 0;

@@ -54,7 +54,7 @@ TEST(FirstWordTest, Cases) {
 }
 
 TEST_F(ProgramBodyTest, WithoutConfigurationTheMainMenuComesFirst) {
-  platform::SetCommandTail(" $$small x");
+  platform::SetCommandTail(platform, " $$small x");
   EXPECT_FALSE(Run([&] { status = RunConfig(session); }));
   ExpectMainMenu();
   EXPECT_EQ(mainState.startWord, "small");
@@ -76,11 +76,11 @@ TEST_F(ProgramBodyTest, EscapeOpensTheExitScreenAndNoThenYesEndsWithoutSaving) {
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(FileExists("KVCONFIG.FIL"));
   // Blank screen in attribute 15, cursor home.
-  for (const platform::Cell& cell : platform::Screen().cells) {
+  for (const platform::Cell& cell : platform.console.screen.cells) {
     EXPECT_EQ(cell, (platform::Cell{0, 15}));
   }
-  EXPECT_EQ(platform::Screen().cursorRow, 0);
-  EXPECT_EQ(platform::Screen().cursorCol, 0);
+  EXPECT_EQ(platform.console.screen.cursorRow, 0);
+  EXPECT_EQ(platform.console.screen.cursorCol, 0);
 }
 
 TEST_F(ProgramBodyTest, ExitScreenNoThenNoReturnsToTheMenu) {
@@ -117,7 +117,7 @@ TEST_F(ProgramBodyTest, SummaryPromptStandsBelowTheSummary) {
 
 TEST_F(ProgramBodyTest, MissingMessageFileEndsAtOnce) {
   std::filesystem::remove(scratch / "MSGKVCON");
-  platform::Screen().Reset();
+  platform.console.screen.Reset();
   EXPECT_TRUE(Run([&] { status = RunConfig(session); }));
   EXPECT_EQ(status, 1);
   EXPECT_EQ(keys.waits, 0);

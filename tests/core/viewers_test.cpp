@@ -55,7 +55,7 @@ class ViewersTest : public ScreenTest {
   void MapDriveA() {
     fs::create_directories(scratch / "floppy");
     setenv("DOS_DRIVE_A", (scratch / "floppy").c_str(), 1);
-    platform::ResetDrives();
+    platform.drives.Reset();
   }
 };
 
@@ -144,7 +144,7 @@ TEST_F(ViewersTest, EveryLineIsShownAndLongLinesAreCut) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    platform::Screen().Reset();
+    platform.console.screen.Reset();
     WriteFile("NOTES.TXT", c.text);
     keys.Type("k");
     ASSERT_TRUE(Show("NOTES.TXT"));  // one page only
@@ -198,7 +198,7 @@ TEST_F(ViewersTest, MissingNotesAreOfferedFromDriveA) {
   MapDriveA();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    platform::Screen().Reset();
+    platform.console.screen.Reset();
     WriteFile(std::string("floppy/") + c.hostName, Lines(3));
     keys.Type(c.keys);
     bool ended = Run(c.viewer);
@@ -218,7 +218,7 @@ TEST_F(ViewersTest, MissingNotesAreOfferedFromDriveA) {
   keys.Type("x");
   ASSERT_TRUE(Run(ViewScnInfo));
   EXPECT_EQ(TextAt(23, 17, 5), "m395x");
-  platform::Screen().Reset();
+  platform.console.screen.Reset();
   keys.Type("x");
   ASSERT_TRUE(Run(ViewReadMe));
   EXPECT_EQ(TextAt(23, 17, 5), "m395 ");

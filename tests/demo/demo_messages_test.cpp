@@ -53,9 +53,9 @@ void StartWord(ConfigSession& s, const char* word) {
 }
 
 // A drive letter naming the scratch directory, so that it is the current drive.
-void CurrentDrive(char drive) {
+void CurrentDrive(ConfigSession& s, char drive) {
   setenv((std::string("DOS_DRIVE_") + drive).c_str(), fs::current_path().c_str(), 1);
-  platform::ResetDrives();
+  s.platform.drives.Reset();
 }
 
 void RemoveFiles(const std::string& extension) {
@@ -137,13 +137,13 @@ const Walk kWalks[] = {
      PickDisplayDriver, "k\x1b"},
     {"display drivers with BIG on drive A",
      [](ConfigSession& s) {
-       CurrentDrive('A');
+       CurrentDrive(s, 'A');
        StartWord(s, "BIG");
      },
      PickDisplayDriver, "k1\r"},
     {"display drivers with BIG on drive B",
      [](ConfigSession& s) {
-       CurrentDrive('B');
+       CurrentDrive(s, 'B');
        StartWord(s, "BIG");
        RemoveFiles(".SCN");
      },
@@ -152,13 +152,13 @@ const Walk kWalks[] = {
      "1\rk\x1b"},
     {"configuration file check on drive A",
      [](ConfigSession& s) {
-       CurrentDrive('A');
+       CurrentDrive(s, 'A');
        StartWord(s, "ANY");
      },
      PickDisplayDriver, "1\rk\x1b"},
     {"configuration file check on drive B",
      [](ConfigSession& s) {
-       CurrentDrive('B');
+       CurrentDrive(s, 'B');
        StartWord(s, "ANY");
      },
      PickDisplayDriver, "1\rk\x1b"},
@@ -239,7 +239,7 @@ class DemoMessagesTest : public ScreenTest {
     mainState.Reset();
     deviceSearch.Reset();
     for (const char* var : {"DOS_DRIVE_A", "DOS_DRIVE_B"}) unsetenv(var);
-    platform::ResetDrives();
+    platform.drives.Reset();
     for (const fs::directory_entry& entry : fs::directory_iterator(scratch)) {
       fs::remove_all(entry.path());
     }
@@ -247,16 +247,16 @@ class DemoMessagesTest : public ScreenTest {
       if (entry.is_regular_file()) fs::copy_file(entry.path(), scratch / entry.path().filename());
     }
     if (tags) WriteTagMessages();
-    LoadMessages(messages, textFile);
+    LoadMessages(console, messages, textFile);
     textFile.ResetState();
     walk.prepare(session);
     WatchedKeyboard watched;
     watched.Type(walk.keys);
     watched.onWait = look;
-    platform::SetConsoleBackend(&watched);
+    platform.console.SetBackend(&watched);
     Run(walk.screen);
-    look(platform::Screen(), watched.waits);
-    platform::SetConsoleBackend(&keys);
+    look(platform.console.screen, watched.waits);
+    platform.console.SetBackend(&keys);
   }
 };
 
@@ -272,7 +272,7 @@ TEST_F(DemoMessagesTest, NoTextReachesTheRightBorder) {
 
 TEST_F(DemoMessagesTest, TheWalksShowEveryDemoMessage) {
   fs::copy_file(kDemo / "MSGKVCON", scratch / "MSGKVCON", fs::copy_options::overwrite_existing);
-  LoadMessages(messages, textFile);
+  LoadMessages(console, messages, textFile);
   textFile.ResetState();
   const std::vector<int> demo = DemoMessages(messages);
   ASSERT_GT(demo.size(), 300u);

@@ -52,7 +52,7 @@ class DisplayDriverTest : public ScreenTest {
     fs::create_directories(dir);
     std::string var = std::string("DOS_DRIVE_") + drive;
     setenv(var.c_str(), dir.c_str(), 1);
-    platform::ResetDrives();
+    platform.drives.Reset();
   }
   bool Pick() {
     return Run([&] { PickDisplayDriver(session); });
@@ -240,7 +240,7 @@ TEST_F(DisplayDriverTest, StartWordBigAsksForTheDiskOfTheCurrentDrive) {
     EXPECT_EQ(keys.Left(), 0u);
     unsetenv("DOS_DRIVE_A");
     unsetenv("DOS_DRIVE_B");
-    platform::ResetDrives();
+    platform.drives.Reset();
   }
 }
 
@@ -266,7 +266,7 @@ TEST_F(DisplayDriverTest, ConfigurationFileIsAskedForUntilItIsThere) {
     SCOPED_TRACE(c.message);
     if (c.drive != 0) MapDrive(c.drive, scratch);
     HookedKeyboard disk;
-    platform::SetConsoleBackend(&disk);
+    platform.console.SetBackend(&disk);
     mainState.startWord = "ANY";
     disk.Type("1\rkk");
     disk.onKey = [&](int waits) {
@@ -284,11 +284,11 @@ TEST_F(DisplayDriverTest, ConfigurationFileIsAskedForUntilItIsThere) {
     ASSERT_TRUE(Pick());
     EXPECT_EQ(disk.waits, 4);
     EXPECT_EQ(settings.displayDriver.str(), "A.SCN");
-    platform::SetConsoleBackend(&keys);
+    platform.console.SetBackend(&keys);
     fs::remove(scratch / "kvconfig.fil");
     unsetenv("DOS_DRIVE_A");
     unsetenv("DOS_DRIVE_B");
-    platform::ResetDrives();
+    platform.drives.Reset();
   }
 }
 
@@ -297,7 +297,7 @@ TEST_F(DisplayDriverTest, EscapeLeavesTheConfigurationFileCheck) {
   // configuration file is anywhere yet. Escape at the check keeps the driver
   // just chosen, under its bare name, and the session can be saved.
   WriteIn("DRV", "NAME.SCN", DriverBytes("Name"));
-  platform::SetCommandTail(" ANY");
+  platform::SetCommandTail(platform, " ANY");
   const std::string typed = "1\rdrv\r1\rk\x1b\x1bY";
   keys.Type(typed);
   int status = -1;

@@ -89,7 +89,7 @@ TEST_F(DriverListsTest, ReadDriverPathRefusesAPathWithNoRoomForAFileName) {
       {std::string(60, 'X'), true},  // ends by itself at 60 characters
   };
   for (const auto& c : cases) {
-    platform::Screen().Reset();
+    platform.console.screen.Reset();
     console.curRow = 21;
     console.curCol = 18;
     keys.Type(c.typed);

@@ -102,7 +102,7 @@ TEST_F(PointerDeviceTest, TheVariantScreenTakesANumberUpToTheCount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys + std::string(" of ") + std::to_string(c.count));
-    platform::Screen().Reset();
+    platform.console.screen.Reset();
     ASSERT_TRUE(PickSecond({"TABLET", c.count, -1, "1", c.held}, c.keys)) << Dump();
     EXPECT_EQ(settings.pointerVariantName.str(), "VARIANT " + std::to_string(c.chosen));
     EXPECT_FLOAT_EQ(settings.pointerVariantValue1, static_cast<float>(c.chosen));
@@ -171,7 +171,7 @@ TEST_F(PointerDeviceTest, EachDeviceTypeAsksItsOwnQuestions) {
   for (const Case& c : cases) {
     SCOPED_TRACE("type " + std::to_string(c.type) + " keys " + c.keys);
     settings.pointerPort = 9;
-    platform::Screen().Reset();
+    platform.console.screen.Reset();
     ASSERT_TRUE(PickSecond({"DEVICE", 1, c.type, c.scale}, c.keys)) << Dump();
     EXPECT_EQ(keys.Left(), 0u);
     EXPECT_EQ(settings.pointerType, c.type);

@@ -8,8 +8,8 @@
 #include "config/console/console.h"
 #include "config/editors/editor_screens.h"
 #include "config/settings/settings.h"
+#include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/terminal/console_backend.h"
 #include "tests/editors/screen_text.h"
 
 namespace config {
@@ -121,7 +121,7 @@ TEST_F(DirectoryScreenTest, EntryStaysInsideTheFrame) {
     StartNextCase();
     settings.directoryPath1 = c.current;
     WatchedKeyboard watched;
-    platform::SetConsoleBackend(&watched);
+    platform.console.SetBackend(&watched);
     watched.Type("1" + entryKeys + "\x1b");
     watched.onWait = [&](const platform::ScreenBuffer& screen, int read) {
       EXPECT_EQ(TextOnRightBorder(screen, true), "") << "after " << read << " keys";
@@ -147,7 +147,7 @@ TEST_F(DirectoryScreenTest, EntryStaysInsideTheFrame) {
       EXPECT_EQ(screen.cursorCol, c.start + static_cast<int>(visible.size()));
     };
     ASSERT_TRUE(Run(DirectoryScreen));
-    platform::SetConsoleBackend(&keys);
+    platform.console.SetBackend(&keys);
     EXPECT_EQ(settings.directoryPath1.str(), letters.substr(0, 57) + "YZ\\");
   }
 }

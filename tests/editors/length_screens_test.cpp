@@ -9,8 +9,8 @@
 #include "config/editors/editor_screens.h"
 #include "config/editors/show_length.h"
 #include "config/settings/settings.h"
+#include "platform/console.h"
 #include "platform/keys.h"
-#include "platform/terminal/console_backend.h"
 #include "tests/editors/screen_text.h"
 
 namespace config {
@@ -268,7 +268,7 @@ TEST_F(LengthScreensTest, WideValueStopsBeforeTheBorder) {
   settings.screenYMax = 3.4e38f;
   const std::string wide = "340000000000000000000000000000000000000.0000";
   WatchedKeyboard watched;
-  platform::SetConsoleBackend(&watched);
+  platform.console.SetBackend(&watched);
   watched.Type("15\r3");
   watched.onWait = [&](const platform::ScreenBuffer& screen, int read) {
     EXPECT_EQ(TextOnRightBorder(screen, false), "") << "after " << read << " keys";
@@ -279,7 +279,7 @@ TEST_F(LengthScreensTest, WideValueStopsBeforeTheBorder) {
     }
   };
   ASSERT_TRUE(Run(ScreenSizeScreen));
-  platform::SetConsoleBackend(&keys);
+  platform.console.SetBackend(&keys);
   EXPECT_EQ(settings.screenYMax, 5.0f);
   watched.Clear();
   settings.screenYMax = 3.4e38f;

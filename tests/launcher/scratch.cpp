@@ -8,8 +8,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/drives.h"
-
 namespace fs = std::filesystem;
 
 extern char** environ;
@@ -20,12 +18,10 @@ void ScratchTest::SetUp() {
   ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   scratch = pattern;
   fs::current_path(scratch);
-  platform::ResetDrives();
 }
 
 void ScratchTest::TearDown() {
   fs::current_path(previousDir_);
-  platform::ResetDrives();
   std::error_code ignored;
   fs::remove_all(scratch, ignored);
 }

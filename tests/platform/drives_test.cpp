@@ -81,7 +81,7 @@ TEST_F(DrivesTest, ResolvesNamesWithoutRegardToCase) {
     std::string name = c.name;
     if (name.rfind("%S", 0) == 0) name = scratchName + name.substr(2);
     FileError error = FileError::kOperation;
-    auto resolved = platform::ResolveDosName(name, c.forCreate, &error);
+    auto resolved = platform::ResolveDosName(drives, name, c.forCreate, &error);
     if (!c.host) {
       EXPECT_FALSE(resolved) << name << " -> " << resolved->hostPath;
       EXPECT_EQ(error, c.error) << name;
@@ -95,48 +95,48 @@ TEST_F(DrivesTest, ResolvesNamesWithoutRegardToCase) {
 }
 
 TEST_F(DrivesTest, BackslashAloneIsTheCurrentDrivesRoot) {
-  auto resolved = platform::ResolveDosName("\\", false);
+  auto resolved = platform::ResolveDosName(drives, "\\", false);
   ASSERT_TRUE(resolved);
   EXPECT_EQ(resolved->hostPath, "/");
   MapDrive('E', "e");
   fs::current_path(dir / "e");
   Put("e/ROOT.TXT", "x");
-  resolved = platform::ResolveDosName("\\..\\root.txt", false);
+  resolved = platform::ResolveDosName(drives, "\\..\\root.txt", false);
   ASSERT_TRUE(resolved);
   EXPECT_EQ(resolved->hostPath, (dir / "e/ROOT.TXT").string());
 }
 
 TEST_F(DrivesTest, CurrentDriveIsTheDeepestMappingHoldingTheCurrentDirectory) {
-  EXPECT_EQ(platform::GetCurrentDrive(), 2);
-  EXPECT_EQ(platform::DriveRoot(2), "/");
-  EXPECT_FALSE(platform::DriveRoot(0));
+  EXPECT_EQ(platform::GetCurrentDrive(drives), 2);
+  EXPECT_EQ(platform::DriveRoot(drives, 2), "/");
+  EXPECT_FALSE(platform::DriveRoot(drives, 0));
 
   MapDrive('A', "");
-  EXPECT_EQ(platform::GetCurrentDrive(), 0);
+  EXPECT_EQ(platform::GetCurrentDrive(drives), 0);
   MapDrive('E', "e");
   MapDrive('F', "e/f");
   Put("e/f/g/HERE.TXT", "x");
   fs::current_path(dir / "e/f/g");
-  EXPECT_EQ(platform::GetCurrentDrive(), 5);
+  EXPECT_EQ(platform::GetCurrentDrive(drives), 5);
   // The current directory of the current drive is where names start.
   for (const char* name : {"HERE.TXT", "F:HERE.TXT", "F:\\G\\HERE.TXT", "E:\\F\\G\\HERE.TXT"}) {
-    auto resolved = platform::ResolveDosName(name, false);
+    auto resolved = platform::ResolveDosName(drives, name, false);
     ASSERT_TRUE(resolved) << name;
     EXPECT_EQ(resolved->hostPath, (dir / "e/f/g/HERE.TXT").string()) << name;
   }
   // Another drive's current directory is its root.
-  EXPECT_FALSE(platform::ResolveDosName("E:HERE.TXT", false));
+  EXPECT_FALSE(platform::ResolveDosName(drives, "E:HERE.TXT", false));
 }
 
 TEST_F(DrivesTest, DriveCCanBeMappedElsewhere) {
   MapDrive('C', "c");
   Put("c/KVMAIN.EXE", "x");
-  auto resolved = platform::ResolveDosName("C:\\kvmain.exe", false);
+  auto resolved = platform::ResolveDosName(drives, "C:\\kvmain.exe", false);
   ASSERT_TRUE(resolved);
   EXPECT_EQ(resolved->hostPath, (dir / "c/KVMAIN.EXE").string());
   // Outside every drive, plain names still mean the current directory.
   Put("HERE.TXT", "x");
-  auto here = platform::ResolveDosName("HERE.TXT", false);
+  auto here = platform::ResolveDosName(drives, "HERE.TXT", false);
   ASSERT_TRUE(here);
   EXPECT_EQ(here->hostPath, (dir / "HERE.TXT").string());
 }
@@ -148,15 +148,15 @@ TEST_F(DrivesTest, OutsideEveryDriveDotDotStopsAtTheCurrentDirectory) {
   Put("SECRET.TXT", "above");
   Put("out/here/HERE.TXT", "x");
   fs::current_path(dir / "out/here");
-  EXPECT_EQ(platform::GetCurrentDrive(), 2);
+  EXPECT_EQ(platform::GetCurrentDrive(drives), 2);
   for (const char* name : {"..\\SECRET.TXT", "..\\..\\SECRET.TXT",
                            "..\\..\\..\\..\\..\\etc\\passwd", "C:..\\..\\SECRET.TXT"}) {
     FileError error = FileError::kNone;
-    EXPECT_FALSE(platform::ResolveDosName(name, false, &error)) << name;
+    EXPECT_FALSE(platform::ResolveDosName(drives, name, false, &error)) << name;
     EXPECT_NE(error, FileError::kNone) << name;
   }
   for (const char* name : {"..\\HERE.TXT", "..\\..\\.\\here.txt", "C:HERE.TXT"}) {
-    auto resolved = platform::ResolveDosName(name, false);
+    auto resolved = platform::ResolveDosName(drives, name, false);
     ASSERT_TRUE(resolved) << name;
     EXPECT_EQ(resolved->hostPath, (dir / "out/here/HERE.TXT").string()) << name;
   }
@@ -173,12 +173,12 @@ TEST_F(DrivesTest, ACurrentDirectoryThatCannotBeNamedFailsNamesThatStartThere) {
     for (bool forCreate : {false, true}) {
       for (const char* name : {"KVCONFIG.FIL", "\\KVCONFIG.FIL", "C:KVCONFIG.FIL", ".."}) {
         FileError error = FileError::kNone;
-        auto resolved = platform::ResolveDosName(name, forCreate, &error);
+        auto resolved = platform::ResolveDosName(drives, name, forCreate, &error);
         EXPECT_FALSE(resolved) << name << " -> " << resolved->hostPath;
         EXPECT_EQ(error, FileError::kFileName) << name;
       }
     }
-    auto other = platform::ResolveDosName("D:\\ON.D", false);
+    auto other = platform::ResolveDosName(drives, "D:\\ON.D", false);
     ASSERT_TRUE(other);
     EXPECT_EQ(other->hostPath, (dir / "d/ON.D").string());
   };

@@ -81,15 +81,17 @@ class FindTest : public ScratchDirTest {
   }
 
   // Every name that a search yields, in order, joined by blanks.
-  static std::string FindAll(const std::string& pattern) {
+  std::string FindAll(const std::string& pattern) {
     Record record{};
     std::string names;
-    for (bool found = platform::FindFirst(pattern.c_str(), record.data()); found;
-         found = platform::FindNext(record.data())) {
+    for (bool found = platform::FindFirst(searches, drives, pattern.c_str(), record.data()); found;
+         found = platform::FindNext(searches, record.data())) {
       names += (names.empty() ? "" : " ") + NameIn(record);
     }
     return names;
   }
+
+  platform::FindTable searches;
 };
 
 TEST_F(FindTest, ListsRegularVisibleEightThreeFilesInOrder) {
@@ -143,10 +145,10 @@ TEST_F(FindTest, RecordHoldsSizeTimeDateAndAttribute) {
 
   Record record;
   record.fill(0xEE);
-  ASSERT_TRUE(platform::FindFirst("*.SCN", record.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.SCN", record.data()));
   EXPECT_EQ(NameIn(record), "READONLY.SCN");
   EXPECT_EQ(record[platform::kFindAttrOffset], 0x21);
-  ASSERT_TRUE(platform::FindNext(record.data()));
+  ASSERT_TRUE(platform::FindNext(searches, record.data()));
   EXPECT_EQ(NameIn(record), "VGA.SCN");
   // The name field holds nothing of the longer name before it.
   const uint8_t* name = record.data() + platform::kFindNameOffset;
@@ -157,21 +159,21 @@ TEST_F(FindTest, RecordHoldsSizeTimeDateAndAttribute) {
   EXPECT_EQ(le16(platform::kFindTimeOffset), 4 << 11 | 5 << 5 | 3);
   EXPECT_EQ(le16(platform::kFindDateOffset), 21 << 9 | 2 << 5 | 3);
   EXPECT_EQ(le16(platform::kFindSizeOffset) | le16(platform::kFindSizeOffset + 2) << 16, 70000);
-  EXPECT_FALSE(platform::FindNext(record.data()));
-  EXPECT_FALSE(platform::FindNext(record.data()));
+  EXPECT_FALSE(platform::FindNext(searches, record.data()));
+  EXPECT_FALSE(platform::FindNext(searches, record.data()));
 }
 
 TEST_F(FindTest, FindNextWorksFromTheListReadByFindFirst) {
   for (const char* name : {"A.HCO", "B.HCO", "C.HCO"}) Put(name, "x");
   Record record{};
-  ASSERT_TRUE(platform::FindFirst("*.HCO", record.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.HCO", record.data()));
   fs::remove(dir / "B.HCO");
   Put("BB.HCO", "x");
-  ASSERT_TRUE(platform::FindNext(record.data()));
+  ASSERT_TRUE(platform::FindNext(searches, record.data()));
   EXPECT_EQ(NameIn(record), "B.HCO");
-  ASSERT_TRUE(platform::FindNext(record.data()));
+  ASSERT_TRUE(platform::FindNext(searches, record.data()));
   EXPECT_EQ(NameIn(record), "C.HCO");
-  EXPECT_FALSE(platform::FindNext(record.data()));
+  EXPECT_FALSE(platform::FindNext(searches, record.data()));
 }
 
 // The names of a search are kept packed; a folder of names that share
@@ -235,42 +237,42 @@ TEST_F(FindTest, RecordDescribesTheFileWhenHandedOut) {
     return record[platform::kFindSizeOffset] | record[platform::kFindSizeOffset + 1] << 8;
   };
   Record record{};
-  ASSERT_TRUE(platform::FindFirst("*.SCN", record.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.SCN", record.data()));
   EXPECT_EQ(NameIn(record), "A.SCN");
   EXPECT_EQ(size(record), 2);
   Put("C.SCN", std::string(300, 'c'));
   chmod((dir / "C.SCN").c_str(), 0444);
   fs::remove(dir / "D.SCN");
-  ASSERT_TRUE(platform::FindNext(record.data()));
+  ASSERT_TRUE(platform::FindNext(searches, record.data()));
   EXPECT_EQ(NameIn(record), "B.SCN");
   EXPECT_EQ(size(record), 3);
-  ASSERT_TRUE(platform::FindNext(record.data()));
+  ASSERT_TRUE(platform::FindNext(searches, record.data()));
   EXPECT_EQ(NameIn(record), "C.SCN");
   EXPECT_EQ(size(record), 300);
   EXPECT_EQ(record[platform::kFindAttrOffset], 0x21);
-  ASSERT_TRUE(platform::FindNext(record.data()));
+  ASSERT_TRUE(platform::FindNext(searches, record.data()));
   EXPECT_EQ(NameIn(record), "D.SCN");
   EXPECT_EQ(size(record), 0);
   EXPECT_EQ(record[platform::kFindAttrOffset], 0x20);
   EXPECT_EQ(record[platform::kFindDateOffset] | record[platform::kFindDateOffset + 1] << 8,
             1 << 5 | 1);
-  EXPECT_FALSE(platform::FindNext(record.data()));
+  EXPECT_FALSE(platform::FindNext(searches, record.data()));
 }
 
 // A record copied earlier in a search goes on from where it was.
 TEST_F(FindTest, CopiedRecordGoesOnFromItsOwnPlace) {
   for (const char* name : {"A.HCO", "B.HCO", "C.HCO", "D.HCO"}) Put(name, "x");
   Record record{};
-  ASSERT_TRUE(platform::FindFirst("*.HCO", record.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.HCO", record.data()));
   Record copy = record;
-  ASSERT_TRUE(platform::FindNext(record.data()));
-  ASSERT_TRUE(platform::FindNext(record.data()));
+  ASSERT_TRUE(platform::FindNext(searches, record.data()));
+  ASSERT_TRUE(platform::FindNext(searches, record.data()));
   EXPECT_EQ(NameIn(record), "C.HCO");
-  ASSERT_TRUE(platform::FindNext(copy.data()));
+  ASSERT_TRUE(platform::FindNext(searches, copy.data()));
   EXPECT_EQ(NameIn(copy), "B.HCO");
-  ASSERT_TRUE(platform::FindNext(copy.data()));
+  ASSERT_TRUE(platform::FindNext(searches, copy.data()));
   EXPECT_EQ(NameIn(copy), "C.HCO");
-  ASSERT_TRUE(platform::FindNext(record.data()));
+  ASSERT_TRUE(platform::FindNext(searches, record.data()));
   EXPECT_EQ(NameIn(record), "D.HCO");
 }
 
@@ -279,37 +281,37 @@ TEST_F(FindTest, CopiedRecordGoesOnFromItsOwnPlace) {
 TEST_F(FindTest, ClosedSearchFindsNothingMore) {
   for (const char* name : {"A.HCO", "B.HCO", "C.HCO"}) Put(name, "x");
   Record record{}, other{};
-  ASSERT_TRUE(platform::FindFirst("*.HCO", record.data()));
-  ASSERT_TRUE(platform::FindFirst("*.HCO", other.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.HCO", record.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.HCO", other.data()));
   Record copy = record;
-  platform::FindClose(record.data());
-  EXPECT_FALSE(platform::FindNext(record.data()));
-  EXPECT_FALSE(platform::FindNext(copy.data()));
-  ASSERT_TRUE(platform::FindNext(other.data()));
+  platform::FindClose(searches, record.data());
+  EXPECT_FALSE(platform::FindNext(searches, record.data()));
+  EXPECT_FALSE(platform::FindNext(searches, copy.data()));
+  ASSERT_TRUE(platform::FindNext(searches, other.data()));
   EXPECT_EQ(NameIn(other), "B.HCO");
 }
 
 TEST_F(FindTest, SearchesAreIndependentAndOldOnesExpire) {
   for (const char* name : {"A.SCN", "B.SCN", "A.HCO", "B.HCO"}) Put(name, "x");
   Record first{}, second{};
-  ASSERT_TRUE(platform::FindFirst("*.SCN", first.data()));
-  ASSERT_TRUE(platform::FindFirst("*.HCO", second.data()));
-  ASSERT_TRUE(platform::FindNext(first.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.SCN", first.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.HCO", second.data()));
+  ASSERT_TRUE(platform::FindNext(searches, first.data()));
   EXPECT_EQ(NameIn(first), "B.SCN");
-  ASSERT_TRUE(platform::FindNext(second.data()));
+  ASSERT_TRUE(platform::FindNext(searches, second.data()));
   EXPECT_EQ(NameIn(second), "B.HCO");
 
   // Searches left unfinished are kept only for a while: a stale record
   // finds nothing more and never reads another search's list.
   Record stale{};
-  ASSERT_TRUE(platform::FindFirst("*.SCN", stale.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.SCN", stale.data()));
   for (int i = 0; i < 1000; ++i) {
     Record other{};
-    ASSERT_TRUE(platform::FindFirst("*.HCO", other.data()));
+    ASSERT_TRUE(platform::FindFirst(searches, drives, "*.HCO", other.data()));
   }
-  EXPECT_FALSE(platform::FindNext(stale.data()));
+  EXPECT_FALSE(platform::FindNext(searches, stale.data()));
   Record zeroed{};
-  EXPECT_FALSE(platform::FindNext(zeroed.data()));
+  EXPECT_FALSE(platform::FindNext(searches, zeroed.data()));
 }
 
 // A search that finds nothing says why only when the folder could not be
@@ -319,23 +321,23 @@ TEST_F(FindTest, FailureTellsAFolderThatCannotBeReadFromNoMatch) {
   Put("FILE.TXT", "x");
   for (const char* pattern : {"*.XYZ", "NOSUCH\\*.SCN", "Q:*.SCN", "FILE.TXT\\*.SCN"}) {
     Record record{};
-    EXPECT_FALSE(platform::FindFirst(pattern, record.data())) << pattern;
+    EXPECT_FALSE(platform::FindFirst(searches, drives, pattern, record.data())) << pattern;
     EXPECT_EQ(platform::FindFailure(record.data()), 0) << pattern;
   }
   // No descriptor left for the folder: the search fails with the host's
   // reason, and a later search that can read it finds its files again.
-  const auto searchWithoutDescriptors = [] {
+  const auto searchWithoutDescriptors = [this] {
     Record record{};
     const int lowest = ::dup(0);
     ::close(lowest);
     const rlimit few = {static_cast<rlim_t>(lowest), static_cast<rlim_t>(lowest)};
     ::setrlimit(RLIMIT_NOFILE, &few);
-    const bool found = platform::FindFirst("*.SCN", record.data());
+    const bool found = platform::FindFirst(searches, drives, "*.SCN", record.data());
     _exit(found ? 100 : platform::FindFailure(record.data()));
   };
   EXPECT_EXIT(searchWithoutDescriptors(), ::testing::ExitedWithCode(EMFILE), "");
   Record record{};
-  ASSERT_TRUE(platform::FindFirst("*.SCN", record.data()));
+  ASSERT_TRUE(platform::FindFirst(searches, drives, "*.SCN", record.data()));
   EXPECT_EQ(platform::FindFailure(record.data()), 0);
 }
 

@@ -16,16 +16,17 @@
 #include "platform/exec.h"
 #include "platform/fd_io.h"
 #include "platform/memory.h"
+#include "platform/platform.h"
 
 using namespace platform;
 
 namespace {
 
-void Start(std::vector<std::string> args, OwnRegion own = OwnRegion::kMake) {
+void Start(Platform& platform, std::vector<std::string> args, OwnRegion own = OwnRegion::kMake) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
-  StartProgram(static_cast<int>(args.size()), argv.data(), own);
+  StartProgram(platform, static_cast<int>(args.size()), argv.data(), own);
 }
 
 // Runs body in a child process, so that what it does to descriptors,
@@ -54,8 +55,9 @@ class ProgramTest : public ::testing::Test {
   void TearDown() override {
     unsetenv("DOS_ARENA_FD");
     unsetenv("DOS_PSP");
-    ReleaseRegion();
+    platform.region.Release();
   }
+  Platform platform;
 };
 
 TEST_F(ProgramTest, TailFromArgumentsAsADosCommandLine) {
@@ -73,55 +75,55 @@ TEST_F(ProgramTest, TailFromArgumentsAsADosCommandLine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.args));
-    Start(c.args);
-    EXPECT_EQ(CommandTail(), c.tail);
-    ASSERT_NE(ProgramSegment(), 0);
-    EXPECT_FALSE(HandedDown());
-    uint32_t psp = Linear(ProgramSegment());
-    EXPECT_EQ(PeekByte(psp + 0x80), c.tail.size());
-    EXPECT_EQ(PeekByte(psp + 0x81 + static_cast<uint32_t>(c.tail.size())), '\r');
+    Start(platform, c.args);
+    EXPECT_EQ(CommandTail(platform), c.tail);
+    ASSERT_NE(ProgramSegment(platform), 0);
+    EXPECT_FALSE(HandedDown(platform));
+    uint32_t psp = Linear(ProgramSegment(platform));
+    EXPECT_EQ(platform.region.PeekByte(psp + 0x80), c.tail.size());
+    EXPECT_EQ(platform.region.PeekByte(psp + 0x81 + static_cast<uint32_t>(c.tail.size())), '\r');
   }
 }
 
 // CONFIG and the main program make no region of their own: the tail is
 // kept aside.
 TEST_F(ProgramTest, WithoutARegionOfItsOwnTheTailIsKeptAside) {
-  Start({"config", "BIG"}, OwnRegion::kNone);
-  EXPECT_FALSE(RegionReady());
-  EXPECT_EQ(ProgramSegment(), 0);
-  EXPECT_FALSE(HandedDown());
-  EXPECT_EQ(CommandTail(), " BIG");
-  SetCommandTail(" SMALL");
-  EXPECT_EQ(CommandTail(), " SMALL");
+  Start(platform, {"config", "BIG"}, OwnRegion::kNone);
+  EXPECT_FALSE(platform.region.Ready());
+  EXPECT_EQ(ProgramSegment(platform), 0);
+  EXPECT_FALSE(HandedDown(platform));
+  EXPECT_EQ(CommandTail(platform), " BIG");
+  SetCommandTail(platform, " SMALL");
+  EXPECT_EQ(CommandTail(platform), " SMALL");
 }
 
 TEST_F(ProgramTest, AdoptsTheRegionAndTailThatAParentHandsDown) {
   for (OwnRegion own : {OwnRegion::kMake, OwnRegion::kNone}) {
     SCOPED_TRACE(own == OwnRegion::kMake ? "a launcher" : "CONFIG");
-    ASSERT_TRUE(CreateRegion());
+    ASSERT_TRUE(platform.region.Create());
     uint16_t psp = 0;
-    ASSERT_TRUE(AllocateProgramPrefix(&psp, nullptr));
-    FillProgramPrefix(psp, 0x0101, " $FROM PARENT");
-    PokeByte(Linear(psp) + kPspSecondFcb, 0x34);
-    int fd = dup(RegionFd());
+    ASSERT_TRUE(AllocateProgramPrefix(platform.region, &psp, nullptr));
+    FillProgramPrefix(platform.region, psp, 0x0101, " $FROM PARENT");
+    platform.region.PokeByte(Linear(psp) + kPspSecondFcb, 0x34);
+    int fd = dup(platform.region.Fd());
     char text[8];
     std::snprintf(text, sizeof text, "%04X", psp);
     setenv("DOS_ARENA_FD", std::to_string(fd).c_str(), 1);
     setenv("DOS_PSP", text, 1);
 
-    Start({"KVMAIN.EXE"}, own);
-    EXPECT_TRUE(HandedDown());
-    EXPECT_EQ(ProgramSegment(), psp);
-    EXPECT_EQ(CommandTail(), " $FROM PARENT");
-    EXPECT_EQ(PeekByte(Linear(psp) + kPspSecondFcb), 0x34);
-    EXPECT_EQ(PeekWord(Linear(psp) + kPspParent), 0x0101);
-    ReleaseRegion();
+    Start(platform, {"KVMAIN.EXE"}, own);
+    EXPECT_TRUE(HandedDown(platform));
+    EXPECT_EQ(ProgramSegment(platform), psp);
+    EXPECT_EQ(CommandTail(platform), " $FROM PARENT");
+    EXPECT_EQ(platform.region.PeekByte(Linear(psp) + kPspSecondFcb), 0x34);
+    EXPECT_EQ(platform.region.PeekWord(Linear(psp) + kPspParent), 0x0101);
+    platform.region.Release();
   }
 }
 
 TEST_F(ProgramTest, UnusableHandOverFallsBackToOwnRegion) {
-  ASSERT_TRUE(CreateRegion());
-  int fd = dup(RegionFd());
+  ASSERT_TRUE(platform.region.Create());
+  int fd = dup(platform.region.Fd());
   const std::pair<std::string, std::string> cases[] = {
       {std::to_string(fd), "12"},                        // not four digits
       {std::to_string(fd), "A000"},                      // prefix above conventional memory
@@ -134,18 +136,18 @@ TEST_F(ProgramTest, UnusableHandOverFallsBackToOwnRegion) {
     SCOPED_TRACE(fdText + " " + pspText);
     setenv("DOS_ARENA_FD", fdText.c_str(), 1);
     setenv("DOS_PSP", pspText.c_str(), 1);
-    Start({"config", "BIG"});
-    EXPECT_FALSE(HandedDown());
-    EXPECT_EQ(CommandTail(), " BIG");
+    Start(platform, {"config", "BIG"});
+    EXPECT_FALSE(HandedDown(platform));
+    EXPECT_EQ(CommandTail(platform), " BIG");
   }
   close(fd);
 }
 
 TEST_F(ProgramTest, SetCommandTailReplacesTheTailInThePrefix) {
-  Start({"config"});
-  SetCommandTail("  SMALL");
-  EXPECT_EQ(CommandTail(), "  SMALL");
-  EXPECT_EQ(PeekByte(Linear(ProgramSegment()) + 0x88), '\r');
+  Start(platform, {"config"});
+  SetCommandTail(platform, "  SMALL");
+  EXPECT_EQ(CommandTail(platform), "  SMALL");
+  EXPECT_EQ(platform.region.PeekByte(Linear(ProgramSegment(platform)) + 0x88), '\r');
 }
 
 // Started with standard descriptors closed, the program has them on
@@ -158,11 +160,11 @@ TEST_F(ProgramTest, ClosedStandardDescriptorsAreOpenedOnDevNullFirst) {
       SCOPED_TRACE(testing::PrintToString(closed) + (own == OwnRegion::kMake ? " launcher" : ""));
       ExpectInChild([&] {
         for (int fd : closed) close(fd);
-        Start({"launcher"}, own);
+        Start(platform, {"launcher"}, own);
         for (int fd : closed) {
           if (!IsDevNull(fd)) return 10 + fd;
         }
-        if (own == OwnRegion::kMake && RegionFd() <= STDERR_FILENO) return 20;
+        if (own == OwnRegion::kMake && platform.region.Fd() <= STDERR_FILENO) return 20;
         if (open("/proc/self/exe", O_RDONLY) <= STDERR_FILENO) return 30;
         return 0;
       });
@@ -180,9 +182,9 @@ TEST_F(ProgramTest, AFileSizeLimitBelowTheRegionKillsNoProgram) {
       std::signal(SIGXFSZ, SIG_DFL);
       const rlimit limit{512 * 1024, 512 * 1024};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) return 9;
-      Start({"launcher", "A"}, own);
-      if (RegionReady() || ProgramSegment() != 0) return 10;
-      if (CommandTail() != " A") return 11;
+      Start(platform, {"launcher", "A"}, own);
+      if (platform.region.Ready() || ProgramSegment(platform) != 0) return 10;
+      if (CommandTail(platform) != " A") return 11;
       std::FILE* file = std::tmpfile();
       if (!file) return 12;
       if (WriteAll(fileno(file), std::string(600 * 1024, 'x')) || errno != EFBIG) return 13;

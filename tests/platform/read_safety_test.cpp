@@ -42,6 +42,8 @@ class ReadSafetyTest : public ScratchDirTest {
     ASSERT_EQ(ftruncate(fd, size), 0);
     close(fd);
   }
+
+  platform::FindTable searches;
 };
 
 TEST_F(ReadSafetyTest, OnlyARegularFileOpensAndNoOpenWaits) {
@@ -55,7 +57,7 @@ TEST_F(ReadSafetyTest, OnlyARegularFileOpensAndNoOpenWaits) {
       {"TTY.TXT", FileError::kFileNotFound},  {"TOPIPE.TXT", FileError::kFileNotFound},
       {"ADIR", FileError::kOperation},
   };
-  TextFile file;
+  TextFile file(drives);
   file.SetTrapErrors(true);
   for (const auto& [name, error] : cases) {
     for (uint64_t limit : {TextFile::kNoSizeLimit, uint64_t{1} << 20}) {
@@ -65,7 +67,7 @@ TEST_F(ReadSafetyTest, OnlyARegularFileOpensAndNoOpenWaits) {
       file.Close();
       file.ClearStatus();
     }
-    EXPECT_EQ(platform::ReadFileBytes(name, 0, 64).error, error) << name;
+    EXPECT_EQ(platform::ReadFileBytes(drives, name, 0, 64).error, error) << name;
   }
 }
 
@@ -94,14 +96,14 @@ TEST_F(ReadSafetyTest, TheFileOpenedIsTheOneTheSearchListed) {
       }
     }
     uint8_t record[platform::kFindRecordSize] = {};
-    ASSERT_TRUE(platform::FindFirst("*.PNS", record));
+    ASSERT_TRUE(platform::FindFirst(searches, drives, "*.PNS", record));
     EXPECT_STREQ(reinterpret_cast<const char*>(record + platform::kFindNameOffset), "MICE.PNS");
     uint32_t size = 0;
     std::memcpy(&size, record + platform::kFindSizeOffset, 4);
     EXPECT_EQ(size, std::strlen(c.opened));
-    EXPECT_FALSE(platform::FindNext(record));
+    EXPECT_FALSE(platform::FindNext(searches, record));
 
-    TextFile file;
+    TextFile file(drives);
     file.Assign("MICE.PNS");
     ASSERT_TRUE(file.Reset());
     EXPECT_EQ(file.ReadLine(80), c.opened);
@@ -111,7 +113,7 @@ TEST_F(ReadSafetyTest, TheFileOpenedIsTheOneTheSearchListed) {
 TEST_F(ReadSafetyTest, AFileBeyondItsLimitIsALineTooLongErrorAtOnce) {
   PutSparse("KVCONFIG.FIL", kGigabyte);
   Put("SMALL.FIL", std::string(1000, 'x'));
-  TextFile file;
+  TextFile file(drives);
   file.SetTrapErrors(true);
   file.Assign("KVCONFIG.FIL");
   EXPECT_FALSE(file.Reset(256 * 1024));
@@ -126,7 +128,7 @@ TEST_F(ReadSafetyTest, AFileBeyondItsLimitIsALineTooLongErrorAtOnce) {
   // Untrapped, the program ends with the report.
   EXPECT_EXIT(
       {
-        TextFile fatal;
+        TextFile fatal(drives);
         fatal.Assign("KVCONFIG.FIL");
         fatal.Reset(1 << 20);
       },
@@ -138,7 +140,7 @@ TEST_F(ReadSafetyTest, AFileBeyondItsLimitIsALineTooLongErrorAtOnce) {
 // skipping the rest would read all of it.
 TEST_F(ReadSafetyTest, AnEndlessLineReadPieceByPieceEndsAsLineTooLong) {
   PutSparse("READ.ME", kGigabyte);
-  TextFile file;
+  TextFile file(drives);
   file.SetTrapErrors(true);
   file.Assign("READ.ME");
   ASSERT_TRUE(file.Reset());
@@ -187,7 +189,7 @@ TEST_F(ReadSafetyTest, ReadPieceByPieceReadsWhatAWholeReadReads) {
       std::string bytes = std::string(shift, '\n') + text;
       if (cutShort) bytes.insert(bytes.find('\n', 200 * 1024) + 1, "\x1a trailing bytes");
       Put("DATA.TXT", bytes);
-      TextFile fromBytes, whole, pieces;
+      TextFile fromBytes, whole(drives), pieces(drives);
       for (TextFile* file : {&fromBytes, &whole, &pieces}) {
         file->SetTrapErrors(true);
         file->Assign("DATA.TXT");

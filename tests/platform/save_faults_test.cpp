@@ -248,6 +248,8 @@ TEST_F(SaveFaultTest, KilledAtAnyMomentTheFileIsTheWholeOldOrTheWholeNewOne) {
 // program did get to end.
 TEST_F(SaveFaultTest, AnEndingSignalDuringASaveLeavesAWholeFileAndNoTemporaryFile) {
   int sig = 0;
+  // Made here, taken in the saving child alone.
+  platform::SignalGuard guard;
   const auto guarded = [&] {
     // A runner may have had it ignored (nohup, a shell's background job),
     // and the program keeps what it finds ignored.
@@ -255,7 +257,7 @@ TEST_F(SaveFaultTest, AnEndingSignalDuringASaveLeavesAWholeFileAndNoTemporaryFil
     int none = open("/dev/null", O_RDWR);
     rlimit noCore{0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
-    platform::GuardTerminal(none, none, {}, "", "");
+    platform::GuardTerminal(guard, none, none, {}, "", "");
   };
   for (int ending : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGSEGV, SIGABRT}) {
     sig = ending;

@@ -33,8 +33,8 @@ const std::string kOld = "the earlier configuration\r\n";
 const std::string kNew = "the new configuration, longer than the earlier one\r\n";
 
 // A trapped atomic save of text; the file's status afterwards.
-FileError Save(std::string_view text, const char* dosName = kConfig) {
-  platform::TextFile file;
+FileError Save(platform::DriveTable& drives, std::string_view text, const char* dosName = kConfig) {
+  platform::TextFile file(drives);
   file.Assign(dosName);
   file.SetTrapErrors(true);
   file.ClearStatus();
@@ -171,7 +171,7 @@ TEST_F(SaveRulesTest, TheSaveLandsAtTheEndOfTheLinkChainAndOnlyOnARegularFile) {
       std::printf("skipped: %s\n", c.what);
       continue;
     }
-    EXPECT_EQ(Save(kNew), c.error);
+    EXPECT_EQ(Save(drives, kNew), c.error);
     c.check();
     EXPECT_FALSE(TemporaryLeft());
   }
@@ -181,7 +181,7 @@ TEST_F(SaveRulesTest, OtherNamesAclAndExtendedAttributesAreKept) {
   Put(kConfig, kOld);
   ASSERT_EQ(chmod((dir / kConfig).c_str(), 0640), 0);
   ASSERT_EQ(link((dir / kConfig).c_str(), (dir / "SECOND.NAM").c_str()), 0);
-  ASSERT_EQ(Save(kNew), FileError::kNone);
+  ASSERT_EQ(Save(drives, kNew), FileError::kNone);
   EXPECT_EQ(Get(kConfig), kNew);
   EXPECT_EQ(Get("SECOND.NAM"), kNew);
   EXPECT_EQ(Lstat(dir / kConfig).st_ino, Lstat(dir / "SECOND.NAM").st_ino);
@@ -209,7 +209,7 @@ TEST_F(SaveRulesTest, OtherNamesAclAndExtendedAttributesAreKept) {
       setxattr((dir / kConfig).c_str(), "system.posix_acl_access", acl.data(), acl.size(), 0) == 0;
   const struct stat before = Lstat(dir / kConfig);
 
-  ASSERT_EQ(Save(kNew + kNew), FileError::kNone);
+  ASSERT_EQ(Save(drives, kNew + kNew), FileError::kNone);
   EXPECT_EQ(Get(kConfig), kNew + kNew);
   const struct stat after = Lstat(dir / kConfig);
   EXPECT_NE(after.st_ino, before.st_ino) << "replaced, not written in place";
@@ -234,7 +234,7 @@ TEST_F(SaveRulesTest, OwnerAndGroupAreKept) {
   Put(kConfig, kOld);
   ASSERT_EQ(chown((dir / kConfig).c_str(), kUser, kGroup), 0);
   ASSERT_EQ(chmod((dir / kConfig).c_str(), 0640), 0);
-  ASSERT_EQ(Save(kNew), FileError::kNone);
+  ASSERT_EQ(Save(drives, kNew), FileError::kNone);
   struct stat st = Lstat(dir / kConfig);
   EXPECT_EQ(st.st_uid, kUser);
   EXPECT_EQ(st.st_gid, kGroup);
@@ -251,7 +251,7 @@ TEST_F(SaveRulesTest, OwnerAndGroupAreKept) {
   EXPECT_EXIT(
       {
         if (setgroups(1, &kGroup) != 0 || setgid(kGroup) != 0 || setuid(kUser) != 0) _exit(3);
-        _exit(Save(kNew) == FileError::kNone ? 0 : 4);
+        _exit(Save(drives, kNew) == FileError::kNone ? 0 : 4);
       },
       ::testing::ExitedWithCode(0), "");
   st = Lstat(dir / kConfig);
@@ -287,7 +287,7 @@ TEST_F(SaveRulesTest, InPlaceOnAFullDeviceLeavesTheOldFileWhole) {
     EXPECT_EXIT(
         {
           LimitFileSize(c.room);
-          _exit(static_cast<int>(Save(c.text)));
+          _exit(static_cast<int>(Save(drives, c.text)));
         },
         ::testing::ExitedWithCode(static_cast<int>(c.error)), "");
     const std::string& expected = c.error == FileError::kNone ? c.text : kOld;
@@ -310,7 +310,7 @@ TEST_F(SaveRulesTest, ABindMountedFileIsWrittenInPlace) {
                   nullptr) != 0) {
           _exit(100);  // no mount namespace here
         }
-        _exit(static_cast<int>(Save(kNew)));
+        _exit(static_cast<int>(Save(drives, kNew)));
       },
       [](int status) {
         return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 100);
@@ -338,7 +338,7 @@ TEST_F(SaveRulesTest, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
   };
   for (const auto& [name, kept] : names) Put(name, "partial");
   Put(kConfig, kOld);
-  ASSERT_EQ(Save(kNew), FileError::kNone);
+  ASSERT_EQ(Save(drives, kNew), FileError::kNone);
   for (const auto& [name, kept] : names) EXPECT_EQ(fs::exists(dir / name), kept) << name;
   EXPECT_EQ(Get(kConfig), kNew);
 }
@@ -350,9 +350,9 @@ TEST_F(SaveRulesTest, ASaveFromARemovedDirectoryFailsAndWritesNothingElsewhere) 
   MakeDir("gone");
   fs::current_path(dir / "gone");
   fs::remove(dir / "gone");
-  EXPECT_EQ(Save(kNew), FileError::kFileName);
+  EXPECT_EQ(Save(drives, kNew), FileError::kFileName);
   EXPECT_EQ(fs::exists(fs::path("/") / kConfig), inRootBefore);
-  platform::TextFile file;
+  platform::TextFile file(drives);
   file.SetTrapErrors(true);
   file.Assign(kConfig);
   EXPECT_FALSE(file.Reset());

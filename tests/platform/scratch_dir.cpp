@@ -8,13 +8,10 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/drives.h"
-
 namespace fs = std::filesystem;
 
 void ClearDriveMappings() {
   for (char d = 'A'; d <= 'Z'; ++d) unsetenv((std::string("DOS_DRIVE_") + d).c_str());
-  platform::ResetDrives();
 }
 
 void ScratchDirTest::SetUp() {
@@ -24,6 +21,7 @@ void ScratchDirTest::SetUp() {
   dir = fs::canonical(tmpl);
   fs::current_path(dir);
   ClearDriveMappings();
+  drives.Reset();
 }
 
 void ScratchDirTest::TearDown() {
@@ -60,7 +58,7 @@ void ScratchDirTest::MapDrive(char letter, const std::string& relative) {
   MakeDir(relative);
   std::string name = std::string("DOS_DRIVE_") + letter;
   setenv(name.c_str(), (dir / relative).c_str(), 1);
-  platform::ResetDrives();
+  drives.Reset();
 }
 
 std::string ScratchDirTest::Listing(const std::string& relative) const {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/drives.h"
+
 class ScratchDirTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -22,6 +24,8 @@ class ScratchDirTest : public ::testing::Test {
   std::string Listing(const std::string& relative = ".") const;
 
   std::filesystem::path dir;
+  // The test's drives, read again after MapDrive.
+  platform::DriveTable drives;
 
  private:
   std::filesystem::path previous_;

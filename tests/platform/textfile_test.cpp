@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/drives.h"
-#include "platform/terminal/console_backend.h"
 #include "tests/platform/scratch_dir.h"
 
 namespace {
@@ -23,8 +23,8 @@ using platform::FileError;
 
 class TextFileTest : public ScratchDirTest {
  protected:
-  static void Save(std::string_view dosName, bool atomic, int lines) {
-    platform::TextFile file;
+  void Save(std::string_view dosName, bool atomic, int lines) {
+    platform::TextFile file(drives);
     file.Assign(dosName);
     file.Rewrite(atomic);
     for (int i = 0; i < lines; ++i) file.WriteLn("line " + std::to_string(i));
@@ -38,7 +38,7 @@ class TextFileTest : public ScratchDirTest {
 
 TEST_F(TextFileTest, WritesLinesEndingInCrLfWithNoEndOfFileByte) {
   for (bool atomic : {false, true}) {
-    platform::TextFile file;
+    platform::TextFile file(drives);
     file.Assign("OUT.TXT");
     ASSERT_TRUE(file.Rewrite(atomic));
     file.Write("FALSE");
@@ -93,7 +93,7 @@ TEST_F(TextFileTest, AtomicReplaceThroughALinkReplacesTheLinkedFile) {
 
 TEST_F(TextFileTest, ReadsBackWhatWasWritten) {
   Put("IN.TXT", "TRUE   { c }\r\n  -12    16#10\n8.750000    6.750000\r\nVGA.SCN\r\n");
-  platform::TextFile file;
+  platform::TextFile file(drives);
   file.Assign("in.txt");
   ASSERT_TRUE(file.Reset());
   EXPECT_TRUE(file.ReadBool());
@@ -118,7 +118,7 @@ TEST_F(TextFileTest, TrappedOpenFailuresOnlySetTheStatus) {
       {"PLAIN.TXT\\X", FileError::kFileName},    {"Q:MISSING.TXT", FileError::kDeviceName},
       {"ADIR", FileError::kOperation},
   };
-  platform::TextFile file;
+  platform::TextFile file(drives);
   file.SetTrapErrors(true);
   for (const auto& [name, error] : cases) {
     file.Assign(name);
@@ -135,14 +135,14 @@ TEST_F(TextFileTest, UntrappedErrorsEndTheProgramNamingTheDosFile) {
   Put("BAD.FIL", "12x\r\n");
   EXPECT_EXIT(
       {
-        platform::TextFile file;
+        platform::TextFile file(drives);
         file.Assign("NOFILE.TXT");
         file.Reset();
       },
       ::testing::ExitedWithCode(1), "^File not found error in file NOFILE.TXT\n$");
   EXPECT_EXIT(
       {
-        platform::TextFile file;
+        platform::TextFile file(drives);
         file.Assign("bad.fil");
         file.Reset();
         file.ReadInt();
@@ -151,7 +151,7 @@ TEST_F(TextFileTest, UntrappedErrorsEndTheProgramNamingTheDosFile) {
   // A name never brings control characters to the restored terminal.
   EXPECT_EXIT(
       {
-        platform::TextFile file;
+        platform::TextFile file(drives);
         file.Assign("NO\x1b[2JSUCH\x7f.TXT");
         file.Reset();
       },
@@ -181,8 +181,9 @@ TEST_F(TextFileTest, FullDeviceKeepsTheOldFileAndReportsAfterRestoringTheTermina
     EXPECT_EXIT(
         {
           RecordingBackend backend;
-          platform::SetConsoleBackend(&backend);
-          platform::Backend();
+          platform::Console console;
+          console.SetBackend(&backend);
+          console.Backend();
           LimitFileSize(1000);
           Save("KVCONFIG.FIL", atomic, 5000);
         },
@@ -206,7 +207,7 @@ TEST_F(TextFileTest, ReadOnlyDirectoryKeepsTheOldFile) {
         // Permissions do not hold for the superuser.
         if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) std::_Exit(3);
         if (chdir((dir / "ro").c_str()) != 0) std::_Exit(4);
-        platform::ResetDrives();
+        drives.Reset();
         Save("KVCONFIG.FIL", true, 3);
       },
       ::testing::ExitedWithCode(1), "^Protected file error in file KVCONFIG.FIL\n$");
@@ -219,7 +220,7 @@ TEST_F(TextFileTest, TrappedWriteFailureKeepsTheStatusAfterClose) {
   EXPECT_EXIT(
       {
         LimitFileSize(100);
-        platform::TextFile file;
+        platform::TextFile file(drives);
         file.SetTrapErrors(true);
         file.Assign("KVCONFIG.FIL");
         file.Rewrite(true);
@@ -254,7 +255,8 @@ TEST_F(TextFileTest, DirectAccessReads) {
       {"Q:VGA.SCN", 0, 64, false, "", FileError::kDeviceName},
   };
   for (const Case& c : cases) {
-    platform::ReadResult<std::string> read = platform::ReadFileBytes(c.name, c.offset, c.maxLen);
+    platform::ReadResult<std::string> read =
+        platform::ReadFileBytes(drives, c.name, c.offset, c.maxLen);
     EXPECT_EQ(read.error == FileError::kNone, c.ok) << c.name;
     EXPECT_EQ(read.value, c.bytes) << c.name << " at " << c.offset;
     EXPECT_EQ(read.error, c.error) << c.name;

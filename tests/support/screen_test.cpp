@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/drives.h"
 #include "platform/program.h"
 #include "platform/screen.h"
 #include "platform/textfile.h"
@@ -56,7 +55,6 @@ void ClearDriveMappings() {
     std::string name = std::string("DOS_DRIVE_") + d;
     unsetenv(name.c_str());
   }
-  platform::ResetDrives();
 }
 
 }  // namespace
@@ -69,16 +67,16 @@ void ScreenTest::SetUp() {
   fs::current_path(scratch);
   ClearDriveMappings();
 
-  platform::Screen().Reset();
-  platform::SetConsoleBackend(&keys);
-  platform::SetCommandTail("");
+  platform.console.screen.Reset();
+  platform.console.SetBackend(&keys);
+  platform::SetCommandTail(platform, "");
 
   WriteMessageFile();
 }
 
 void ScreenTest::TearDown() {
   textFile.ResetState();
-  platform::SetConsoleBackend(nullptr);
+  platform.console.SetBackend(nullptr);
   fs::current_path(previousDir_);
   ClearDriveMappings();
   std::error_code ec;
@@ -87,8 +85,8 @@ void ScreenTest::TearDown() {
 
 void ScreenTest::StartNextCase() {
   keys.Clear();
-  platform::Screen().Reset();
-  console = ConsoleState{};
+  platform.console.screen.Reset();
+  console = ConsoleState(platform.console);
   settings = Settings{};
 }
 
@@ -102,7 +100,7 @@ void ScreenTest::WriteMessageFile() {
     file += ";\r\n";
   }
   WriteFile("MSGKVCON", file);
-  LoadMessages(messages, textFile);
+  LoadMessages(console, messages, textFile);
   textFile.ResetState();
 }
 
@@ -114,7 +112,7 @@ void ScreenTest::SetMessage(int n, std::string_view text) {
 std::string ScreenTest::Row(int r) const {
   std::string row;
   for (int c = 0; c < platform::kCols; ++c) {
-    uint8_t ch = platform::Screen().At(r, c).ch;
+    uint8_t ch = platform.console.screen.At(r, c).ch;
     row.push_back(ch == 0 ? ' ' : static_cast<char>(ch));
   }
   return row;
@@ -125,11 +123,11 @@ std::string ScreenTest::TextAt(int r, int c, int len) const {
 }
 
 int ScreenTest::AttrAt(int r, int c) const {
-  return platform::Screen().At(r, c).attr;
+  return platform.console.screen.At(r, c).attr;
 }
 
 uint8_t ScreenTest::CharAt(int r, int c) const {
-  return platform::Screen().At(r, c).ch;
+  return platform.console.screen.At(r, c).ch;
 }
 
 ::testing::AssertionResult ScreenTest::MsgAt(int n, int r, int c) const {

@@ -13,8 +13,9 @@
 #include <type_traits>
 
 #include "config/session/config_session.h"
+#include "platform/console.h"
+#include "platform/platform.h"
 #include "platform/screen.h"
-#include "platform/terminal/console_backend.h"
 
 namespace config {
 
@@ -101,9 +102,10 @@ class ScreenTest : public ::testing::Test {
 
   ScriptedKeyboard keys;
   std::filesystem::path scratch;
-  // The session the screens run on, a fresh one for every test, and its
-  // parts under their own names.
-  ConfigSession session;
+  // The platform and the session the screens run on, fresh ones for every
+  // test, and the session's parts under their own names.
+  platform::Platform platform;
+  ConfigSession session{platform};
   ConsoleState& console = session.console;
   MessageCatalogue& messages = session.messages;
   Settings& settings = session.settings;

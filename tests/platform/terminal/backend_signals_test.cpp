@@ -105,7 +105,8 @@ TEST(BackendSignals, EveryFatalEndGivesTheTerminalBackAndEndsByItsSignal) {
     // The fault comes with the terminal held, after the first key; nothing
     // catches an exception, as in the programs' main.
     Pty pty(25, 80, [&c]() noexcept {
-      auto backend = MakeTerminalBackend();
+      SignalGuard guard;
+      auto backend = MakeTerminalBackend(guard);
       ScreenBuffer screen;
       HelloAndOneKey(*backend, screen);
       c.fault();
@@ -127,7 +128,8 @@ TEST(BackendSignals, EveryFatalEndGivesTheTerminalBackAndEndsByItsSignal) {
 TEST(BackendSignals, SignalsTheCallerIgnoredStayIgnored) {
   Pty pty(25, 80, [] {
     for (int sig : {SIGHUP, SIGINT, SIGQUIT}) signal(sig, SIG_IGN);
-    auto backend = MakeTerminalBackend();
+    SignalGuard guard;
+    auto backend = MakeTerminalBackend(guard);
     ScreenBuffer screen;
     int key = HelloAndOneKey(*backend, screen);
     backend->Close(screen);

@@ -59,7 +59,8 @@ TEST(Backend, SmallWindowShowsANoticeUntilResized) {
 // nothing at all is sent for them, no two cursor moves in a row least of all.
 TEST(Backend, KeysTypedAheadOfAnUnchangedScreenSendNothing) {
   Pty pty(25, 80, [] {
-    auto backend = MakeTerminalBackend();
+    SignalGuard guard;
+    auto backend = MakeTerminalBackend(guard);
     ScreenBuffer screen;
     int key = HelloAndOneKey(*backend, screen);
     for (int entry = 0; entry < 3 && key == '9'; ++entry) {

@@ -71,7 +71,7 @@ class HostileScreenTest : public ScreenTest {
   // Paints the screen buffer as the terminal backend does and checks what
   // the terminal made of it.
   void ExpectShownAsGlyphs(const std::string& what) {
-    const platform::ScreenBuffer& screen = platform::Screen();
+    const platform::ScreenBuffer& screen = platform.console.screen;
     bool sawEsc = false, sawC1 = false;
     for (const platform::Cell& cell : screen.cells) {
       sawEsc |= cell.ch == 0x1B;

@@ -24,9 +24,10 @@
 #include "config/console/messages.h"
 #include "config/core/program_body.h"
 #include "platform/codepage.h"
+#include "platform/console.h"
 #include "platform/program.h"
 #include "platform/screen.h"
-#include "platform/terminal/console_backend.h"
+#include "platform/terminal/terminal.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_painter.h"
 #include "tests/platform/terminal/hostile_bytes.h"
@@ -106,12 +107,13 @@ class ProgramOnPty {
       if (slave_ > 2) close(slave_);
       if (chdir(dir.c_str()) != 0) _exit(120);
       setenv("TERM", "xterm-256color", 1);
-      platform::SetConsoleBackend(nullptr);
       char name[] = "config";
       char* argv[] = {name, nullptr};
-      platform::StartProgram(1, argv, platform::OwnRegion::kNone);
-      ConfigSession session;
-      platform::EndProgram(RunConfig(session));
+      platform::Platform platform;
+      platform::StartProgram(platform, 1, argv, platform::OwnRegion::kNone);
+      platform.console.UseTerminal(platform::MakeTerminalBackend(platform.console.signals));
+      ConfigSession session(platform);
+      platform.console.EndProgram(RunConfig(session));
     }
   }
   ~ProgramOnPty() {

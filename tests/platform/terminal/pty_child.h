@@ -32,7 +32,8 @@ inline int HelloAndOneKey(ConsoleBackend& backend, ScreenBuffer& screen) {
 
 // The usual child: HELLO, one key, and that key's code as its exit status.
 [[noreturn]] inline void HelloThenOneKey() {
-  auto backend = MakeTerminalBackend();
+  SignalGuard guard;
+  auto backend = MakeTerminalBackend(guard);
   ScreenBuffer screen;
   int key = HelloAndOneKey(*backend, screen);
   backend->Close(screen);

@@ -1,0 +1,69 @@
+#pragma once
+// The one seam between the programs and the user's terminal, and the screen
+// the programs draw on. The real backend is the terminal as terminfo
+// describes it, which the entry point hands in; tests put a scripted
+// keyboard in its place and read the screen buffer directly.
+#include <memory>
+#include <string_view>
+
+#include "platform/screen.h"
+#include "platform/signal_guard.h"
+
+namespace platform {
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+  // Brings the display up to date with the buffer, then waits for one key
+  // press and returns its PC key code (see keys.h).
+  virtual int WaitKey(const ScreenBuffer& screen) = 0;
+  // Last update and release of the terminal when the program ends.
+  virtual void Close(const ScreenBuffer& screen) = 0;
+  // Restores the terminal at once (fatal errors, signals); no drawing.
+  virtual void Restore() = 0;
+};
+
+// The program's screen and the backend that shows it. One in the program's
+// Platform.
+class Console {
+ public:
+  Console() = default;
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // The terminal, which the entry point makes; it is taken over on first use.
+  void UseTerminal(std::unique_ptr<ConsoleBackend> terminal);
+  // A backend in place of the terminal (tests, benchmarks); nullptr goes
+  // back to the terminal.
+  void SetBackend(ConsoleBackend* backend);
+  ConsoleBackend& Backend();
+
+  // BIOS interrupt 16h function 00h.
+  int ReadKeyCode();
+  // DOS standard output (interrupt 21h functions 02h/40h on handle 1): onto
+  // the screen through the teletype route once the program uses the screen,
+  // else to the host's standard output, so that programs without a screen
+  // work without a terminal.
+  void WriteStdout(std::string_view bytes);
+  // Normal end of a program: last screen update, terminal restored, exit
+  // status.
+  [[noreturn]] void EndProgram(int status);
+  // Restores the terminal if it was taken over; safe to call more than once.
+  void Restore();
+
+  ScreenBuffer screen;
+  // What the terminal backend's signal handlers work on; declared before
+  // the backend, which uses it until it is gone.
+  SignalGuard signals;
+
+ private:
+  ConsoleBackend* chosen_ = nullptr;
+  std::unique_ptr<ConsoleBackend> terminal_;
+  bool active_ = false;  // a backend was used since it was set
+};
+
+// The fatal report's way to give the terminal back: restores the console
+// whose backend was used last, if it is still there (ReachedGuard).
+void RestoreConsoleIfTaken();
+
+}  // namespace platform
