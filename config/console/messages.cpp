@@ -87,8 +87,7 @@ void ShowMsg(ConsoleSession& s, int n) {
 }
 
 void ShowMsgAt(ConsoleSession& s, int n, int row, int col) {
-  s.console.curRow = static_cast<int16_t>(row);
-  s.console.curCol = static_cast<int16_t>(col);
+  MoveTo(s.console, row, col);
   ShowMsg(s, n);
   PlaceCursor(s.console);
 }
@@ -105,7 +104,7 @@ void DrawFramedScreen(ConsoleSession& s) {
   ClearScreen(console);
   console.curAttr = kFrameAttr;
   DrawScreenBorder(console);
-  console.curRow = 5;
+  MoveTo(console, 5, console.curCol);
   DrawDivider(console);
   console.curAttr = kTitleAttr;
   ShowMsgAt(s, kProgramTitle, 1, 17);

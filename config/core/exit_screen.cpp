@@ -78,8 +78,7 @@ void ExitScreen(ConfigSession& s) {
     IncompleteConfigurationScreen(s);
   }
   if (!LauncherLinesFit(s.settings)) {
-    s.console.curRow = 21;
-    s.console.curCol = 2;
+    MoveTo(s.console, 21, 2);
     ShowMsgAttr(s, kLauncherLinesTooLong, kWarningAttr);
   }
 

@@ -129,8 +129,7 @@ void DrawListPage(ConfigSession& s, const ListInstance& list, int top, int shown
       ShowMsgAt(s, column.leadIn, row, column.col);
     } else {
       // The blank puts the hardware cursor on the entry's place for WriteOut.
-      s.console.curRow = static_cast<int16_t>(row);
-      s.console.curCol = static_cast<int16_t>(column.col);
+      MoveTo(s.console, row, column.col);
       PutText(s.console, " ");
     }
     int entry = top + k;
@@ -151,8 +150,7 @@ std::string FileErrorLine(platform::FileError error, std::string_view dosName) {
 void ShowFileError(ConsoleSession& s, std::string_view line, int row, int col) {
   const int16_t attr = s.console.curAttr;
   s.console.curAttr = kWarningAttr;
-  s.console.curRow = static_cast<int16_t>(row);
-  s.console.curCol = static_cast<int16_t>(col);
+  MoveTo(s.console, row, col);
   PutText(s.console, line.substr(0, static_cast<size_t>(std::max(0, 79 - col))));
   PlaceCursor(s.console);
   s.console.curAttr = attr;
@@ -160,13 +158,11 @@ void ShowFileError(ConsoleSession& s, std::string_view line, int row, int col) {
 
 // Blanks what was typed after a prompt, from its first cell to the frame.
 void EraseTyped(ConsoleState& console, int row, int col) {
-  console.curRow = static_cast<int16_t>(row);
   for (int c = col; c < 79; ++c) {
-    console.curCol = static_cast<int16_t>(c);
+    MoveTo(console, row, c);
     PutCell(console, 0);
   }
-  console.curCol = static_cast<int16_t>(col);
-  PlaceCursor(console);
+  PlaceCursorAt(console, row, col);
 }
 
 // The record count begins the last line before the first record; the file
@@ -202,9 +198,7 @@ void ReadDriverPath(ConsoleSession& s, CountedString<60>& path) {
     s.console.curAttr = kWarningAttr;
     ShowMsgAt(s, kPathTooLongMessage, noticeRow, 5);
     s.console.curAttr = kNormalAttr;
-    s.console.curRow = static_cast<int16_t>(row);
-    s.console.curCol = static_cast<int16_t>(col);
-    PlaceCursor(s.console);
+    PlaceCursorAt(s.console, row, col);
   }
 }
 
