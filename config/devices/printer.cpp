@@ -26,7 +26,10 @@ constexpr int kLinesBeforeFirstMode = 2;
 
 // The last line is the prompt: the path is typed right after it.
 constexpr PlacedMsg kPathScreen[] = {
-    {432, 4, 15}, {433, 6, 5}, {434, 8, 5}, {435, 9, 5}, {436, 10, 5},
+    {432, 4, 15},                // title
+    {433, 6, 5},                 // no printer driver was found
+    {434, 8, 5},                 // how to give the directory, two lines
+    {435, 9, 5},  {436, 10, 5},  // prompt
 };
 
 }  // namespace
