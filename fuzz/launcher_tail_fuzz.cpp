@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   SetDefaultTail(session);
   CheckTail(session, behind, {});
-  fuzz::Check(session.platform.region.Free(session.dataSegment),
+  fuzz::Check(session.platform.region.Free(session.dataSegment) == platform::DosError::kNone,
               "the data segment cannot be freed");
   return 0;
 }

@@ -17,12 +17,12 @@ std::string Number(uint64_t n) {
 
 // The largest block a start could still take, in paragraphs.
 uint16_t FreeParagraphs(platform::MemoryRegion& region) {
-  uint16_t segment = 0, largest = 0;
-  if (region.Allocate(0xFFFF, 0xFFFF, &segment, nullptr, &largest)) {
-    region.Free(segment);
+  platform::Allocation all = region.Allocate(0xFFFF, 0xFFFF);
+  if (all.error == platform::DosError::kNone) {
+    region.Free(all.segment);
     return 0xFFFF;
   }
-  return largest;
+  return all.largest;
 }
 
 std::string Size(const DeviceFile& file) {

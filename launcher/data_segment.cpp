@@ -16,15 +16,13 @@ uint32_t LauncherData(const LauncherSession& session, uint32_t offset) {
 }
 
 bool SetUpDataSegment(LauncherSession& session) {
-  uint16_t segment = 0;
-  if (!session.platform.region.Allocate(kDataParagraphs, platform::ProgramSegment(session.platform),
-                                        &segment, nullptr)) {
-    return false;
-  }
-  session.dataSegment = segment;
-  std::span<uint8_t> data =
+  platform::Allocation data =
+      session.platform.region.Allocate(kDataParagraphs, platform::ProgramSegment(session.platform));
+  if (data.error != platform::DosError::kNone) return false;
+  session.dataSegment = data.segment;
+  std::span<uint8_t> bytes =
       session.platform.region.Bytes(LauncherData(session, 0), kDataParagraphs * 16);
-  std::fill(data.begin(), data.end(), 0);
+  std::fill(bytes.begin(), bytes.end(), 0);
   return true;
 }
 

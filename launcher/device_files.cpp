@@ -57,12 +57,11 @@ void CloseDeviceFile(DeviceFile& file) {
 DeviceFile LoadDeviceFile(platform::Platform& platform, std::string_view dosName) {
   DeviceFile file = OpenDeviceFile(platform.drives, dosName);
   if (file.failure) return file;
-  if (file.paragraphs > 0xFFFF ||
-      !platform.region.Allocate(static_cast<uint32_t>(file.paragraphs),
-                                platform::ProgramSegment(platform), &file.segment, nullptr)) {
-    file.segment = 0;
-    return Failed(file, LauncherMessage::kMemory);
-  }
+  if (file.paragraphs > 0xFFFF) return Failed(file, LauncherMessage::kMemory);
+  platform::Allocation block = platform.region.Allocate(static_cast<uint32_t>(file.paragraphs),
+                                                        platform::ProgramSegment(platform));
+  if (block.error != platform::DosError::kNone) return Failed(file, LauncherMessage::kMemory);
+  file.segment = block.segment;
   if (platform.region.ReadInto(file.handle, platform::Linear(file.segment),
                                static_cast<uint32_t>(file.size)) < 0) {
     return Failed(file, LauncherMessage::kDeviceFile, HostReason(errno));

@@ -21,14 +21,12 @@ constexpr int kFailure = 1;
 // follows.
 bool Start(const LauncherSession& session, std::string_view dosName, platform::ChildEnd* end) {
   WriteStartData(session);
-  int hostError = 0;
-  if (platform::LoadAndExecute(session.platform.region, session.platform.drives, dosName,
-                               LauncherData(session, kExecParams),
-                               platform::ProgramSegment(session.platform), session.inherited, end,
-                               nullptr, &hostError)) {
-    return true;
-  }
-  ReportOnStderr(dosName, std::strerror(hostError));
+  platform::ExecResult result = platform::LoadAndExecute(
+      session.platform.region, session.platform.drives, dosName, LauncherData(session, kExecParams),
+      platform::ProgramSegment(session.platform), session.inherited);
+  *end = result.end;
+  if (result.error == platform::DosError::kNone) return true;
+  ReportOnStderr(dosName, std::strerror(result.hostError));
   return false;
 }
 

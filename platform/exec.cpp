@@ -212,24 +212,15 @@ int Spawn(const MemoryRegion& region, const std::string& hostPath, std::string_v
   return startError;
 }
 
-struct Failure {
-  DosError* error;
-  int* hostError;
-  bool operator()(DosError code, int host) const {
-    if (error) *error = code;
-    if (hostError) *hostError = host;
-    return false;
-  }
-};
-
 }  // namespace
 
-bool AllocateProgramPrefix(MemoryRegion& region, uint16_t* psp, DosError* error) {
+Allocation AllocateProgramPrefix(MemoryRegion& region) {
   // The owner is not known before the block is, so a placeholder owner keeps
   // the block taken until it is set.
-  if (!region.Allocate(kPspParagraphs, 0xFFFF, psp, error)) return false;
-  region.PokeWord(Linear(static_cast<uint16_t>(*psp - 1)) + 1, *psp);
-  return true;
+  Allocation psp = region.Allocate(kPspParagraphs, 0xFFFF);
+  if (psp.error != DosError::kNone) return psp;
+  region.PokeWord(Linear(static_cast<uint16_t>(psp.segment - 1)) + 1, psp.segment);
+  return psp;
 }
 
 void FillProgramPrefix(MemoryRegion& region, uint16_t psp, uint16_t parent, std::string_view tail) {
@@ -323,13 +314,14 @@ int ExecFormatError(const std::string& hostPath) {
   return same(4, 2) && same(18, 2) ? 0 : ENOEXEC;
 }
 
-bool LoadAndExecute(MemoryRegion& region, DriveTable& drives, std::string_view dosName,
-                    uint32_t params, uint16_t parent, const InheritedSignals& inherited,
-                    ChildEnd* end, DosError* error, int* hostError) {
-  ChildEnd ignoredEnd;
-  if (!end) end = &ignoredEnd;
-  *end = {};
-  Failure fail{error, hostError};
+ExecResult LoadAndExecute(MemoryRegion& region, DriveTable& drives, std::string_view dosName,
+                          uint32_t params, uint16_t parent, const InheritedSignals& inherited) {
+  ExecResult result;
+  auto fail = [&result](DosError code, int host) {
+    result.error = code;
+    result.hostError = host;
+    return result;
+  };
   if (!region.Ready()) return fail(DosError::kInsufficientMemory, ENOMEM);
   std::string hostPath;
   if (int host = FindExecutable(drives, dosName, &hostPath)) {
@@ -337,9 +329,9 @@ bool LoadAndExecute(MemoryRegion& region, DriveTable& drives, std::string_view d
                 host);
   }
 
-  uint16_t psp = 0;
-  DosError memError = DosError::kNone;
-  if (!AllocateProgramPrefix(region, &psp, &memError)) return fail(memError, ENOMEM);
+  Allocation prefix = AllocateProgramPrefix(region);
+  if (prefix.error != DosError::kNone) return fail(prefix.error, ENOMEM);
+  const uint16_t psp = prefix.segment;
 
   std::string tail = ReadTail(region, params + kExecCommandTail);
   FcbArea first = ReadFcbArea(region, params + kExecFirstFcb);
@@ -350,11 +342,10 @@ bool LoadAndExecute(MemoryRegion& region, DriveTable& drives, std::string_view d
     region.PokeByte(Linear(psp) + kPspSecondFcb + i, second[i]);
   }
 
-  int spawnError = Spawn(region, hostPath, dosName, tail, psp, inherited, end);
+  int spawnError = Spawn(region, hostPath, dosName, tail, psp, inherited, &result.end);
   region.FreeOwnedBy(psp);
   if (spawnError != 0) return fail(DosError::kBadFormat, spawnError);
-  if (error) *error = DosError::kNone;
-  return true;
+  return result;
 }
 
 }  // namespace platform

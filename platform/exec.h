@@ -36,7 +36,7 @@ inline constexpr uint32_t kMaxTailLength = 126;  // the CR follows within the pr
 
 // A 256-byte block for a program segment prefix, owned by itself as DOS
 // marks a program's memory.
-bool AllocateProgramPrefix(MemoryRegion& region, uint16_t* psp, DosError* error);
+Allocation AllocateProgramPrefix(MemoryRegion& region);
 
 // Writes a program segment prefix at `psp` with the given command tail (cut
 // to 126 characters) and the two 16-byte file-control-block areas.
@@ -61,17 +61,22 @@ struct ChildEnd {
 // an executable regular file, else the host's errno for why not.
 int FindExecutable(DriveTable& drives, std::string_view dosName, std::string* hostPath);
 
+// How a start went: the child's end, or why it could not be started.
+struct ExecResult {
+  DosError error = DosError::kNone;
+  int hostError = 0;  // the host's errno for the error
+  ChildEnd end;       // when it ran
+};
+
 // Starts dosName (resolved as a DOS name in the current directory rules)
 // with the parameter block at params, waits for it to end and frees the
-// memory it owned. False with *error when it cannot be started: the name
-// is not an executable regular file, or there is no memory for its prefix;
-// *hostError then holds the host's errno for it. The parent's own blocks,
-// and `parent` as the child's parent prefix, stay. While the child runs, a
-// TERM or HUP that reaches us (and that the caller did not ignore) is sent
-// on to it; *end says how it ended.
-bool LoadAndExecute(MemoryRegion& region, DriveTable& drives, std::string_view dosName,
-                    uint32_t params, uint16_t parent, const InheritedSignals& inherited,
-                    ChildEnd* end, DosError* error = nullptr, int* hostError = nullptr);
+// memory it owned. It cannot be started when the name is not an executable
+// regular file, or there is no memory for its prefix. The parent's own
+// blocks, and `parent` as the child's parent prefix, stay. While the child
+// runs, a TERM or HUP that reaches us (and that the caller did not ignore)
+// is sent on to it.
+ExecResult LoadAndExecute(MemoryRegion& region, DriveTable& drives, std::string_view dosName,
+                          uint32_t params, uint16_t parent, const InheritedSignals& inherited);
 
 // The errno an execve of hostPath would give on this machine, as far as the
 // file's first bytes tell: 0 for a program of this machine's kind or a

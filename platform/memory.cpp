@@ -181,8 +181,8 @@ std::string_view MemoryRegion::PeekString(uint32_t linear, uint32_t maxLen,
   return {chars, len};
 }
 
-bool MemoryRegion::Allocate(uint32_t paragraphs, uint16_t owner, uint16_t* segment, DosError* error,
-                            uint16_t* largest) {
+Allocation MemoryRegion::Allocate(uint32_t paragraphs, uint16_t owner) {
+  Allocation result;
   uint16_t best = 0;
   bool found = false;
   bool intact = Walk([&](Block& b) {
@@ -198,20 +198,17 @@ bool MemoryRegion::Allocate(uint32_t paragraphs, uint16_t owner, uint16_t* segme
     }
     b.owner = owner;
     WriteBlock(b);
-    *segment = static_cast<uint16_t>(b.mcb + 1);
+    result.segment = static_cast<uint16_t>(b.mcb + 1);
     found = true;
     return true;
   });
-  if (found) {
-    if (error) *error = DosError::kNone;
-    return true;
-  }
-  if (error) *error = intact ? DosError::kInsufficientMemory : DosError::kArenaTrashed;
-  if (largest) *largest = intact ? best : 0;
-  return false;
+  if (found) return result;
+  result.error = intact ? DosError::kInsufficientMemory : DosError::kArenaTrashed;
+  result.largest = intact ? best : 0;
+  return result;
 }
 
-bool MemoryRegion::Free(uint16_t segment, DosError* error) {
+DosError MemoryRegion::Free(uint16_t segment) {
   bool freed = false;
   bool intact = Walk([&](Block& b) {
     if (b.mcb + 1 != segment) return b.mcb >= segment;
@@ -220,10 +217,7 @@ bool MemoryRegion::Free(uint16_t segment, DosError* error) {
     freed = true;
     return true;
   });
-  if (error) {
-    *error = freed ? DosError::kNone : intact ? DosError::kBadBlock : DosError::kArenaTrashed;
-  }
-  return freed;
+  return freed ? DosError::kNone : intact ? DosError::kBadBlock : DosError::kArenaTrashed;
 }
 
 void MemoryRegion::FreeOwnedBy(uint16_t owner) {

@@ -30,6 +30,13 @@ enum class DosError : uint16_t {
   kBadFormat = 11,
 };
 
+// A block the memory service gave, or why it gave none.
+struct Allocation {
+  uint16_t segment = 0;  // the segment after the block's control block
+  DosError error = DosError::kNone;
+  uint16_t largest = 0;  // for insufficient memory: the largest free block
+};
+
 inline uint32_t Linear(uint16_t segment, uint16_t offset = 0) {
   return (uint32_t{segment} << 4) + offset;
 }
@@ -72,14 +79,13 @@ class MemoryRegion {
   std::string_view PeekString(uint32_t linear, uint32_t maxLen, bool* terminated) const;
 
   // Interrupt 21h function 48h: a block of `paragraphs` paragraphs owned by
-  // `owner` (a program segment prefix segment), first fit. On failure
-  // returns false with *error (insufficient memory or a broken chain) and,
-  // for insufficient memory, the largest free block in *largest.
-  bool Allocate(uint32_t paragraphs, uint16_t owner, uint16_t* segment, DosError* error,
-                uint16_t* largest = nullptr);
+  // `owner` (a program segment prefix segment), first fit. On failure the
+  // error is insufficient memory (with the largest free block) or a broken
+  // chain.
+  Allocation Allocate(uint32_t paragraphs, uint16_t owner);
   // Function 49h: frees the block at `segment` (the segment after its
-  // control block).
-  bool Free(uint16_t segment, DosError* error = nullptr);
+  // control block); kNone when it was freed.
+  DosError Free(uint16_t segment);
   // Frees every block owned by `owner`, as DOS does when a program ends.
   void FreeOwnedBy(uint16_t owner);
   // Paragraphs of the block at `segment`, or 0 when no block starts there.

@@ -101,10 +101,11 @@ void StartProgram(Platform& platform, int argc, char** argv, OwnRegion own) {
   if (AdoptFromParent(platform)) return;
   program.tail = TailFromArguments(argc, argv);
   if (own == OwnRegion::kNone) return;
-  uint16_t psp = 0;
-  if (platform.region.Create() && AllocateProgramPrefix(platform.region, &psp, nullptr)) {
-    FillProgramPrefix(platform.region, psp, 0, program.tail);
-    program.psp = psp;
+  if (!platform.region.Create()) return;
+  Allocation psp = AllocateProgramPrefix(platform.region);
+  if (psp.error == DosError::kNone) {
+    FillProgramPrefix(platform.region, psp.segment, 0, program.tail);
+    program.psp = psp.segment;
   }
 }
 

@@ -21,6 +21,13 @@ Mcb BlockBefore(const MemoryRegion& region, uint16_t segment) {
   return {static_cast<char>(region.PeekByte(at)), region.PeekWord(at + 1), region.PeekWord(at + 3)};
 }
 
+// Allocate, the block's segment put into `segment`.
+DosError Take(MemoryRegion& region, uint32_t paragraphs, uint16_t owner, uint16_t& segment) {
+  Allocation block = region.Allocate(paragraphs, owner);
+  segment = block.segment;
+  return block.error;
+}
+
 class MemoryTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(region.Create()); }
@@ -29,12 +36,12 @@ class MemoryTest : public ::testing::Test {
 };
 
 TEST_F(MemoryTest, FreshRegionIsOneFreeBlockUpToConventionalTop) {
-  uint16_t segment = 0, largest = 0;
-  DosError error;
-  EXPECT_FALSE(region.Allocate(0xFFFF, 1, &segment, &error, &largest));
-  EXPECT_EQ(error, DosError::kInsufficientMemory);
+  Allocation all = region.Allocate(0xFFFF, 1);
+  EXPECT_EQ(all.error, DosError::kInsufficientMemory);
+  const uint16_t largest = all.largest;
   EXPECT_EQ(largest, kConventionalTop - kArenaStart - 1);
-  ASSERT_TRUE(region.Allocate(largest, 1, &segment, &error));
+  uint16_t segment = 0;
+  ASSERT_EQ(Take(region, largest, 1, segment), DosError::kNone);
   EXPECT_EQ(segment, kArenaStart + 1);
   Mcb mcb = BlockBefore(region, segment);
   EXPECT_EQ(mcb.signature, 'Z');
@@ -44,8 +51,8 @@ TEST_F(MemoryTest, FreshRegionIsOneFreeBlockUpToConventionalTop) {
 
 TEST_F(MemoryTest, BlocksAreSplitWithControlBlocksAndChained) {
   uint16_t a = 0, b = 0;
-  ASSERT_TRUE(region.Allocate(0x10, 7, &a, nullptr));
-  ASSERT_TRUE(region.Allocate(0x20, 8, &b, nullptr));
+  ASSERT_EQ(Take(region, 0x10, 7, a), DosError::kNone);
+  ASSERT_EQ(Take(region, 0x20, 8, b), DosError::kNone);
   EXPECT_EQ(b, a + 0x10 + 1);
   Mcb first = BlockBefore(region, a);
   EXPECT_EQ(first.signature, 'M');
@@ -61,25 +68,23 @@ TEST_F(MemoryTest, BlocksAreSplitWithControlBlocksAndChained) {
 
 TEST_F(MemoryTest, FirstFitReusesFreedBlocksAndJoinsNeighbours) {
   uint16_t a = 0, b = 0, c = 0, d = 0;
-  ASSERT_TRUE(region.Allocate(0x10, 1, &a, nullptr));
-  ASSERT_TRUE(region.Allocate(0x10, 1, &b, nullptr));
-  ASSERT_TRUE(region.Allocate(0x10, 1, &c, nullptr));
-  ASSERT_TRUE(region.Free(a));
-  ASSERT_TRUE(region.Free(b));
+  ASSERT_EQ(Take(region, 0x10, 1, a), DosError::kNone);
+  ASSERT_EQ(Take(region, 0x10, 1, b), DosError::kNone);
+  ASSERT_EQ(Take(region, 0x10, 1, c), DosError::kNone);
+  ASSERT_EQ(region.Free(a), DosError::kNone);
+  ASSERT_EQ(region.Free(b), DosError::kNone);
   // a and b together hold 0x21 paragraphs: a request of that size fits there.
-  ASSERT_TRUE(region.Allocate(0x21, 2, &d, nullptr));
+  ASSERT_EQ(Take(region, 0x21, 2, d), DosError::kNone);
   EXPECT_EQ(d, a);
   EXPECT_EQ(BlockBefore(region, c).owner, 1);
-  DosError error;
-  EXPECT_FALSE(region.Free(static_cast<uint16_t>(a + 1), &error));
-  EXPECT_EQ(error, DosError::kBadBlock);
+  EXPECT_EQ(region.Free(static_cast<uint16_t>(a + 1)), DosError::kBadBlock);
 }
 
 TEST_F(MemoryTest, FreeOwnedByFreesOnlyThatOwner) {
   uint16_t mine = 0, other = 0, mine2 = 0;
-  ASSERT_TRUE(region.Allocate(4, 0x50, &mine, nullptr));
-  ASSERT_TRUE(region.Allocate(4, 0x60, &other, nullptr));
-  ASSERT_TRUE(region.Allocate(4, 0x50, &mine2, nullptr));
+  ASSERT_EQ(Take(region, 4, 0x50, mine), DosError::kNone);
+  ASSERT_EQ(Take(region, 4, 0x60, other), DosError::kNone);
+  ASSERT_EQ(Take(region, 4, 0x50, mine2), DosError::kNone);
   region.FreeOwnedBy(0x50);
   EXPECT_EQ(BlockBefore(region, mine).owner, 0);
   EXPECT_EQ(BlockBefore(region, other).owner, 0x60);
@@ -101,19 +106,16 @@ TEST_F(MemoryTest, BrokenChainFailsWithoutReachingOutside) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(region.Create());
-    ASSERT_TRUE(region.Allocate(4, 1, &a, nullptr));
-    ASSERT_TRUE(region.Allocate(4, 1, &b, nullptr));
+    ASSERT_EQ(Take(region, 4, 1, a), DosError::kNone);
+    ASSERT_EQ(Take(region, 4, 1, b), DosError::kNone);
     uint32_t at = Linear(static_cast<uint16_t>(b - 1)) + c.offset;
     if (c.offset == 0) {
       region.PokeByte(at, static_cast<uint8_t>(c.value));
     } else {
       region.PokeWord(at, c.value);
     }
-    uint16_t segment = 0;
-    DosError error;
-    EXPECT_FALSE(region.Allocate(0x100, 1, &segment, &error));
-    EXPECT_EQ(error, DosError::kArenaTrashed);
-    EXPECT_FALSE(region.Free(b, &error));
+    EXPECT_EQ(region.Allocate(0x100, 1).error, DosError::kArenaTrashed);
+    EXPECT_NE(region.Free(b), DosError::kNone);
     region.FreeOwnedBy(1);
   }
 }
@@ -173,7 +175,7 @@ TEST_F(MemoryTest, ReadIntoRegionFillsTheSharedPagesAndStopsAtTheEnds) {
 
 TEST_F(MemoryTest, AdoptedRegionSharesTheBytes) {
   uint16_t segment = 0;
-  ASSERT_TRUE(region.Allocate(1, 1, &segment, nullptr));
+  ASSERT_EQ(Take(region, 1, 1, segment), DosError::kNone);
   region.PokeByte(Linear(segment), 0x5A);
   int copy = dup(region.Fd());
   ASSERT_TRUE(region.Adopt(copy));

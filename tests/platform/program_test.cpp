@@ -101,8 +101,9 @@ TEST_F(ProgramTest, AdoptsTheRegionAndTailThatAParentHandsDown) {
   for (OwnRegion own : {OwnRegion::kMake, OwnRegion::kNone}) {
     SCOPED_TRACE(own == OwnRegion::kMake ? "a launcher" : "CONFIG");
     ASSERT_TRUE(platform.region.Create());
-    uint16_t psp = 0;
-    ASSERT_TRUE(AllocateProgramPrefix(platform.region, &psp, nullptr));
+    Allocation prefix = AllocateProgramPrefix(platform.region);
+    ASSERT_EQ(prefix.error, DosError::kNone);
+    const uint16_t psp = prefix.segment;
     FillProgramPrefix(platform.region, psp, 0x0101, " $FROM PARENT");
     platform.region.PokeByte(Linear(psp) + kPspSecondFcb, 0x34);
     int fd = dup(platform.region.Fd());
