@@ -34,7 +34,7 @@ class EscapeKeyboard : public platform::ConsoleBackend {
     }
     return 27;
   }
-  void Close(const platform::ScreenBuffer&) override {}
+  bool Close(const platform::ScreenBuffer&) override { return true; }
   void Restore() override {}
   bool waited = false;
   bench::Clock::time_point at;

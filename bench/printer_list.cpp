@@ -42,7 +42,7 @@ class FirstKeyClock : public platform::ConsoleBackend {
     }
     return platform::key::kEscape;
   }
-  void Close(const platform::ScreenBuffer&) override {}
+  bool Close(const platform::ScreenBuffer&) override { return true; }
   void Restore() override {}
   bool waited = false;
   bench::Clock::time_point at;

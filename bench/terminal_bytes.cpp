@@ -50,7 +50,7 @@ class RecordingKeyboard : public platform::ConsoleBackend {
     if (next_ == keys_.size()) throw OutOfKeys{};
     return keys_[next_++];
   }
-  void Close(const ScreenBuffer&) override {}
+  bool Close(const ScreenBuffer&) override { return true; }
   void Restore() override {}
   std::vector<ScreenBuffer> screens;
 

@@ -31,7 +31,9 @@ ConsoleBackend& Console::Backend() {
 
 int Console::ReadKeyCode() {
   screen.used = true;
-  return Backend().WaitKey(screen);
+  int key = Backend().WaitKey(screen);
+  if (key == kNoTerminal) EndProgram(2);
+  return key;
 }
 
 void Console::WriteStdout(std::string_view bytes) {
@@ -52,7 +54,7 @@ void Console::Restore() {
 }
 
 void Console::EndProgram(int status) {
-  if (screen.used || active_) Backend().Close(screen);
+  if ((screen.used || active_) && !Backend().Close(screen)) status = 2;
   std::exit(status);
 }
 

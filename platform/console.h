@@ -11,14 +11,19 @@
 
 namespace platform {
 
+// What WaitKey gives when there is no terminal to wait on; the backend has
+// said why on standard error, and the program ends with status 2.
+inline constexpr int kNoTerminal = -1;
+
 class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;
   // Brings the display up to date with the buffer, then waits for one key
-  // press and returns its PC key code (see keys.h).
+  // press and returns its PC key code (see keys.h), or kNoTerminal.
   virtual int WaitKey(const ScreenBuffer& screen) = 0;
-  // Last update and release of the terminal when the program ends.
-  virtual void Close(const ScreenBuffer& screen) = 0;
+  // Last update and release of the terminal when the program ends; false
+  // when there was no terminal to show it on.
+  virtual bool Close(const ScreenBuffer& screen) = 0;
   // Restores the terminal at once (fatal errors, signals); no drawing.
   virtual void Restore() = 0;
 };

@@ -31,7 +31,7 @@ class FuzzKeyboard : public platform::ConsoleBackend {
   // then the run is stopped.
   void Script(std::string_view keys);
   int WaitKey(const platform::ScreenBuffer& screen) override;
-  void Close(const platform::ScreenBuffer&) override {}
+  bool Close(const platform::ScreenBuffer&) override { return true; }
   void Restore() override {}
 
  private:

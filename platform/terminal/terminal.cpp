@@ -34,11 +34,10 @@ std::string SizeNotice(const winsize& size) {
          std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row);
 }
 
-[[noreturn]] void NoTerminal(std::string_view why) {
+void SayNoTerminal(std::string_view why) {
   std::string line(why);
   line += '\n';
   WriteAll(STDERR_FILENO, line);
-  std::exit(2);
 }
 
 class TerminalBackend final : public ConsoleBackend {
@@ -47,7 +46,7 @@ class TerminalBackend final : public ConsoleBackend {
   ~TerminalBackend() override { Restore(); }
 
   int WaitKey(const ScreenBuffer& screen) override {
-    TakeOver();
+    if (!TakeOver()) return kNoTerminal;
     // Keys typed ahead are answered before anything is drawn: the terminal
     // is brought up to date when the program really waits, so a burst of keys
     // sends only the screen it ends on.
@@ -90,10 +89,11 @@ class TerminalBackend final : public ConsoleBackend {
     }
   }
 
-  void Close(const ScreenBuffer& screen) override {
-    TakeOver();
+  bool Close(const ScreenBuffer& screen) override {
+    if (!TakeOver()) return false;
     Update(screen);
     Restore();
+    return true;
   }
 
   void Restore() override {
@@ -103,22 +103,26 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
  private:
-  void TakeOver() {
-    if (active_) return;
+  // False when there is no usable terminal; why is said once on standard
+  // error.
+  bool TakeOver() {
+    if (active_) return true;
+    if (unusable_) return false;
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-      NoTerminal("This program needs a terminal: standard input and output are not one.");
+      return Refuse("This program needs a terminal: standard input and output are not one.");
     }
     const char* term = std::getenv("TERM");
     TerminalCaps caps;
     if (term == nullptr || *term == '\0' || !LoadTerminalCaps(term, caps) || caps.cup.empty() ||
         caps.clear.empty()) {
-      NoTerminal(
+      return Refuse(
           "This program needs a terminal that can place the cursor, and TERM does not name one.");
     }
     ReadUserSettings(caps);
     if (!caps.unicode) decoder_ = KeyDecoder(LocaleNarrowCharset());
     termios saved{};
-    if (::tcgetattr(STDIN_FILENO, &saved) < 0) NoTerminal("The terminal settings cannot be read.");
+    if (::tcgetattr(STDIN_FILENO, &saved) < 0)
+      return Refuse("The terminal settings cannot be read.");
 
     std::string restore = caps.sgr0 + caps.cnorm;
     if (!caps.rmam.empty()) restore += caps.smam;
@@ -146,6 +150,13 @@ class TerminalBackend final : public ConsoleBackend {
     SizeChanged();
     fits_ = false;
     active_ = true;
+    return true;
+  }
+
+  bool Refuse(std::string_view why) {
+    SayNoTerminal(why);
+    unusable_ = true;
+    return false;
   }
 
   // Shows the buffer, or the size notice while the window is too small.
@@ -213,6 +224,7 @@ class TerminalBackend final : public ConsoleBackend {
   KeyDecoder decoder_;
   std::deque<int> keys_;
   bool active_ = false;
+  bool unusable_ = false;  // no terminal to take over: said, never tried again
   bool fits_ = false;
   bool resized_ = false;
   bool noticeShown_ = false;

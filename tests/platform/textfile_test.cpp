@@ -162,7 +162,7 @@ TEST_F(TextFileTest, UntrappedErrorsEndTheProgramNamingTheDosFile) {
 class RecordingBackend : public platform::ConsoleBackend {
  public:
   int WaitKey(const platform::ScreenBuffer&) override { return 13; }
-  void Close(const platform::ScreenBuffer&) override {}
+  bool Close(const platform::ScreenBuffer&) override { return true; }
   void Restore() override { std::fputs("[terminal restored]\n", stderr); }
 };
 

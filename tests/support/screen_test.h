@@ -32,7 +32,7 @@ class ScriptedKeyboard : public platform::ConsoleBackend {
   size_t Left() const { return keys_.size(); }
   void Clear() { keys_.clear(); }
   int WaitKey(const platform::ScreenBuffer& screen) override;
-  void Close(const platform::ScreenBuffer&) override {}
+  bool Close(const platform::ScreenBuffer&) override { return true; }
   void Restore() override {}
   int waits = 0;
 

@@ -8,6 +8,7 @@
 #include <regex>
 #include <string>
 
+#include "platform/console.h"
 #include "tests/platform/terminal/pty_child.h"
 
 namespace platform {
@@ -82,6 +83,7 @@ TEST(Backend, KeysTypedAheadOfAnUnchangedScreenSendNothing) {
       << testing::PrintToString(after);
 }
 
+// The backend hands "no terminal" up; the console it serves ends the program.
 TEST(Backend, WithoutATerminalSaysSoAndEndsWithStatus2) {
   int err[2];
   ASSERT_EQ(pipe(err), 0);
@@ -91,7 +93,10 @@ TEST(Backend, WithoutATerminalSaysSoAndEndsWithStatus2) {
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
-    HelloThenOneKey();
+    Console console;
+    console.UseTerminal(MakeTerminalBackend(console.signals));
+    console.ReadKeyCode();
+    _exit(0);
   }
   close(err[1]);
   std::string said;
