@@ -46,12 +46,16 @@ ssize_t ReadFull(int fd, std::span<std::byte> buffer, std::optional<off_t> at) {
   return static_cast<ssize_t>(done);
 }
 
-int OpenNoWait(const std::string& hostPath) {
+int OpenRetrying(const std::string& hostPath, int flags, mode_t mode) {
   int fd;
   do {
-    fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
+}
+
+int OpenNoWait(const std::string& hostPath) {
+  return OpenRetrying(hostPath, O_RDONLY | O_NONBLOCK);
 }
 
 ReadableFile OpenRegularToRead(const std::string& hostPath) {

@@ -23,9 +23,12 @@ bool WriteAll(int fd, std::string_view bytes, std::optional<off_t> at = std::nul
 // errno set.
 ssize_t ReadFull(int fd, std::span<std::byte> buffer, std::optional<off_t> at = std::nullopt);
 
+// Opens a host file with these flags and close-on-exec, the open retried
+// after a signal. The descriptor, or -1 with errno set.
+int OpenRetrying(const std::string& hostPath, int flags, mode_t mode = 0);
+
 // Opens a host file to read without ever waiting, so that a name that leads
-// to a FIFO or a device cannot stop the program; close-on-exec, the open
-// retried after a signal. The descriptor, or -1 with errno set.
+// to a FIFO or a device cannot stop the program.
 int OpenNoWait(const std::string& hostPath);
 
 // A file that the programs are handed to read: a regular file, opened with

@@ -49,14 +49,6 @@ void NoteTemporaryFile(const char* path) {
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path, flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 // Linux closes the descriptor even when close reports EINTR: no retry.
 int CloseFd(int fd) {
   return ::close(fd) != 0 && errno != EINTR ? errno : 0;
@@ -190,7 +182,7 @@ bool TargetUnchanged(const SaveTarget& target) {
 // full device leaves the old file byte for byte.
 FileError WriteInPlace(const SaveTarget& target, std::string_view bytes, bool* touched) {
   *touched = false;
-  int fd = OpenRetrying(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+  int fd = OpenRetrying(target.path, O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
   if (fd < 0) return ClassifyErrno(errno);
   struct stat st;
   if (::fstat(fd, &st) != 0 || st.st_dev != target.old.st_dev || st.st_ino != target.old.st_ino) {
@@ -281,7 +273,7 @@ std::optional<std::string> SideBytes(std::string_view side, const struct stat& f
 }
 
 void SyncFolder(const std::string& dir) {
-  int dirFd = OpenRetrying(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  int dirFd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     CloseFd(dirFd);
@@ -314,9 +306,8 @@ class EndingSignalsHeld {
 FileError WriteSideFile(const SaveTarget& target, std::string_view bytes, bool* noNewFile) {
   *noNewFile = false;
   const std::string side = SideName(target.path);
-  int fd =
-      OpenRetrying(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
-                   target.old.st_mode & 0666);
+  int fd = OpenRetrying(side, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
+                        target.old.st_mode & 0666);
   if (fd < 0) {
     int err = errno;
     *noNewFile = err == EACCES || err == EPERM || err == EROFS || err == ENOSPC || err == EDQUOT;
@@ -376,7 +367,7 @@ FileError SaveInPlace(const SaveTarget& target, std::string_view bytes) {
 // A new file when every temporary name is taken: there is no old file that
 // a kill could tear, and a failure takes the new one away again.
 FileError WriteNewFile(const std::string& path, std::string_view bytes) {
-  int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
+  int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
   if (fd < 0) return ClassifyErrno(errno);
   FileError error = WriteAt(fd, bytes, 0);
   if (error == FileError::kNone && ::fsync(fd) != 0) error = ClassifyErrno(errno);
@@ -406,7 +397,7 @@ FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* out
     // process number, so whatever the handler removes is never another's.
     NoteTemporaryFile(temporary.c_str());
     // 0666 through the umask, as any new file gets.
-    fd = OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    fd = OpenRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
     err = fd < 0 ? errno : 0;
     if (fd < 0) NoteTemporaryFile(nullptr);
     if (fd < 0 && err != EEXIST) break;
@@ -447,7 +438,7 @@ FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* out
   NoteTemporaryFile(nullptr);
   // The rename is only lasting once the directory is on disk too; the file
   // is already in place, so a failure here is not an error of the save.
-  int dirFd = OpenRetrying(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  int dirFd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     CloseFd(dirFd);
@@ -512,7 +503,7 @@ void FinishInterruptedSave(const std::string& path, bool locked) {
     return;
   }
   const std::string sideName = SideName(path);
-  int fd = OpenRetrying(sideName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  int fd = OpenRetrying(sideName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return;
   struct stat st;
   std::string side;

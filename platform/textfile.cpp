@@ -28,14 +28,6 @@ constexpr size_t kValueLookahead = 64 * 1024;
 // Line too long error rather than a skip through all of it.
 constexpr size_t kMaxSkippedLine = 1024 * 1024;
 
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path, flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 // A write that stops short without a host error counts as a full device
 // (WriteAll reports it as ENOSPC).
 FileError WriteOut(int fd, std::string_view bytes) {
@@ -62,7 +54,7 @@ int OpenToRead(const std::string& path, FileError* error) {
     *error = S_ISDIR(st.st_mode) ? FileError::kOperation : FileError::kFileNotFound;
     return -1;
   }
-  int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     *error = ClassifyErrno(errno);
     return -1;
@@ -201,7 +193,7 @@ bool TextFile::Rewrite(bool atomic) {
   atomic_ = atomic;
   outBuffer_.clear();
   if (!atomic) {
-    fd_ = OpenRetrying(target_.path.c_str(),
+    fd_ = OpenRetrying(target_.path,
                        O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY, 0666);
     if (fd_ < 0) return Fail(ClassifyErrno(errno));
   }
@@ -376,7 +368,7 @@ void TextFile::ResetState() {
 int ReadErrno(DriveTable& drives, std::string_view dosName) {
   std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false);
   if (!name) return errno;
-  int fd = OpenRetrying(name->hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  int fd = OpenRetrying(name->hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return errno;
   CloseFd(fd);
   return 0;
