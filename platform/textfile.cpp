@@ -40,32 +40,17 @@ FileError CloseFd(int fd) {
   return FileError::kNone;
 }
 
-// Opens a file to read without ever waiting (a FIFO or a device would hold
-// the open, or the read, forever) and only when it is a regular file: what
-// is not one counts as not found, a directory as the Operation error that
-// reading it would give.
+// Opens a file to read only when it is a regular file: what is not one
+// counts as not found, a directory as the Operation error that reading it
+// would give.
 int OpenToRead(const std::string& path, FileError* error) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    *error = ClassifyErrno(errno);
-    return -1;
+  ReadableFile file = OpenRegularToRead(path);
+  if (file.fd < 0) {
+    *error = !file.otherKind        ? ClassifyErrno(file.error)
+             : file.error == EISDIR ? FileError::kOperation
+                                    : FileError::kFileNotFound;
   }
-  if (!S_ISREG(st.st_mode)) {
-    *error = S_ISDIR(st.st_mode) ? FileError::kOperation : FileError::kFileNotFound;
-    return -1;
-  }
-  int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    *error = ClassifyErrno(errno);
-    return -1;
-  }
-  // The name may have been changed between the two looks.
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    CloseFd(fd);
-    *error = FileError::kFileNotFound;
-    return -1;
-  }
-  return fd;
+  return file.fd;
 }
 
 }  // namespace
@@ -368,7 +353,7 @@ void TextFile::ResetState() {
 int ReadErrno(DriveTable& drives, std::string_view dosName) {
   std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false);
   if (!name) return errno;
-  int fd = OpenRetrying(name->hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  int fd = OpenNoWait(name->hostPath);
   if (fd < 0) return errno;
   CloseFd(fd);
   return 0;

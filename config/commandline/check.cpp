@@ -19,6 +19,7 @@
 #include "config/settings/settings_values.h"
 #include "package/config_tail.h"
 #include "platform/drives.h"
+#include "platform/fd_io.h"
 #include "platform/textfile.h"
 
 namespace config {
@@ -126,15 +127,14 @@ bool CheckDeviceFile(platform::DriveTable& drives, std::string_view field, const
     report += line + "not found\n";
     return false;
   }
-  int fd = ::open(resolved->hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat st {};
-  bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (fd >= 0) ::close(fd);
-  if (!regular) {
-    report += line + resolved->hostPath + (fd < 0 ? " cannot be read\n" : " is not a file\n");
+  platform::ReadableFile file = platform::OpenRegularToRead(resolved->hostPath);
+  if (file.fd < 0) {
+    report +=
+        line + resolved->hostPath + (file.otherKind ? " is not a file\n" : " cannot be read\n");
     return false;
   }
-  report += line + resolved->hostPath + ", " + std::to_string(st.st_size) + " bytes\n";
+  ::close(file.fd);
+  report += line + resolved->hostPath + ", " + std::to_string(file.size) + " bytes\n";
   return true;
 }
 

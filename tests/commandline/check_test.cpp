@@ -3,6 +3,9 @@
 // name, on the broken files of the settings reader tests.
 #include "config/commandline/check.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -116,6 +119,20 @@ TEST_F(CheckTest, ReportsEachFinding) {
     EXPECT_EQ(result.report, c.report);
     EXPECT_EQ(result.passed, c.passed);
   }
+}
+
+// A driver name that leads to something the launcher will not load.
+TEST_F(CheckTest, ADriverThatIsNoFileIsSaidSo) {
+  WriteFile("KVCONFIG.FIL", Named(Golden(), "COL640.SCN", "MOUSE.PTR"));
+  std::filesystem::create_directory("COL640.SCN");
+  ASSERT_EQ(mkfifo("MOUSE.PTR", 0666), 0);
+  CheckResult result = CheckConfiguration(platform.drives);
+  const std::string notFiles = "display driver file \"COL640.SCN\": " + scratch.string() +
+                               "/COL640.SCN is not a file\n"
+                               "pointer device driver file \"MOUSE.PTR\": " +
+                               scratch.string() + "/MOUSE.PTR is not a file\n";
+  EXPECT_TRUE(result.report.ends_with(notFiles)) << result.report;
+  EXPECT_FALSE(result.passed);
 }
 
 TEST_F(CheckTest, ExitStatusIsZeroOnlyWhenWholeAndBothDriversAreFound) {
