@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/commandline/commands.h"
+#include "config/settings/settings_file.h"
 #include "tests/support/golden_file.h"
 #include "tests/support/screen_test.h"
 
@@ -91,6 +92,13 @@ TEST_F(CheckTest, ReportsEachFinding) {
        "every line reads\n" +
            scanned + both,
        true},
+      {"beyond the program's limit: the launcher still reads its end",
+       std::string(kSettingsFileLimit, 'x') + named,
+       {"COL640.SCN", "mouse.ptr"},
+       "KVCONFIG.FIL: more than " + std::to_string(kSettingsFileLimit) +
+           " bytes, which the program does not read: it starts from the defaults\n" + scanned +
+           both,
+       false},
       {"an empty file",
        "",
        {},
