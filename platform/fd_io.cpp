@@ -46,6 +46,10 @@ ssize_t ReadFull(int fd, std::span<std::byte> buffer, std::optional<off_t> at) {
   return static_cast<ssize_t>(done);
 }
 
+int CloseFd(int fd) {
+  return ::close(fd) != 0 && errno != EINTR ? errno : 0;
+}
+
 int OpenRetrying(const std::string& hostPath, int flags, mode_t mode) {
   int fd;
   do {

@@ -23,6 +23,11 @@ bool WriteAll(int fd, std::string_view bytes, std::optional<off_t> at = std::nul
 // errno set.
 ssize_t ReadFull(int fd, std::span<std::byte> buffer, std::optional<off_t> at = std::nullopt);
 
+// Closes the descriptor: the errno of a close that failed, else 0. Linux
+// closes it even when close reports EINTR, so that is no failure and no
+// retry.
+int CloseFd(int fd);
+
 // Opens a host file with these flags and close-on-exec, the open retried
 // after a signal. The descriptor, or -1 with errno set.
 int OpenRetrying(const std::string& hostPath, int flags, mode_t mode = 0);

@@ -21,6 +21,14 @@
 #include "platform/signal_guard.h"
 
 namespace platform {
+
+std::string FolderOf(const std::string& hostPath) {
+  size_t slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return hostPath.substr(0, slash);
+}
+
 namespace {
 
 // As many links as the kernel itself follows before ELOOP.
@@ -49,22 +57,10 @@ void NoteTemporaryFile(const char* path) {
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-// Linux closes the descriptor even when close reports EINTR: no retry.
-int CloseFd(int fd) {
-  return ::close(fd) != 0 && errno != EINTR ? errno : 0;
-}
-
 // Writes all of bytes from offset on; a write that stops short without a
 // host error counts as a full device (WriteAll reports it as ENOSPC).
 FileError WriteAt(int fd, std::string_view bytes, off_t offset) {
   return WriteAll(fd, bytes, offset) ? FileError::kNone : ClassifyErrno(errno);
-}
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 std::string BaseOf(const std::string& path) {
@@ -229,7 +225,7 @@ constexpr size_t kSideCheck = 8;
 constexpr off_t kSideLimit = 64 * 1024 * 1024;
 
 std::string SideName(const std::string& path) {
-  return DirectoryOf(path) + "/." + BaseOf(path) + ".saving";
+  return FolderOf(path) + "/." + BaseOf(path) + ".saving";
 }
 
 uint64_t Checksum(std::string_view bytes) {
@@ -331,7 +327,7 @@ FileError WriteSideFile(const SaveTarget& target, std::string_view bytes, bool* 
     *noNewFile = error == FileError::kDeviceFull;
     return error;
   }
-  SyncFolder(DirectoryOf(target.path));
+  SyncFolder(FolderOf(target.path));
   return FileError::kNone;
 }
 
@@ -359,7 +355,7 @@ FileError SaveInPlace(const SaveTarget& target, std::string_view bytes) {
   // next reader, which finishes it.
   if (side && (error == FileError::kNone || !touched)) {
     ::unlink(SideName(target.path).c_str());
-    SyncFolder(DirectoryOf(target.path));
+    SyncFolder(FolderOf(target.path));
   }
   return error;
 }
@@ -382,7 +378,7 @@ enum class Outcome { kDone, kInPlace, kNewInPlace };
 // The atomic replacement; kInPlace when it cannot keep what the file was.
 FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* outcome) {
   *outcome = Outcome::kDone;
-  const std::string dir = DirectoryOf(target.path);
+  const std::string dir = FolderOf(target.path);
   const std::string base = BaseOf(target.path);
   std::string temporary;
   int fd = -1;
@@ -466,7 +462,7 @@ FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target) {
       std::string next(link, static_cast<size_t>(n));
       if (next.empty()) return FileError::kFileName;
       // A relative link is relative to the directory that holds it.
-      path = next.front() == '/' ? next : DirectoryOf(path) + "/" + next;
+      path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
       continue;
     }
     if (S_ISDIR(st.st_mode)) return FileError::kOperation;
@@ -480,7 +476,7 @@ FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target) {
 }
 
 FileError SaveWholeFile(const SaveTarget& target, std::string_view bytes) {
-  RemoveStaleTemporaries(DirectoryOf(target.path), BaseOf(target.path));
+  RemoveStaleTemporaries(FolderOf(target.path), BaseOf(target.path));
   // A second name of the file would keep the old contents after a rename.
   if (target.exists && target.old.st_nlink > 1) return SaveInPlace(target, bytes);
   Outcome outcome = Outcome::kDone;
@@ -526,7 +522,7 @@ void FinishInterruptedSave(const std::string& path, bool locked) {
     if (WriteInPlace(target, *bytes, &touched) != FileError::kNone) return;
   }
   ::unlink(sideName.c_str());
-  SyncFolder(DirectoryOf(path));
+  SyncFolder(FolderOf(path));
 }
 
 void RemovePendingTemporaryFile() {

@@ -34,12 +34,6 @@ FileError WriteOut(int fd, std::string_view bytes) {
   return WriteAll(fd, bytes) ? FileError::kNone : ClassifyErrno(errno);
 }
 
-FileError CloseFd(int fd) {
-  // Linux closes the descriptor even when close reports EINTR: no retry.
-  if (::close(fd) != 0 && errno != EINTR) return ClassifyErrno(errno);
-  return FileError::kNone;
-}
-
 // Opens a file to read only when it is a regular file: what is not one
 // counts as not found, a directory as the Operation error that reading it
 // would give.
@@ -209,7 +203,7 @@ void TextFile::Close() {
     error = SaveWholeFile(target_, outBuffer_);
   } else {
     error = WriteOut(fd_, outBuffer_);
-    FileError closed = CloseFd(fd_);
+    FileError closed = ClassifyErrno(CloseFd(fd_));
     fd_ = -1;
     if (error == FileError::kNone) error = closed;
   }
