@@ -67,7 +67,9 @@ DeviceFile LoadDeviceFile(platform::Platform& platform, std::string_view dosName
     return Failed(file, LauncherMessage::kDeviceFile, HostReason(errno));
   }
   int fd = std::exchange(file.handle, -1);
-  if (::close(fd) != 0) return Failed(file, LauncherMessage::kDeviceFile, HostReason(errno));
+  if (int err = platform::CloseFd(fd); err != 0) {
+    return Failed(file, LauncherMessage::kDeviceFile, HostReason(err));
+  }
   return file;
 }
 

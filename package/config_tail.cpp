@@ -1,7 +1,5 @@
 #include "package/config_tail.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <span>
@@ -69,7 +67,7 @@ std::string ReadConfigTail(const std::string& hostPath, ConfigTail& tail) {
       reason = std::strerror(errno);
     }
   }
-  if (::close(file.fd) != 0 && reason.empty()) reason = std::strerror(errno);
+  if (int err = platform::CloseFd(file.fd); err != 0 && reason.empty()) reason = std::strerror(err);
   return reason;
 }
 

@@ -101,14 +101,6 @@ bool IsSeparator(char c) {
   return c == '\\' || c == '/';
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
-
 struct Match {
   std::string hostName;
   bool found = false;
@@ -153,7 +145,7 @@ Match MatchComponent(const std::string& dir, const std::string& name, bool wantF
     while (dirent* entry = ::readdir(d)) {
       std::string_view candidate = entry->d_name;
       if (candidate == "." || candidate == "..") continue;
-      if (SameIgnoringCase(candidate, name)) candidates.emplace_back(candidate);
+      if (AsciiSameIgnoringCase(candidate, name)) candidates.emplace_back(candidate);
     }
     ::closedir(d);
   } else if (errno != ENOENT) {

@@ -46,29 +46,58 @@ ssize_t ReadFull(int fd, std::span<std::byte> buffer, std::optional<off_t> at) {
   return static_cast<ssize_t>(done);
 }
 
-int OpenNoWait(const std::string& hostPath) {
+int CloseFd(int fd) {
+  return ::close(fd) != 0 && errno != EINTR ? errno : 0;
+}
+
+int OpenRetrying(const std::string& hostPath, int flags, mode_t mode) {
   int fd;
   do {
-    fd = ::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    fd = ::open(hostPath.c_str(), flags | O_CLOEXEC, mode);
   } while (fd < 0 && errno == EINTR);
   return fd;
 }
 
+int OpenNoWait(const std::string& hostPath) {
+  return OpenRetrying(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+}
+
+namespace {
+
+// Whether what the name leads to may be read: false, with the reason, for
+// anything but a regular file.
+bool IsRegular(const struct stat& st, ReadableFile& file) {
+  if (S_ISREG(st.st_mode)) return true;
+  file.otherKind = true;
+  file.error = S_ISDIR(st.st_mode) ? EISDIR : 0;
+  file.reason = file.error != 0 ? std::strerror(file.error) : "Not a regular file";
+  return false;
+}
+
+void Refused(int error, ReadableFile& file) {
+  file.error = error;
+  file.reason = std::strerror(error);
+}
+
+}  // namespace
+
 ReadableFile OpenRegularToRead(const std::string& hostPath) {
   ReadableFile file;
-  int fd = OpenNoWait(hostPath);
-  if (fd < 0) {
-    file.reason = std::strerror(errno);
+  struct stat st;
+  if (::stat(hostPath.c_str(), &st) != 0) {
+    Refused(errno, file);
     return file;
   }
-  struct stat st;
+  if (!IsRegular(st, file)) return file;
+  int fd = OpenNoWait(hostPath);
+  if (fd < 0) {
+    Refused(errno, file);
+    return file;
+  }
+  // The name may have been changed between the two looks.
   if (::fstat(fd, &st) != 0) {
-    file.reason = std::strerror(errno);
-  } else if (S_ISDIR(st.st_mode)) {
-    file.reason = std::strerror(EISDIR);
-  } else if (!S_ISREG(st.st_mode)) {
-    file.reason = "Not a regular file";
-  } else {
+    Refused(errno, file);
+  } else if (IsRegular(st, file)) {
     file.fd = fd;
     file.size = static_cast<uint64_t>(st.st_size);
     return file;

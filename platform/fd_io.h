@@ -23,17 +23,31 @@ bool WriteAll(int fd, std::string_view bytes, std::optional<off_t> at = std::nul
 // errno set.
 ssize_t ReadFull(int fd, std::span<std::byte> buffer, std::optional<off_t> at = std::nullopt);
 
+// Closes the descriptor: the errno of a close that failed, else 0. Linux
+// closes it even when close reports EINTR, so that is no failure and no
+// retry.
+int CloseFd(int fd);
+
+// Opens a host file with these flags and close-on-exec, the open retried
+// after a signal. The descriptor, or -1 with errno set.
+int OpenRetrying(const std::string& hostPath, int flags, mode_t mode = 0);
+
 // Opens a host file to read without ever waiting, so that a name that leads
-// to a FIFO or a device cannot stop the program; close-on-exec, the open
-// retried after a signal. The descriptor, or -1 with errno set.
+// to a FIFO or a device cannot stop the program, nor become its terminal.
 int OpenNoWait(const std::string& hostPath);
 
 // A file that the programs are handed to read: a regular file, opened with
-// OpenNoWait, and its size. Anything else counts as unreadable.
+// OpenNoWait, and its size. Anything else counts as unreadable and is not
+// even opened (opening a device may do something), unless the name changes
+// between the look and the open.
 struct ReadableFile {
   int fd = -1;  // -1 when it cannot be read
   uint64_t size = 0;
-  std::string reason;  // then the host's words, or "Not a regular file"
+  // Then why: otherKind when the name leads to a directory, a FIFO or a
+  // device; error is the host's errno, EISDIR for a directory.
+  bool otherKind = false;
+  int error = 0;
+  std::string reason;  // the host's words, or "Not a regular file"
 };
 ReadableFile OpenRegularToRead(const std::string& hostPath);
 

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "platform/drives.h"
+#include "platform/fd_io.h"
 #include "platform/file_save.h"
 
 namespace platform {
@@ -17,22 +18,10 @@ namespace {
 
 constexpr auto kPoll = std::chrono::milliseconds(5);
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 // What the lock goes on: the file, or the folder while there is none.
 int OpenLockable(const SaveTarget& target) {
-  const std::string path = target.exists ? target.path : FolderOf(target.path);
-  int flags = O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (target.exists ? 0 : O_DIRECTORY);
-  int fd;
-  do {
-    fd = ::open(path.c_str(), flags);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
+  if (target.exists) return OpenNoWait(target.path);
+  return OpenRetrying(FolderOf(target.path), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_DIRECTORY);
 }
 
 // The name still leads where it did when the lock was asked for.

@@ -21,6 +21,14 @@
 #include "platform/signal_guard.h"
 
 namespace platform {
+
+std::string FolderOf(const std::string& hostPath) {
+  size_t slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return hostPath.substr(0, slash);
+}
+
 namespace {
 
 // As many links as the kernel itself follows before ELOOP.
@@ -49,30 +57,10 @@ void NoteTemporaryFile(const char* path) {
   sigprocmask(SIG_SETMASK, &previous, nullptr);
 }
 
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path, flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
-// Linux closes the descriptor even when close reports EINTR: no retry.
-int CloseFd(int fd) {
-  return ::close(fd) != 0 && errno != EINTR ? errno : 0;
-}
-
 // Writes all of bytes from offset on; a write that stops short without a
 // host error counts as a full device (WriteAll reports it as ENOSPC).
 FileError WriteAt(int fd, std::string_view bytes, off_t offset) {
   return WriteAll(fd, bytes, offset) ? FileError::kNone : ClassifyErrno(errno);
-}
-
-std::string DirectoryOf(const std::string& path) {
-  size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
 }
 
 std::string BaseOf(const std::string& path) {
@@ -190,7 +178,7 @@ bool TargetUnchanged(const SaveTarget& target) {
 // full device leaves the old file byte for byte.
 FileError WriteInPlace(const SaveTarget& target, std::string_view bytes, bool* touched) {
   *touched = false;
-  int fd = OpenRetrying(target.path.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+  int fd = OpenRetrying(target.path, O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
   if (fd < 0) return ClassifyErrno(errno);
   struct stat st;
   if (::fstat(fd, &st) != 0 || st.st_dev != target.old.st_dev || st.st_ino != target.old.st_ino) {
@@ -237,7 +225,7 @@ constexpr size_t kSideCheck = 8;
 constexpr off_t kSideLimit = 64 * 1024 * 1024;
 
 std::string SideName(const std::string& path) {
-  return DirectoryOf(path) + "/." + BaseOf(path) + ".saving";
+  return FolderOf(path) + "/." + BaseOf(path) + ".saving";
 }
 
 uint64_t Checksum(std::string_view bytes) {
@@ -281,7 +269,7 @@ std::optional<std::string> SideBytes(std::string_view side, const struct stat& f
 }
 
 void SyncFolder(const std::string& dir) {
-  int dirFd = OpenRetrying(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  int dirFd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     CloseFd(dirFd);
@@ -314,9 +302,8 @@ class EndingSignalsHeld {
 FileError WriteSideFile(const SaveTarget& target, std::string_view bytes, bool* noNewFile) {
   *noNewFile = false;
   const std::string side = SideName(target.path);
-  int fd =
-      OpenRetrying(side.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
-                   target.old.st_mode & 0666);
+  int fd = OpenRetrying(side, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
+                        target.old.st_mode & 0666);
   if (fd < 0) {
     int err = errno;
     *noNewFile = err == EACCES || err == EPERM || err == EROFS || err == ENOSPC || err == EDQUOT;
@@ -340,7 +327,7 @@ FileError WriteSideFile(const SaveTarget& target, std::string_view bytes, bool* 
     *noNewFile = error == FileError::kDeviceFull;
     return error;
   }
-  SyncFolder(DirectoryOf(target.path));
+  SyncFolder(FolderOf(target.path));
   return FileError::kNone;
 }
 
@@ -368,7 +355,7 @@ FileError SaveInPlace(const SaveTarget& target, std::string_view bytes) {
   // next reader, which finishes it.
   if (side && (error == FileError::kNone || !touched)) {
     ::unlink(SideName(target.path).c_str());
-    SyncFolder(DirectoryOf(target.path));
+    SyncFolder(FolderOf(target.path));
   }
   return error;
 }
@@ -376,7 +363,7 @@ FileError SaveInPlace(const SaveTarget& target, std::string_view bytes) {
 // A new file when every temporary name is taken: there is no old file that
 // a kill could tear, and a failure takes the new one away again.
 FileError WriteNewFile(const std::string& path, std::string_view bytes) {
-  int fd = OpenRetrying(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
+  int fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY, 0666);
   if (fd < 0) return ClassifyErrno(errno);
   FileError error = WriteAt(fd, bytes, 0);
   if (error == FileError::kNone && ::fsync(fd) != 0) error = ClassifyErrno(errno);
@@ -391,7 +378,7 @@ enum class Outcome { kDone, kInPlace, kNewInPlace };
 // The atomic replacement; kInPlace when it cannot keep what the file was.
 FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* outcome) {
   *outcome = Outcome::kDone;
-  const std::string dir = DirectoryOf(target.path);
+  const std::string dir = FolderOf(target.path);
   const std::string base = BaseOf(target.path);
   std::string temporary;
   int fd = -1;
@@ -406,7 +393,7 @@ FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* out
     // process number, so whatever the handler removes is never another's.
     NoteTemporaryFile(temporary.c_str());
     // 0666 through the umask, as any new file gets.
-    fd = OpenRetrying(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+    fd = OpenRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
     err = fd < 0 ? errno : 0;
     if (fd < 0) NoteTemporaryFile(nullptr);
     if (fd < 0 && err != EEXIST) break;
@@ -447,7 +434,7 @@ FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* out
   NoteTemporaryFile(nullptr);
   // The rename is only lasting once the directory is on disk too; the file
   // is already in place, so a failure here is not an error of the save.
-  int dirFd = OpenRetrying(dir.c_str(), O_RDONLY | O_DIRECTORY);
+  int dirFd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY);
   if (dirFd >= 0) {
     ::fsync(dirFd);
     CloseFd(dirFd);
@@ -475,7 +462,7 @@ FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target) {
       std::string next(link, static_cast<size_t>(n));
       if (next.empty()) return FileError::kFileName;
       // A relative link is relative to the directory that holds it.
-      path = next.front() == '/' ? next : DirectoryOf(path) + "/" + next;
+      path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
       continue;
     }
     if (S_ISDIR(st.st_mode)) return FileError::kOperation;
@@ -489,7 +476,7 @@ FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target) {
 }
 
 FileError SaveWholeFile(const SaveTarget& target, std::string_view bytes) {
-  RemoveStaleTemporaries(DirectoryOf(target.path), BaseOf(target.path));
+  RemoveStaleTemporaries(FolderOf(target.path), BaseOf(target.path));
   // A second name of the file would keep the old contents after a rename.
   if (target.exists && target.old.st_nlink > 1) return SaveInPlace(target, bytes);
   Outcome outcome = Outcome::kDone;
@@ -512,7 +499,7 @@ void FinishInterruptedSave(const std::string& path, bool locked) {
     return;
   }
   const std::string sideName = SideName(path);
-  int fd = OpenRetrying(sideName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  int fd = OpenRetrying(sideName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return;
   struct stat st;
   std::string side;
@@ -535,7 +522,7 @@ void FinishInterruptedSave(const std::string& path, bool locked) {
     if (WriteInPlace(target, *bytes, &touched) != FileError::kNone) return;
   }
   ::unlink(sideName.c_str());
-  SyncFolder(DirectoryOf(path));
+  SyncFolder(FolderOf(path));
 }
 
 void RemovePendingTemporaryFile() {

@@ -32,6 +32,9 @@ struct SaveTarget {
   struct stat old {};   // that file, when it exists
 };
 
+// The folder that holds what hostPath names: "." for a bare name.
+std::string FolderOf(const std::string& hostPath);
+
 // Follows hostPath's link chain to where a save must land.
 FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target);
 

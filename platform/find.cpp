@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/drives.h"
 
 namespace platform {
@@ -24,10 +25,6 @@ namespace {
 
 constexpr size_t kNamePart = 8;
 constexpr size_t kExtPart = 3;
-
-char AsciiUpper(char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
-}
 
 // Characters that a DOS file name cannot hold: controls, blank, DEL and
 // the DOS separators and wildcards. A table, since every name of a folder

@@ -28,52 +28,23 @@ constexpr size_t kValueLookahead = 64 * 1024;
 // Line too long error rather than a skip through all of it.
 constexpr size_t kMaxSkippedLine = 1024 * 1024;
 
-int OpenRetrying(const char* path, int flags, mode_t mode = 0) {
-  int fd;
-  do {
-    fd = ::open(path, flags | O_CLOEXEC, mode);
-  } while (fd < 0 && errno == EINTR);
-  return fd;
-}
-
 // A write that stops short without a host error counts as a full device
 // (WriteAll reports it as ENOSPC).
 FileError WriteOut(int fd, std::string_view bytes) {
   return WriteAll(fd, bytes) ? FileError::kNone : ClassifyErrno(errno);
 }
 
-FileError CloseFd(int fd) {
-  // Linux closes the descriptor even when close reports EINTR: no retry.
-  if (::close(fd) != 0 && errno != EINTR) return ClassifyErrno(errno);
-  return FileError::kNone;
-}
-
-// Opens a file to read without ever waiting (a FIFO or a device would hold
-// the open, or the read, forever) and only when it is a regular file: what
-// is not one counts as not found, a directory as the Operation error that
-// reading it would give.
+// Opens a file to read only when it is a regular file: what is not one
+// counts as not found, a directory as the Operation error that reading it
+// would give.
 int OpenToRead(const std::string& path, FileError* error) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) {
-    *error = ClassifyErrno(errno);
-    return -1;
+  ReadableFile file = OpenRegularToRead(path);
+  if (file.fd < 0) {
+    *error = !file.otherKind        ? ClassifyErrno(file.error)
+             : file.error == EISDIR ? FileError::kOperation
+                                    : FileError::kFileNotFound;
   }
-  if (!S_ISREG(st.st_mode)) {
-    *error = S_ISDIR(st.st_mode) ? FileError::kOperation : FileError::kFileNotFound;
-    return -1;
-  }
-  int fd = OpenRetrying(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) {
-    *error = ClassifyErrno(errno);
-    return -1;
-  }
-  // The name may have been changed between the two looks.
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    CloseFd(fd);
-    *error = FileError::kFileNotFound;
-    return -1;
-  }
-  return fd;
+  return file.fd;
 }
 
 }  // namespace
@@ -201,7 +172,7 @@ bool TextFile::Rewrite(bool atomic) {
   atomic_ = atomic;
   outBuffer_.clear();
   if (!atomic) {
-    fd_ = OpenRetrying(target_.path.c_str(),
+    fd_ = OpenRetrying(target_.path,
                        O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY, 0666);
     if (fd_ < 0) return Fail(ClassifyErrno(errno));
   }
@@ -232,7 +203,7 @@ void TextFile::Close() {
     error = SaveWholeFile(target_, outBuffer_);
   } else {
     error = WriteOut(fd_, outBuffer_);
-    FileError closed = CloseFd(fd_);
+    FileError closed = ClassifyErrno(CloseFd(fd_));
     fd_ = -1;
     if (error == FileError::kNone) error = closed;
   }
@@ -376,7 +347,7 @@ void TextFile::ResetState() {
 int ReadErrno(DriveTable& drives, std::string_view dosName) {
   std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false);
   if (!name) return errno;
-  int fd = OpenRetrying(name->hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+  int fd = OpenNoWait(name->hostPath);
   if (fd < 0) return errno;
   CloseFd(fd);
   return 0;

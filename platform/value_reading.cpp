@@ -72,14 +72,6 @@ int DigitValue(char c) {
   return 99;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
-
 template <typename T>
 ReadResult<T> Failed(FileError error) {
   ReadResult<T> result;
@@ -177,8 +169,8 @@ ReadResult<bool> ReadBoolAt(std::string_view text, size_t& pos) {
   if (!SkipGaps(text, pos)) return Failed<bool>(FileError::kEndOfFile);
   std::string_view run = TakeRun(text, pos, IsBoolChar);
   if (run.size() > kBoolRunLimit) return Failed<bool>(FileError::kDataFormat);
-  if (run == "1" || SameIgnoringCase(run, "TRUE")) return {true, FileError::kNone};
-  if (run == "0" || SameIgnoringCase(run, "FALSE")) return {false, FileError::kNone};
+  if (run == "1" || AsciiSameIgnoringCase(run, "TRUE")) return {true, FileError::kNone};
+  if (run == "0" || AsciiSameIgnoringCase(run, "FALSE")) return {false, FileError::kNone};
   return Failed<bool>(FileError::kDataFormat);
 }
 

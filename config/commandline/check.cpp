@@ -1,11 +1,8 @@
 #include "config/commandline/check.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -19,6 +16,7 @@
 #include "config/settings/settings_values.h"
 #include "package/config_tail.h"
 #include "platform/drives.h"
+#include "platform/fd_io.h"
 #include "platform/textfile.h"
 
 namespace config {
@@ -126,39 +124,29 @@ bool CheckDeviceFile(platform::DriveTable& drives, std::string_view field, const
     report += line + "not found\n";
     return false;
   }
-  int fd = ::open(resolved->hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat st {};
-  bool regular = fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  if (fd >= 0) ::close(fd);
-  if (!regular) {
-    report += line + resolved->hostPath + (fd < 0 ? " cannot be read\n" : " is not a file\n");
+  platform::ReadableFile file = platform::OpenRegularToRead(resolved->hostPath);
+  if (file.fd < 0) {
+    report +=
+        line + resolved->hostPath + (file.otherKind ? " is not a file\n" : " cannot be read\n");
     return false;
   }
-  report += line + resolved->hostPath + ", " + std::to_string(st.st_size) + " bytes\n";
+  ::close(file.fd);
+  report += line + resolved->hostPath + ", " + std::to_string(file.size) + " bytes\n";
   return true;
 }
 
-// The last 80 bytes of the file, as the launcher reads them: a shorter file
-// leaves them zero. start is what was read from the file's start, the whole
-// file when it is within the program's limit.
-std::array<uint8_t, kLauncherTailBytes> FileEnd(platform::DriveTable& drives,
-                                                const std::string& start) {
-  std::array<uint8_t, kLauncherTailBytes> end{};
+// The end of the file as the launcher reads it. start is what was read
+// from the file's start, the whole file when it is within the program's
+// limit; a file that cannot be read leaves the end zero.
+package::ConfigTail FileEnd(platform::DriveTable& drives, const std::string& start) {
+  package::ConfigTail end{};
   if (start.size() <= kSettingsFileLimit) {
     if (start.size() >= end.size()) std::copy(start.end() - end.size(), start.end(), end.begin());
     return end;
   }
   std::optional<platform::ResolvedName> resolved =
       platform::ResolveDosName(drives, kFileName, false);
-  struct stat st {};
-  if (!resolved || ::stat(resolved->hostPath.c_str(), &st) != 0) return end;
-  const uint64_t size = static_cast<uint64_t>(st.st_size);
-  if (size < end.size()) return end;
-  platform::ReadResult<std::string> tail =
-      platform::ReadFileBytes(drives, kFileName, size - end.size(), end.size());
-  if (tail.error == platform::FileError::kNone && tail.value.size() == end.size()) {
-    std::copy(tail.value.begin(), tail.value.end(), end.begin());
-  }
+  if (!resolved || !package::ReadConfigTail(resolved->hostPath, end).empty()) end.fill(0);
   return end;
 }
 
@@ -193,7 +181,7 @@ CheckResult CheckConfiguration(platform::DriveTable& drives) {
   if (whole) report += "every line reads\n";
 
   // The launcher's own scan of the last 80 bytes.
-  std::array<uint8_t, kLauncherTailBytes> end = FileEnd(drives, bytes);
+  package::ConfigTail end = FileEnd(drives, bytes);
   std::string display, pointer;
   bool found = package::ScanDeviceNames(end, &display, &pointer);
   bool drivers = false;

@@ -1,13 +1,12 @@
 #include "config/commandline/host_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "config/settings/settings_file.h"
+#include "platform/fd_io.h"
 
 namespace config {
 
@@ -35,20 +34,13 @@ bool ReadToEnd(int fd, std::string* bytes, std::string* why) {
 }  // namespace
 
 bool ReadHostFile(const std::string& path, std::string* bytes, std::string* why) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0) {
-    *why = std::strerror(errno);
-    if (fd >= 0) ::close(fd);
+  platform::ReadableFile file = platform::OpenRegularToRead(path);
+  if (file.fd < 0) {
+    *why = file.otherKind ? "not a regular file" : file.reason;
     return false;
   }
-  if (!S_ISREG(st.st_mode)) {
-    ::close(fd);
-    *why = "not a regular file";
-    return false;
-  }
-  const bool ok = ReadToEnd(fd, bytes, why);
-  ::close(fd);
+  const bool ok = ReadToEnd(file.fd, bytes, why);
+  ::close(file.fd);
   return ok;
 }
 

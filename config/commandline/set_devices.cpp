@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "config/devices/pointer_questions.h"
 #include "config/devices/printer.h"
 #include "config/settings/value_rules.h"
+#include "platform/ascii.h"
 #include "platform/drives.h"
 #include "platform/find.h"
 
@@ -28,8 +28,7 @@ namespace {
 // A port as the screens show it: COM1 and COM2 are serial ports 0 and 1,
 // LPT1 to LPT3 the plotter's parallel ports 2 to 4; else the number.
 std::optional<long> PortNumber(std::string_view text, bool parallel) {
-  std::string folded;
-  for (char c : text) folded += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string folded = platform::AsciiUpper(text);
   if (folded.size() == 4 && folded[3] >= '1' && folded[3] <= '9') {
     const long digit = folded[3] - '1';
     if (folded.starts_with("COM")) return digit;
@@ -41,9 +40,7 @@ std::optional<long> PortNumber(std::string_view text, bool parallel) {
 
 std::string Folded(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  std::string folded;
-  for (char c : text) folded += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return folded;
+  return platform::AsciiUpper(text);
 }
 
 // What a full list leaves out: a name past its end cannot be chosen, and

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -12,6 +11,7 @@
 #include "config/commandline/field_table.h"
 #include "config/settings/settings_layout.h"
 #include "config/settings/value_rules.h"
+#include "platform/ascii.h"
 #include "platform/value_reading.h"
 
 namespace config {
@@ -79,8 +79,7 @@ std::string SetDirectory(CountedString<60>& field, std::string_view text) {
 
 // Letters as the fill screen takes them, in either case.
 std::string SetLetter(char& field, std::string_view letters, std::string_view text) {
-  char letter =
-      text.size() == 1 ? static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))) : 0;
+  char letter = text.size() == 1 ? platform::AsciiUpper(text[0]) : 0;
   if (letter == 0 || letters.find(letter) == std::string_view::npos) {
     std::string list;
     for (char c : letters) list += (list.empty() ? "" : ", ") + std::string(1, c);
@@ -152,8 +151,7 @@ std::string SetSerialCode(int16_t& field, std::string_view text) {
 }
 
 std::optional<bool> ParseBool(std::string_view text) {
-  std::string folded;
-  for (char c : text) folded += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const std::string folded = platform::AsciiUpper(text);
   if (folded == "TRUE") return true;
   if (folded == "FALSE") return false;
   return std::nullopt;

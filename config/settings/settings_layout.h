@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "config/settings/settings.h"
-#include "package/config_tail.h"
 
 namespace config {
 
@@ -70,9 +69,5 @@ inline constexpr std::array<PrinterNumbers, 4> kPrinterNumberOrder{{
     {.bytes = false, .first = 3, .count = 2},  // printerInts[4..5]
     {.bytes = true, .first = 5, .count = 2},   // printerBytes[6..7]
 }};
-
-// The two lines that the launcher reads at the end of the file, with their
-// line ends, must lie within the file's last 80 bytes.
-inline constexpr size_t kLauncherTailBytes = package::kConfigTailBytes;
 
 }  // namespace config

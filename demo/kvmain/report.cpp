@@ -2,11 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
-#include <vector>
 
+#include "package/config_tail.h"
 #include "platform/drives.h"
 
 namespace kvmain {
@@ -29,20 +28,16 @@ struct DeviceNames {
   std::string pointer;
 };
 
-// The last two "$" lines of KVCONFIG.FIL name the device files, as the
-// launcher reads them.
-DeviceNames ConfiguredNames() {
-  std::ifstream file("KVCONFIG.FIL", std::ios::binary);
-  std::vector<std::string> names;
-  std::string line;
-  while (std::getline(file, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty() && line.front() == '$') names.push_back(line.substr(1));
-  }
+// The two "$" lines at the end of KVCONFIG.FIL name the device files, found
+// as the launcher finds them; none when it would find none.
+DeviceNames ConfiguredNames(platform::DriveTable& drives) {
   DeviceNames found;
-  if (names.size() >= 2) {
-    found.display = names[names.size() - 2];
-    found.pointer = names.back();
+  std::optional<platform::ResolvedName> config =
+      platform::ResolveDosName(drives, "KVCONFIG.FIL", false);
+  package::ConfigTail tail{};
+  if (!config || !package::ReadConfigTail(config->hostPath, tail).empty() ||
+      !package::ScanDeviceNames(tail, &found.display, &found.pointer)) {
+    return {};
   }
   return found;
 }
@@ -79,7 +74,7 @@ void ShowDevice(platform::DriveTable& drives, const char* what, const std::strin
 }  // namespace
 
 void ShowHandOver(platform::DriveTable& drives, const HandOver& handOver) {
-  const DeviceNames names = ConfiguredNames();
+  const DeviceNames names = ConfiguredNames(drives);
   PrintLine("KVMAIN stand-in, run " + std::to_string(handOver.run + 1) +
             " since the launcher started. The launcher handed over:");
   PrintLine("  Command line: " + Quoted(handOver.tail) + " (" +

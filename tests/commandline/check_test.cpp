@@ -3,10 +3,14 @@
 // name, on the broken files of the settings reader tests.
 #include "config/commandline/check.h"
 
+#include <sys/stat.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "config/commandline/commands.h"
+#include "config/settings/settings_file.h"
 #include "tests/support/golden_file.h"
 #include "tests/support/screen_test.h"
 
@@ -88,6 +92,13 @@ TEST_F(CheckTest, ReportsEachFinding) {
        "every line reads\n" +
            scanned + both,
        true},
+      {"beyond the program's limit: the launcher still reads its end",
+       std::string(kSettingsFileLimit, 'x') + named,
+       {"COL640.SCN", "mouse.ptr"},
+       "KVCONFIG.FIL: more than " + std::to_string(kSettingsFileLimit) +
+           " bytes, which the program does not read: it starts from the defaults\n" + scanned +
+           both,
+       false},
       {"an empty file",
        "",
        {},
@@ -116,6 +127,20 @@ TEST_F(CheckTest, ReportsEachFinding) {
     EXPECT_EQ(result.report, c.report);
     EXPECT_EQ(result.passed, c.passed);
   }
+}
+
+// A driver name that leads to something the launcher will not load.
+TEST_F(CheckTest, ADriverThatIsNoFileIsSaidSo) {
+  WriteFile("KVCONFIG.FIL", Named(Golden(), "COL640.SCN", "MOUSE.PTR"));
+  std::filesystem::create_directory("COL640.SCN");
+  ASSERT_EQ(mkfifo("MOUSE.PTR", 0666), 0);
+  CheckResult result = CheckConfiguration(platform.drives);
+  const std::string notFiles = "display driver file \"COL640.SCN\": " + scratch.string() +
+                               "/COL640.SCN is not a file\n"
+                               "pointer device driver file \"MOUSE.PTR\": " +
+                               scratch.string() + "/MOUSE.PTR is not a file\n";
+  EXPECT_TRUE(result.report.ends_with(notFiles)) << result.report;
+  EXPECT_FALSE(result.passed);
 }
 
 TEST_F(CheckTest, ExitStatusIsZeroOnlyWhenWholeAndBothDriversAreFound) {

@@ -117,6 +117,13 @@ python3 -c 'import json; d = json.load(open("out")); assert d["fields"]["arcSide
   fail "--diff --json: $(cat out)"
 run 2 --diff no-such-file
 grep -q "no-such-file: No such file or directory" err || fail "--diff unreadable: $(cat err)"
+# What is no regular file is not read, nor waited on.
+mkfifo fifo
+for name in fifo .; do
+  run 2 --diff "$name"
+  grep -qx "kvconfig: $name: not a regular file" err || fail "--diff $name: $(cat err)"
+done
+rm fifo
 (cd other && rm KVCONFIG.FIL && "$config" --diff ../KVCONFIG.FIL >/dev/null 2>&1; [ $? = 2 ]) ||
   fail "--diff without KVCONFIG.FIL here"
 

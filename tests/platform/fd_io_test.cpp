@@ -5,14 +5,19 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <thread>
+
+#include "tests/platform/scratch_dir.h"
 
 namespace {
 
@@ -220,6 +225,44 @@ TEST(FdIo, ASignalDuringABlockedWriteIsNotAnError) {
   EXPECT_TRUE(written);
   EXPECT_EQ(signalsTaken, 3);
   EXPECT_EQ(got, sent);
+}
+
+using OpenRegularToReadTest = ScratchDirTest;
+
+// Only a regular file opens; the rest is told apart as the callers word it:
+// the host's refusal, a directory, or another kind of file.
+TEST_F(OpenRegularToReadTest, OnlyARegularFileOpens) {
+  Put("FILE.TXT", "abc");
+  MakeDir("ADIR");
+  ASSERT_EQ(mkfifo((dir / "PIPE").c_str(), 0666), 0);
+  std::filesystem::create_symlink("/dev/null", dir / "NULL");
+  struct Case {
+    const char* name;
+    bool otherKind;
+    int error;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"FILE.TXT", false, 0, ""},
+      {"ADIR", true, EISDIR, std::strerror(EISDIR)},
+      {"PIPE", true, 0, "Not a regular file"},
+      {"NULL", true, 0, "Not a regular file"},
+      {"MISSING", false, ENOENT, std::strerror(ENOENT)},
+      {"FILE.TXT/X", false, ENOTDIR, std::strerror(ENOTDIR)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ReadableFile file = platform::OpenRegularToRead((dir / c.name).string());
+    EXPECT_EQ(file.fd >= 0, c.reason.empty());
+    EXPECT_EQ(file.otherKind, c.otherKind);
+    EXPECT_EQ(file.error, c.error);
+    EXPECT_EQ(file.reason, c.reason);
+    if (file.fd >= 0) {
+      EXPECT_EQ(file.size, 3u);
+      EXPECT_NE(fcntl(file.fd, F_GETFD) & FD_CLOEXEC, 0);
+      close(file.fd);
+    }
+  }
 }
 
 }  // namespace
