@@ -1,6 +1,7 @@
 #include "config/core/exit_screen.h"
 
 #include <array>
+#include <string>
 
 #include "config/console/attributes.h"
 #include "config/console/console.h"
@@ -17,6 +18,9 @@
 namespace config {
 
 namespace {
+
+// The line that says another program holds KVCONFIG.FIL, above the prompts.
+constexpr int kFileInUseRow = 21;
 
 constexpr int kNotConfiguredHeading = 98;
 constexpr int kSavePrompt = 124;
@@ -51,9 +55,22 @@ void IncompleteConfigurationScreen(ConfigSession& s) {
 
 // Another program may have saved since the session read the file: under
 // the file's lock, what it changed and the session did not is kept.
-void SaveKeepingOtherChanges(ConfigSession& s) {
+// False when another program holds the file past the lock's wait: the
+// session's changes are kept (ending here would lose them), the screen says
+// why, and the user may leave without saving or go back and save later.
+bool SaveKeepingOtherChanges(ConfigSession& s) {
   platform::FileLock lock;
   platform::FileError error = platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock);
+  if (error == platform::FileError::kFileInUse) {
+    ClearLine(s.console, kFileInUseRow);
+    const int16_t attr = s.console.curAttr;
+    s.console.curAttr = kWarningAttr;
+    MoveTo(s.console, kFileInUseRow, 2);
+    PutText(s.console,
+            std::string(platform::FileErrorClassName(error)) + " error in file KVCONFIG.FIL");
+    s.console.curAttr = attr;
+    return false;
+  }
   if (error != platform::FileError::kNone) platform::FatalFileError(error, "KVCONFIG.FIL");
   if (s.asRead) {
     Settings disk;
@@ -67,6 +84,7 @@ void SaveKeepingOtherChanges(ConfigSession& s) {
   }
   ApplySaveCorrections(s.settings);
   WriteSettingsFile(s.settings, s.textFile);
+  return true;
 }
 
 }  // namespace
@@ -85,8 +103,7 @@ void ExitScreen(ConfigSession& s) {
   ShowMsgAt(s, kSavePrompt, 22, 2);
   if (GetYesNo(s.console) == 'Y') {
     ShowMsgAt(s, kSavingNotice, 22, 2);
-    SaveKeepingOtherChanges(s);
-    s.mainState.quitRequested = true;
+    s.mainState.quitRequested = SaveKeepingOtherChanges(s);
   }
   if (!s.mainState.quitRequested) {
     ClearLine(s.console, 22);

@@ -1,6 +1,10 @@
 // Leaving the program: what the exit screen shows, and its three outcomes.
 #include "config/core/exit_screen.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -97,6 +101,27 @@ TEST_F(ExitScreenTest, NoThenNoGoesBackWithTheSettingsKept) {
   ASSERT_TRUE(Run(ExitScreen));
   EXPECT_EQ(keys.Left(), 0u);
   EXPECT_FALSE(mainState.quitRequested);
+  EXPECT_TRUE(MsgAt(126, 22, 2));
+  EXPECT_TRUE(settings == before);
+  EXPECT_EQ(ReadFile("KVCONFIG.FIL"), "earlier\r\n");
+}
+
+// Another program holding the file past the lock's wait: the session's
+// changes stay, the screen says why, and No goes back to the menu.
+TEST_F(ExitScreenTest, AFileInUseKeepsTheSessionsChanges) {
+  SetFlags(true, true, true, true);
+  WriteFile("KVCONFIG.FIL", "earlier\r\n");
+  const int other = ::open("KVCONFIG.FIL", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  settings.gridSize = 3.5f;
+  Settings before = settings;
+  keys.Type("yn");
+  ASSERT_TRUE(Run(ExitScreen));
+  ::close(other);
+  EXPECT_FALSE(mainState.quitRequested);
+  EXPECT_EQ(TextAt(21, 2, 38), "File in use error in file KVCONFIG.FIL") << Dump();
+  EXPECT_EQ(AttrAt(21, 2), 4);
   EXPECT_TRUE(MsgAt(126, 22, 2));
   EXPECT_TRUE(settings == before);
   EXPECT_EQ(ReadFile("KVCONFIG.FIL"), "earlier\r\n");
