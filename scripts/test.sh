@@ -15,6 +15,10 @@ if ! cmp -s "$here/build-check-MSGKVCON.tmp" "$here/demo/MSGKVCON"; then
 fi
 rm -f "$here/build-check-MSGKVCON.tmp"
 jobs=$(nproc)
+# Many tests wait on a terminal or a child most of the time: twice as many
+# at once as there are cores keeps the cores busy (tried on 2 cores under
+# load, with repeats, without a failure).
+test_jobs=$((jobs * 2))
 . "$here/scripts/sanitize-options.sh"
 step() {
   echo "test.sh: $* ($(date +%T))"
@@ -25,12 +29,12 @@ step "normal build and its tests"
 # (KV_TESTS is the older name of BUILD_TESTING).
 "$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -UKV_TESTS \
   -DBUILD_TESTING=ON -DKV_WERROR=ON
-(cd "$here/build" && ctest --output-on-failure --no-tests=error -j "$jobs")
+(cd "$here/build" && ctest --output-on-failure --no-tests=error -j "$test_jobs")
 
 step "sanitizer build and its tests"
 "$here/scripts/build.sh" "$here/build-sanitize" "${KV_SANITIZE_OPTIONS[@]}"
 (cd "$here/build-sanitize" && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure \
-  --no-tests=error -j "$jobs")
+  --no-tests=error -j "$test_jobs")
 
 step "fuzz targets"
 KV_FUZZ_BUILD=$here/build-sanitize "$here/scripts/fuzz.sh" short
