@@ -217,10 +217,7 @@ TEST(BackendSignals, AStopGivesTheTerminalBackAndContinuingDrawsTheWholeScreen) 
 [[noreturn]] void BackgroundThenForeground() {
   pid_t job = fork();
   if (job == 0) {
-    setpgid(0, 0);
-    signal(SIGTTOU, SIG_IGN);
-    tcsetpgrp(STDIN_FILENO, getpid());
-    signal(SIGTTOU, SIG_DFL);
+    BecomeForegroundGroup();
     HelloThenOneKey();
   }
   setpgid(job, job);

@@ -43,13 +43,18 @@ inline int HelloAndOneKey(ConsoleBackend& backend, ScreenBuffer& screen) {
 // Runs body as a shell runs a command: in a process group of its own that
 // has the terminal. A session leader's own group is orphaned, and stop
 // signals would not stop it. Ends as the job ended.
+// In a forked job: a process group of its own, given the terminal.
+inline void BecomeForegroundGroup() {
+  setpgid(0, 0);
+  signal(SIGTTOU, SIG_IGN);
+  tcsetpgrp(STDIN_FILENO, getpid());
+  signal(SIGTTOU, SIG_DFL);
+}
+
 [[noreturn]] inline void AsForegroundJob(const std::function<void()>& body) {
   pid_t job = fork();
   if (job == 0) {
-    setpgid(0, 0);
-    signal(SIGTTOU, SIG_IGN);
-    tcsetpgrp(STDIN_FILENO, getpid());
-    signal(SIGTTOU, SIG_DFL);
+    BecomeForegroundGroup();
     body();
     _exit(0);
   }
