@@ -21,6 +21,7 @@ namespace {
 constexpr char kCtrlZ = 0x1A;
 constexpr size_t kFlushSize = 64 * 1024;
 constexpr size_t kReadChunk = 64 * 1024;
+constexpr size_t kMinReadChunk = 4 * 1024;
 // What a value read may look at beyond its start: its blanks, line ends and
 // characters. A value that runs on past it is a Line too long error.
 constexpr size_t kValueLookahead = 64 * 1024;
@@ -99,6 +100,7 @@ bool TextFile::Reset(uint64_t sizeLimit, Reading reading) {
   data_.clear();
   pos_ = 0;
   readFd_ = fd;
+  unreadHint_ = static_cast<uint64_t>(st.st_size);
   textEnded_ = false;
   mode_ = Mode::kRead;
   // A file with a limit is read whole at once, up to one byte beyond the
@@ -134,19 +136,23 @@ bool TextFile::Fill(size_t want) {
       pos_ = 0;
     }
     const size_t held = data_.size();
-    data_.resize(held + kReadChunk);
-    ssize_t n =
-        ReadFull(readFd_, std::as_writable_bytes(std::span(data_.data() + held, kReadChunk)));
+    // One byte more than the file still holds, so that a short read tells
+    // its end at once; a file that grows is read on in fuller pieces.
+    const size_t chunk =
+        static_cast<size_t>(std::clamp<uint64_t>(unreadHint_ + 1, kMinReadChunk, kReadChunk));
+    data_.resize(held + chunk);
+    ssize_t n = ReadFull(readFd_, std::as_writable_bytes(std::span(data_.data() + held, chunk)));
     if (n < 0) {
       int err = errno;
       data_.resize(held);
       return Fail(ClassifyErrno(err));
     }
+    unreadHint_ -= std::min<uint64_t>(unreadHint_, static_cast<uint64_t>(n));
     data_.resize(held + static_cast<size_t>(n));
     size_t end = data_.find(kCtrlZ, held);
     if (end != std::string::npos) data_.resize(end);
     // A read that stops short has reached the end of the file.
-    if (static_cast<size_t>(n) < kReadChunk || end != std::string::npos) EndText();
+    if (static_cast<size_t>(n) < chunk || end != std::string::npos) EndText();
   }
   return true;
 }
@@ -245,7 +251,7 @@ T TextFile::ReadWith(size_t lookahead, Rule rule) {
     Fail(r.error);
     return T{};
   }
-  return r.value;
+  return std::move(r.value);
 }
 
 bool TextFile::ReadBool() {
@@ -264,10 +270,15 @@ float TextFile::ReadReal() {
   return ReadWith<float>(kValueLookahead, [&] { return ReadRealAt(data_, pos_); });
 }
 
-std::string TextFile::ReadString(size_t maxLen) {
+std::string_view TextFile::ReadStringView(size_t maxLen) {
   // Its characters and the line end after them (CR LF).
   size_t lookahead = std::min(maxLen, kValueLookahead) + 2;
-  return ReadWith<std::string>(lookahead, [&] { return ReadStringAt(data_, pos_, maxLen); });
+  return ReadWith<std::string_view>(lookahead,
+                                    [&] { return ReadStringViewAt(data_, pos_, maxLen); });
+}
+
+std::string TextFile::ReadString(size_t maxLen) {
+  return std::string(ReadStringView(maxLen));
 }
 
 char TextFile::ReadChar() {
@@ -312,9 +323,29 @@ bool TextFile::SkipPastLineEnd(uint64_t maxBytes) {
 }
 
 std::string TextFile::ReadLine(size_t maxLen) {
-  std::string line = ReadString(maxLen);
-  SkipLine();
+  std::string line;
+  ReadLine(maxLen, line);
   return line;
+}
+
+void TextFile::ReadLine(size_t maxLen, std::string& line) {
+  // A line held whole with its end, and short enough, is taken at once:
+  // what ReadString and SkipLine would give, without their looking ahead.
+  if (!Failed() && mode_ == Mode::kRead && pos_ < data_.size()) {
+    const void* lf = std::memchr(data_.data() + pos_, '\n', data_.size() - pos_);
+    if (lf != nullptr) {
+      size_t lineEnd = static_cast<size_t>(static_cast<const char*>(lf) - data_.data());
+      size_t end = lineEnd > pos_ && data_[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd;
+      if (end - pos_ <= maxLen) {
+        line.assign(data_, pos_, end - pos_);
+        pos_ = lineEnd + 1;
+        return;
+      }
+    }
+  }
+  // The view lasts until the next read brings more of the file in.
+  line.assign(ReadStringView(maxLen));
+  SkipLine();
 }
 
 void TextFile::Write(std::string_view text) {

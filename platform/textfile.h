@@ -82,6 +82,9 @@ class TextFile {
   // The line's characters up to its end or maxLen of them, whichever comes
   // first; whatever of the line is left waits for SkipLine.
   std::string ReadString(size_t maxLen);
+  // The same characters as a view into the text held, which lasts until the
+  // next read.
+  std::string_view ReadStringView(size_t maxLen);
   // One character; at a line end a '\r', leaving the line end for SkipLine.
   char ReadChar();
   // Moves past the next "\n", or to the end of the text.
@@ -93,6 +96,8 @@ class TextFile {
   bool SkipRestOfLongLine(uint64_t maxBytes);
   // ReadString(maxLen) then SkipLine.
   std::string ReadLine(size_t maxLen);
+  // The same into line, whose room is used again (a file read line by line).
+  void ReadLine(size_t maxLen, std::string& line);
 
   // Writing (text as bytes, no translation).
   void Write(std::string_view text);
@@ -122,7 +127,8 @@ class TextFile {
   std::string data_;  // the text held when reading, from where the reads are
   size_t pos_ = 0;
   int readFd_ = -1;
-  bool textEnded_ = true;  // data_ holds all that is left of the text
+  uint64_t unreadHint_ = 0;  // what the file held at opening, less what was read
+  bool textEnded_ = true;    // data_ holds all that is left of the text
   int fd_ = -1;
   std::string hostPath_;
   SaveTarget target_;  // where a save lands

@@ -3,10 +3,12 @@
 #include <locale.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/ascii.h"
@@ -255,17 +257,30 @@ std::string ShortestDecimal(float x) {
   return shortest.append(exp.size() < fixed.size() ? exp : fixed);
 }
 
-ReadResult<std::string> ReadStringAt(std::string_view text, size_t& pos, size_t maxLen) {
-  if (pos >= text.size()) return Failed<std::string>(FileError::kEndOfFile);
-  ReadResult<std::string> result;
-  while (pos < text.size() && result.value.size() < maxLen) {
-    char c = text[pos];
-    if (c == '\n') break;
-    if (c == '\r' && (pos + 1 == text.size() || text[pos + 1] == '\n')) break;
-    result.value.push_back(c);
-    ++pos;
+ReadResult<std::string_view> ReadStringViewAt(std::string_view text, size_t& pos, size_t maxLen) {
+  if (pos >= text.size()) return Failed<std::string_view>(FileError::kEndOfFile);
+  // The value ends at the line end (LF, or CR before LF or at the end of the
+  // text; a CR elsewhere is a character) or after maxLen characters. A line
+  // end just past those still takes the CR before it.
+  const size_t room = text.size() - pos;
+  const size_t limit = pos + std::min(maxLen, room);
+  const size_t searched = std::min(room, limit - pos + 1);
+  const void* lf = std::memchr(text.data() + pos, '\n', searched);
+  size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : limit;
+  if (lf && end > pos && text[end - 1] == '\r') {
+    --end;
+  } else if (!lf && end == text.size() && end > pos && text[end - 1] == '\r') {
+    --end;
   }
+  ReadResult<std::string_view> result;
+  result.value = text.substr(pos, end - pos);
+  pos = end;
   return result;
+}
+
+ReadResult<std::string> ReadStringAt(std::string_view text, size_t& pos, size_t maxLen) {
+  ReadResult<std::string_view> view = ReadStringViewAt(text, pos, maxLen);
+  return {std::string(view.value), view.error};
 }
 
 ReadResult<char> ReadCharAt(std::string_view text, size_t& pos) {

@@ -46,4 +46,8 @@ CC=gcc CXX=g++ "$here/scripts/build.sh" "$here/build-release-gcc" -DCMAKE_BUILD_
 step "Debug build with clang"
 CC=clang CXX=clang++ "$here/scripts/build.sh" "$here/build-debug-clang" -DCMAKE_BUILD_TYPE=Debug \
   -DBUILD_TESTING=OFF -DKV_WERROR=ON
+step "shared libraries of the packagers' builds"
+for build in build-release-gcc build-debug-clang; do
+  KV_BUILD="$here/$build" bash "$here/tests/commands/shared_libraries.sh"
+done
 step "done"

@@ -13,6 +13,20 @@ namespace config {
 
 namespace {
 
+// The whole number at or above (below) v. Some compilers make std::ceil and
+// std::floor calls into the shared maths library, which would then be loaded
+// at every start for these two uses; a value this large is whole already.
+double RoundUp(double v) {
+  if (!(std::fabs(v) < 1e15)) return v;
+  auto whole = static_cast<double>(static_cast<long long>(v));
+  return whole < v ? whole + 1 : whole;
+}
+double RoundDown(double v) {
+  if (!(std::fabs(v) < 1e15)) return v;
+  auto whole = static_cast<double>(static_cast<long long>(v));
+  return whole > v ? whole - 1 : whole;
+}
+
 constexpr int kFieldLineLeadIn = 361;
 constexpr int kSmallestValueLabel = 350;
 constexpr int kLargestValueLabel = 351;
@@ -94,8 +108,8 @@ void EditLength(ConsoleSession& s, bool metric, float& x, int label, float lo, f
   if (!s.console.escapePressed && (inches < lo || inches > hi)) {
     // The small allowance keeps a bound that is already whole thousandths
     // (as every bound in inches is) from moving by a rounding error.
-    double loShown = std::ceil(static_cast<double>(lo * factor) * 1000.0 - 1e-3) / 1000.0;
-    double hiShown = std::floor(static_cast<double>(hi * factor) * 1000.0 + 1e-3) / 1000.0;
+    double loShown = RoundUp(static_cast<double>(lo * factor) * 1000.0 - 1e-3) / 1000.0;
+    double hiShown = RoundDown(static_cast<double>(hi * factor) * 1000.0 + 1e-3) / 1000.0;
     ShowBounds(s, FormatReal(static_cast<float>(loShown), 10, 3),
                FormatReal(static_cast<float>(hiShown), 10, 3));
   }

@@ -53,8 +53,9 @@ void LoadMessages(ConsoleState& console, MessageCatalogue& messages, platform::T
     file.ClearStatus();
     return;
   }
+  std::string line;
   for (int k = 1; k <= MessageCatalogue::kMaxMessages; ++k) {
-    std::string line = file.ReadLine(kLineLength);
+    file.ReadLine(kLineLength, line);
     size_t comma = line.find(',');
     std::string_view text(line);
     if (comma != std::string::npos) text.remove_prefix(comma + 1);

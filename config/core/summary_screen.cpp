@@ -48,10 +48,9 @@ bool InRange(int v, int lo, int hi) {
 // hold (only a hand-edited file has one) is shown at the 16-bit limit.
 long WholePart(float x) {
   if (std::isnan(x)) return 0;
-  float t = std::trunc(x);
-  if (t > 32767.0f) return 32767;
-  if (t < -32767.0f) return -32767;
-  return static_cast<long>(t);
+  if (x > 32767.0f) return 32767;
+  if (x < -32767.0f) return -32767;
+  return static_cast<long>(x);  // toward zero
 }
 
 void ShowPlotter(ConsoleSession& out, const Settings& s) {

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 
 #include "config/console/console.h"
@@ -118,7 +117,7 @@ void AskScale(ConfigSession& s) {
   int16_t n = 0;
   for (;;) {
     ShowMsgAt(s, kTabletScalePrompt, 15, 5);
-    ShowInt(s.console, static_cast<int16_t>(std::trunc(scale)));
+    ShowInt(s.console, static_cast<int16_t>(scale));  // in range, as checked above
     ShowMsg(s, kNewValuePrompt);
     ReadInteger(s.console, n);
     if (s.console.emptyEntry) return;

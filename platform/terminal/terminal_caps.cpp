@@ -21,6 +21,7 @@ namespace {
 // text for the terminal. The terminals we draw on need no delays, so they are
 // taken out rather than sent as padding.
 std::string WithoutDelays(std::string_view cap) {
+  if (cap.find("$<") == std::string_view::npos) return std::string(cap);
   std::string out;
   out.reserve(cap.size());
   for (size_t i = 0; i < cap.size();) {

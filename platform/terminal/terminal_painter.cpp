@@ -22,6 +22,7 @@ TerminalPainter::TerminalPainter(TerminalCaps caps) : caps_(std::move(caps)) {
   colour_ = !caps_.noColour && caps_.colors >= 8 && !caps_.setaf.empty() && !caps_.setab.empty();
   // Without colours every blank looks alike, and an erase makes blanks.
   canErase_ = caps_.backColorErase || !colour_;
+  for (int b = 0; b < 256; ++b) pens_[b] = MakePen(static_cast<uint8_t>(b));
 }
 
 void TerminalPainter::Invalidate() {
@@ -39,7 +40,7 @@ void TerminalPainter::Place(int rows, int cols) {
   Invalidate();
 }
 
-TerminalPainter::Pen TerminalPainter::PenFor(uint8_t attr) const {
+TerminalPainter::Pen TerminalPainter::MakePen(uint8_t attr) const {
   Pen pen;
   int fg = attr & 0x0F;
   if (colour_) {
@@ -59,7 +60,7 @@ TerminalPainter::Pen TerminalPainter::PenFor(uint8_t attr) const {
 }
 
 void TerminalPainter::SetPen(uint8_t attr, std::string& out) {
-  Pen want = PenFor(attr);
+  const Pen& want = PenFor(attr);
   if (penKnown_ && pen_ == want) return;
   // Bold and blink can only be switched off together with everything else.
   if (!penKnown_ || (pen_.bold && !want.bold) || (pen_.blink && !want.blink) ||
@@ -71,8 +72,8 @@ void TerminalPainter::SetPen(uint8_t attr, std::string& out) {
   if (want.bold && !pen_.bold) out += caps_.bold;
   if (want.blink && !pen_.blink) out += caps_.blink;
   if (want.reverse && !pen_.reverse) out += caps_.rev;
-  if (want.fg != pen_.fg) out += caps_.Setaf(want.fg);
-  if (want.bg != pen_.bg) out += caps_.Setab(want.bg);
+  if (want.fg != pen_.fg) out += setaf_.Get(want.fg, [&](int n) { return caps_.Setaf(n); });
+  if (want.bg != pen_.bg) out += setab_.Get(want.bg, [&](int n) { return caps_.Setab(n); });
   pen_ = want;
   penAttr_ = attr;
   penKnown_ = true;
@@ -105,19 +106,24 @@ int TerminalPainter::NextDirty(const RowView& r, int from) const {
   return -1;
 }
 
-// The shortest way there from (fromRow, fromCol): a column move on the same
-// row, else the full address.
-std::string TerminalPainter::Move(int fromRow, int fromCol, int row, int col) const {
-  std::string jump = caps_.Cup(row + originRow_, TermCol(col));
-  if (row != fromRow || fromCol < 0) return jump;
-  for (std::string shorter :
-       {caps_.Hpa(TermCol(col)), col > fromCol ? caps_.Cuf(col - fromCol) : std::string()}) {
-    if (!shorter.empty() && shorter.size() < jump.size()) jump = std::move(shorter);
+// The shortest way there from (fromRow, fromCol): on the same row the
+// shorter column move, else the full address. A full address also names the
+// row, so it never beats a column move where the terminal has one (none of
+// the terminal types installed with the terminfo database differs), and it
+// is not expanded then: expanding is most of what a move costs.
+std::string TerminalPainter::Move(int fromRow, int fromCol, int row, int col) {
+  if (row == fromRow && fromCol >= 0) {
+    const std::string* best = &hpa_.Get(TermCol(col), [&](int n) { return caps_.Hpa(n); });
+    if (col > fromCol) {
+      const std::string& on = cuf_.Get(col - fromCol, [&](int n) { return caps_.Cuf(n); });
+      if (!on.empty() && (best->empty() || on.size() < best->size())) best = &on;
+    }
+    if (!best->empty()) return *best;
   }
-  return jump;
+  return caps_.Cup(row + originRow_, TermCol(col));
 }
 
-size_t TerminalPainter::MoveCost(int fromRow, int fromCol, int row, int col) const {
+size_t TerminalPainter::MoveCost(int fromRow, int fromCol, int row, int col) {
   if (row == fromRow && col == fromCol) return 0;
   return Move(fromRow, fromCol, row, col).size();
 }
@@ -138,7 +144,7 @@ void TerminalPainter::MoveTo(const RowView* r, int row, int col, std::string& ou
     std::string through;
     for (int c = col_; c < col && through.size() < jump.size(); ++c) {
       bool acs = false;
-      std::string text = GlyphText(r->want[c].ch, acs);
+      std::string_view text = GlyphText(r->want[c].ch, acs);
       if (!WritesAsShown(*r, c) || acs != acsOn_) {
         through = jump;
         break;
@@ -203,8 +209,10 @@ void TerminalPainter::PutBlanks(const RowView& r, int col, int len, bool toLineE
   // to the next changed cell counts against it. The erase to the line end
   // also takes the bottom-right cell, which it never scrolls.
   std::string spaces(static_cast<size_t>(len), ' ');
-  std::string tail = len > 2 ? caps_.RepeatTail(len) : std::string();
-  if (!tail.empty() && tail.size() + 1 < spaces.size()) spaces = " " + tail;
+  if (len > 2) {
+    const std::string& tail = RepeatTail(len);
+    if (!tail.empty() && tail.size() + 1 < spaces.size()) spaces = " " + tail;
+  }
   size_t spacesCost = spaces.size() + (next >= 0 ? MoveCost(r.row, col + len, r.row, next) : 0);
   std::string erase;
   int extent = len;
@@ -215,7 +223,7 @@ void TerminalPainter::PutBlanks(const RowView& r, int col, int len, bool toLineE
     erase = caps_.el;
     extent = kCols - col;
   } else if (erases && len > 1) {
-    erase = caps_.Ech(len);
+    erase = ech_.Get(len, [&](int n) { return caps_.Ech(n); });
   }
   size_t eraseCost = erase.size() + (next >= 0 ? MoveCost(r.row, col, r.row, next) : 0);
   bool useErase = !erase.empty() && eraseCost < spacesCost;
@@ -236,40 +244,44 @@ void TerminalPainter::PutRun(const RowView& r, int col, int len, std::string& ou
   const Cell& cell = r.want[col];
   SetPen(cell.attr, out);
   bool acs = false;
-  std::string glyph = GlyphText(cell.ch, acs);
+  std::string_view glyph = GlyphText(cell.ch, acs);
   PutGlyphText(glyph, acs, out);
-  std::string tail = RepeatsGlyph(glyph) && len > 1 ? caps_.RepeatTail(len) : std::string();
-  bool repeated = !tail.empty() && tail.size() < glyph.size() * static_cast<size_t>(len - 1);
-  if (repeated) {
-    out += tail;
-  } else {
+  bool repeated = false;
+  if (RepeatsGlyph(glyph) && len > 1) {
+    const std::string& tail = RepeatTail(len);
+    repeated = !tail.empty() && tail.size() < glyph.size() * static_cast<size_t>(len - 1);
+    if (repeated) out += tail;
+  }
+  if (!repeated) {
     for (int i = 1; i < len; ++i) out += glyph;
   }
   for (int c = col; c < col + len; ++c) r.shown[c] = cell;
   Advance(col + len, repeated);
 }
 
-std::string TerminalPainter::GlyphText(uint8_t ch, bool& acs) const {
-  acs = false;
+void TerminalPainter::MakeGlyph(uint8_t ch, Glyph& glyph) const {
   std::string text;
+  glyph.acs = false;
   if (caps_.unicode) {
     AppendUtf8(text, Cp437Glyph(ch));
-    return text;
+  } else {
+    NarrowGlyph narrow = Cp437Narrow(ch);
+    char line = narrow.acs != 0 ? caps_.acs[static_cast<unsigned char>(narrow.acs)] : '\0';
+    glyph.acs = line != '\0';
+    text += glyph.acs ? line : narrow.ascii;
   }
-  NarrowGlyph narrow = Cp437Narrow(ch);
-  char line = narrow.acs != 0 ? caps_.acs[static_cast<unsigned char>(narrow.acs)] : '\0';
-  acs = line != '\0';
-  text += acs ? line : narrow.ascii;
-  return text;
+  glyph.size = static_cast<uint8_t>(std::min(text.size(), glyph.bytes.size()));
+  text.copy(glyph.bytes.data(), glyph.size);
+  glyph.made = true;
 }
 
-void TerminalPainter::PutGlyphText(const std::string& text, bool acs, std::string& out) {
+void TerminalPainter::PutGlyphText(std::string_view text, bool acs, std::string& out) {
   if (acs != acsOn_) out += acs ? caps_.smacs : caps_.rmacs;
   acsOn_ = acs;
   out += text;
 }
 
-bool TerminalPainter::RepeatsGlyph(const std::string& glyph) const {
+bool TerminalPainter::RepeatsGlyph(std::string_view glyph) const {
   // Terminals repeat a character reliably only when it is ASCII: some drop
   // the repeat after a character of several bytes.
   return glyph.size() == 1 && !caps_.rep.empty();
@@ -304,7 +316,7 @@ void TerminalPainter::PaintRow(const ScreenBuffer& screen, int row, std::string&
       PutBlanks(r, col, len, runEnd == kCols, out);
     } else {
       bool acs = false;
-      std::string glyph = GlyphText(first.ch, acs);
+      std::string_view glyph = GlyphText(first.ch, acs);
       // A repeat costs the same however long; cells written one by one stop
       // at the first unchanged one, and the move on decides whether to write
       // those again.

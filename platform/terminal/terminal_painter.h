@@ -4,11 +4,39 @@
 // as few bytes as its capabilities allow.
 #include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/screen.h"
 #include "platform/terminal/terminal_caps.h"
 
 namespace platform {
+
+// A capability's expansion for each parameter, made once: expanding a
+// capability is most of what a move or a colour change costs.
+class ExpansionMemo {
+ public:
+  template <typename Expand>
+  const std::string& Get(int n, Expand expand) {
+    if (n < 0 || n >= kLargest) return scratch_ = expand(n);
+    auto at = static_cast<size_t>(n);
+    if (at >= made_.size()) {
+      made_.resize(at + 1);
+      known_.resize(at + 1);
+    }
+    if (!known_[at]) {
+      made_[at] = expand(n);
+      known_[at] = true;
+    }
+    return made_[at];
+  }
+
+ private:
+  static constexpr int kLargest = 1024;  // parameters past it are not kept
+  std::vector<std::string> made_;
+  std::vector<bool> known_;
+  std::string scratch_;
+};
 
 class TerminalPainter {
  public:
@@ -46,14 +74,28 @@ class TerminalPainter {
     int cursorCol = -1;
     int end = kCols;
   };
-  Pen PenFor(uint8_t attr) const;
+  const Pen& PenFor(uint8_t attr) const { return pens_[attr]; }
+  Pen MakePen(uint8_t attr) const;
   static bool SameBackground(const Pen& a, const Pen& b) {
     return a.bg == b.bg && a.reverse == b.reverse;
   }
-  // What byte ch is sent as, and whether in the line-drawing set.
-  std::string GlyphText(uint8_t ch, bool& acs) const;
+  // What bytes ch is sent as, and whether in the line-drawing set; made
+  // the first time ch is drawn.
+  struct Glyph {
+    std::array<char, 4> bytes{};
+    uint8_t size = 0;
+    bool acs = false;
+    bool made = false;
+  };
+  std::string_view GlyphText(uint8_t ch, bool& acs) {
+    Glyph& glyph = glyphs_[ch];
+    if (!glyph.made) MakeGlyph(ch, glyph);
+    acs = glyph.acs;
+    return {glyph.bytes.data(), glyph.size};
+  }
+  void MakeGlyph(uint8_t ch, Glyph& glyph) const;
   // Appends the text, switching the line-drawing set on or off for it.
-  void PutGlyphText(const std::string& text, bool acs, std::string& out);
+  void PutGlyphText(std::string_view text, bool acs, std::string& out);
   void SetPen(uint8_t attr, std::string& out);
   // A blank shows only its background: the pen changes only when that differs.
   void SetBlankPen(uint8_t attr, std::string& out);
@@ -65,8 +107,8 @@ class TerminalPainter {
   // differs at all (a cursor shows the blank's foreground).
   bool Dirty(const RowView& r, int col) const;
   int NextDirty(const RowView& r, int from) const;  // -1 when none is left
-  std::string Move(int fromRow, int fromCol, int row, int col) const;
-  size_t MoveCost(int fromRow, int fromCol, int row, int col) const;
+  std::string Move(int fromRow, int fromCol, int row, int col);
+  size_t MoveCost(int fromRow, int fromCol, int row, int col);
   // Writing the cell with the current pen shows what is wanted there.
   bool WritesAsShown(const RowView& r, int col) const;
   // With a row, cells up to the target may be written again instead of moved over.
@@ -82,13 +124,19 @@ class TerminalPainter {
   void PutBlanks(const RowView& r, int col, int len, bool toLineEnd, std::string& out);
   // Writes the len cells from col, all one glyph and attribute.
   void PutRun(const RowView& r, int col, int len, std::string& out);
-  bool RepeatsGlyph(const std::string& glyph) const;
+  bool RepeatsGlyph(std::string_view glyph) const;
+  const std::string& RepeatTail(int n) {
+    return repeatTail_.Get(n, [&](int k) { return caps_.RepeatTail(k); });
+  }
   // The terminal's column of the screen's column col.
   int TermCol(int col) const { return col + originCol_; }
 
   TerminalCaps caps_;
   bool colour_ = false;
-  bool canErase_ = false;  // erased cells show the current background
+  bool canErase_ = false;            // erased cells show the current background
+  std::array<Pen, 256> pens_{};      // by attribute byte
+  std::array<Glyph, 256> glyphs_{};  // by character
+  ExpansionMemo hpa_, cuf_, ech_, repeatTail_, setaf_, setab_;
   std::array<Cell, kRows * kCols> shown_{};
   bool valid_ = false;
   bool allDirty_ = false;  // every cell to be written, whatever shown_ says

@@ -148,6 +148,12 @@ TEST(ReadingRules, StringAndCharacter) {
       {"\r\nx", 80, "", 0, kOk},
       {"a\rb\r\n", 80, "a\rb", 3, kOk},  // a CR alone does not end a line
       {"ab\r", 80, "ab", 2, kOk},
+      // A line end just past the last character that fits takes its CR.
+      {"ab\r\n", 3, "ab", 2, kOk},
+      {"abc\r\n", 3, "abc", 3, kOk},
+      {"ab\rc", 3, "ab\r", 3, kOk},
+      {"ab\r", 3, "ab", 2, kOk},
+      {"\nx", 0, "", 0, kOk},
       {"", 80, "", 0, kEnd},
   };
   for (const StringCase& c : strings) {

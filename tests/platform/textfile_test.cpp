@@ -110,6 +110,44 @@ TEST_F(TextFileTest, ReadsBackWhatWasWritten) {
   EXPECT_FALSE(file.IsOpen());
 }
 
+// Lines read into a kept string, from a file read piece by piece, are what
+// ReadString and SkipLine give on the whole text: lines of every length
+// around the limit, either line end, a lone CR, and lines that straddle
+// the pieces the file is read in.
+TEST_F(TextFileTest, LinesReadPieceByPieceAreTheLinesOfTheWholeText) {
+  std::string text;
+  for (int i = 0; text.size() < 150 * 1024; ++i) {
+    text += std::string(static_cast<size_t>(i * 37 % 90), static_cast<char>('a' + i % 26));
+    text += i % 5 == 0 ? "\r" : "";
+    text += i % 3 == 0 ? "\n" : i % 7 == 0 ? "\rx\r\n" : "\r\n";
+    if (i % 400 == 0) text += std::string(20 * 1024, 'L') + "\r\n";
+  }
+  text += "last line without an end\r";
+  Put("LINES.TXT", text);
+  for (size_t maxLen : {size_t{0}, size_t{1}, size_t{60}, size_t{80}, size_t{200000}}) {
+    platform::TextFile whole;
+    whole.SetTrapErrors(true);
+    whole.ResetFromBytes(text);
+    platform::TextFile file(drives);
+    file.SetTrapErrors(true);
+    file.Assign("LINES.TXT");
+    ASSERT_TRUE(file.Reset(1 << 20, platform::TextFile::Reading::kAsNeeded));
+    std::string line;
+    int count = 0;
+    while (!whole.Eof()) {
+      std::string want = whole.ReadString(maxLen);
+      whole.SkipLine();
+      ASSERT_FALSE(file.Eof()) << "line " << count << ", maxLen " << maxLen;
+      file.ReadLine(maxLen, line);
+      ASSERT_EQ(line, want) << "line " << count << ", maxLen " << maxLen;
+      ASSERT_EQ(file.Status(), whole.Status()) << "line " << count << ", maxLen " << maxLen;
+      ++count;
+    }
+    EXPECT_TRUE(file.Eof());
+    EXPECT_GT(count, 1000);
+  }
+}
+
 TEST_F(TextFileTest, TrappedOpenFailuresOnlySetTheStatus) {
   MakeDir("ADIR");
   Put("PLAIN.TXT", "x");
