@@ -323,29 +323,29 @@ bool TextFile::SkipPastLineEnd(uint64_t maxBytes) {
 }
 
 std::string TextFile::ReadLine(size_t maxLen) {
-  std::string line;
-  ReadLine(maxLen, line);
-  return line;
+  return std::string(ReadLineView(maxLen));
 }
 
-void TextFile::ReadLine(size_t maxLen, std::string& line) {
+std::string_view TextFile::ReadLineView(size_t maxLen) {
   // A line held whole with its end, and short enough, is taken at once:
   // what ReadString and SkipLine would give, without their looking ahead.
   if (!Failed() && mode_ == Mode::kRead && pos_ < data_.size()) {
-    const void* lf = std::memchr(data_.data() + pos_, '\n', data_.size() - pos_);
+    const char* at = data_.data() + pos_;
+    const void* lf = std::memchr(at, '\n', data_.size() - pos_);
     if (lf != nullptr) {
-      size_t lineEnd = static_cast<size_t>(static_cast<const char*>(lf) - data_.data());
-      size_t end = lineEnd > pos_ && data_[lineEnd - 1] == '\r' ? lineEnd - 1 : lineEnd;
-      if (end - pos_ <= maxLen) {
-        line.assign(data_, pos_, end - pos_);
-        pos_ = lineEnd + 1;
-        return;
+      size_t length = static_cast<size_t>(static_cast<const char*>(lf) - at);
+      size_t next = pos_ + length + 1;
+      if (length > 0 && at[length - 1] == '\r') --length;
+      if (length <= maxLen) {
+        pos_ = next;
+        return {at, length};
       }
     }
   }
-  // The view lasts until the next read brings more of the file in.
-  line.assign(ReadStringView(maxLen));
+  // SkipLine may bring more of the file in, which moves the text held.
+  lineCopy_.assign(ReadStringView(maxLen));
   SkipLine();
+  return lineCopy_;
 }
 
 void TextFile::Write(std::string_view text) {

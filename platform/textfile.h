@@ -96,8 +96,9 @@ class TextFile {
   bool SkipRestOfLongLine(uint64_t maxBytes);
   // ReadString(maxLen) then SkipLine.
   std::string ReadLine(size_t maxLen);
-  // The same into line, whose room is used again (a file read line by line).
-  void ReadLine(size_t maxLen, std::string& line);
+  // The same as a view that lasts until the next read (a file read line by
+  // line, without a copy of each).
+  std::string_view ReadLineView(size_t maxLen);
 
   // Writing (text as bytes, no translation).
   void Write(std::string_view text);
@@ -135,6 +136,7 @@ class TextFile {
   bool atomic_ = false;
   bool outputOpen_ = false;  // written output still goes somewhere
   std::string outBuffer_;
+  std::string lineCopy_;  // what ReadLineView shows when the line was not held whole
 };
 
 // Traps a file's errors over a scope (or, with trap false, lets them be

@@ -53,12 +53,11 @@ void LoadMessages(ConsoleState& console, MessageCatalogue& messages, platform::T
     file.ClearStatus();
     return;
   }
-  std::string line;
   for (int k = 1; k <= MessageCatalogue::kMaxMessages; ++k) {
-    file.ReadLine(kLineLength, line);
+    std::string_view line = file.ReadLineView(kLineLength);
     size_t comma = line.find(',');
-    std::string_view text(line);
-    if (comma != std::string::npos) text.remove_prefix(comma + 1);
+    std::string_view text = line;
+    if (comma != std::string_view::npos) text.remove_prefix(comma + 1);
     // An empty text defines no message, as one that begins with ';'.
     if (!text.empty() && text.front() != ';') {
       // Texts that no longer fit the buffer are left out.

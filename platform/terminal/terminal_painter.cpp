@@ -22,7 +22,13 @@ TerminalPainter::TerminalPainter(TerminalCaps caps) : caps_(std::move(caps)) {
   colour_ = !caps_.noColour && caps_.colors >= 8 && !caps_.setaf.empty() && !caps_.setab.empty();
   // Without colours every blank looks alike, and an erase makes blanks.
   canErase_ = caps_.backColorErase || !colour_;
-  for (int b = 0; b < 256; ++b) pens_[b] = MakePen(static_cast<uint8_t>(b));
+  for (int b = 0; b < 256; ++b) {
+    const Pen& pen = pens_[b] = MakePen(static_cast<uint8_t>(b));
+    // Attributes that show alike have equal keys.
+    backKeys_[b] = static_cast<uint16_t>((pen.bg + 1) | pen.reverse << 4);
+    penKeys_[b] =
+        static_cast<uint16_t>(backKeys_[b] | (pen.fg + 1) << 5 | pen.bold << 10 | pen.blink << 11);
+  }
 }
 
 void TerminalPainter::Invalidate() {
@@ -85,12 +91,12 @@ void TerminalPainter::SetBlankPen(uint8_t attr, std::string& out) {
 }
 
 bool TerminalPainter::LooksSame(const Cell& a, const Cell& b) const {
-  if (IsBlank(a.ch) && IsBlank(b.ch)) return SameBackground(PenFor(a.attr), PenFor(b.attr));
-  return a.ch == b.ch && PenFor(a.attr) == PenFor(b.attr);
+  if (IsBlank(a.ch) && IsBlank(b.ch)) return backKeys_[a.attr] == backKeys_[b.attr];
+  return a.ch == b.ch && penKeys_[a.attr] == penKeys_[b.attr];
 }
 
 bool TerminalPainter::Same(const Cell& a, const Cell& b) const {
-  return (a.ch == b.ch || (IsBlank(a.ch) && IsBlank(b.ch))) && PenFor(a.attr) == PenFor(b.attr);
+  return (a.ch == b.ch || (IsBlank(a.ch) && IsBlank(b.ch))) && penKeys_[a.attr] == penKeys_[b.attr];
 }
 
 bool TerminalPainter::Dirty(const RowView& r, int col) const {
@@ -111,7 +117,7 @@ int TerminalPainter::NextDirty(const RowView& r, int from) const {
 // row, so it never beats a column move where the terminal has one (none of
 // the terminal types installed with the terminfo database differs), and it
 // is not expanded then: expanding is most of what a move costs.
-std::string TerminalPainter::Move(int fromRow, int fromCol, int row, int col) {
+const std::string& TerminalPainter::Move(int fromRow, int fromCol, int row, int col) {
   if (row == fromRow && fromCol >= 0) {
     const std::string* best = &hpa_.Get(TermCol(col), [&](int n) { return caps_.Hpa(n); });
     if (col > fromCol) {
@@ -120,7 +126,7 @@ std::string TerminalPainter::Move(int fromRow, int fromCol, int row, int col) {
     }
     if (!best->empty()) return *best;
   }
-  return caps_.Cup(row + originRow_, TermCol(col));
+  return address_ = caps_.Cup(row + originRow_, TermCol(col));
 }
 
 size_t TerminalPainter::MoveCost(int fromRow, int fromCol, int row, int col) {
@@ -137,23 +143,25 @@ bool TerminalPainter::WritesAsShown(const RowView& r, int col) const {
 
 void TerminalPainter::MoveTo(const RowView* r, int row, int col, std::string& out) {
   if (row == row_ && col == col_) return;
-  std::string jump = Move(row_, col_, row, col);
+  const std::string& jump = Move(row_, col_, row, col);
   // Writing the few cells in between again, as they are, may be shorter
   // than moving over them.
   if (r != nullptr && row == row_ && col_ >= 0 && col > col_) {
-    std::string through;
-    for (int c = col_; c < col && through.size() < jump.size(); ++c) {
+    size_t through = 0;
+    int c = col_;
+    for (; c < col && through < jump.size(); ++c) {
       bool acs = false;
-      std::string_view text = GlyphText(r->want[c].ch, acs);
-      if (!WritesAsShown(*r, c) || acs != acsOn_) {
-        through = jump;
-        break;
-      }
-      through += text;
+      through += GlyphText(r->want[c].ch, acs).size();
+      if (!WritesAsShown(*r, c) || acs != acsOn_) break;
     }
-    if (through.size() < jump.size()) {
-      for (int c = col_; c < col; ++c) r->shown[c] = Cell{r->want[c].ch, penAttr_};
-      jump = std::move(through);
+    if (c == col && through < jump.size()) {
+      for (c = col_; c < col; ++c) {
+        bool acs = false;
+        out += GlyphText(r->want[c].ch, acs);
+        r->shown[c] = Cell{r->want[c].ch, penAttr_};
+      }
+      col_ = col;
+      return;
     }
   }
   out += jump;

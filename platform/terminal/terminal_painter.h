@@ -21,8 +21,9 @@ class ExpansionMemo {
     if (n < 0 || n >= kLargest) return scratch_ = expand(n);
     auto at = static_cast<size_t>(n);
     if (at >= made_.size()) {
-      made_.resize(at + 1);
-      known_.resize(at + 1);
+      // Room for a row's worth at once.
+      made_.resize(at + 1 + kGrowth);
+      known_.resize(at + 1 + kGrowth);
     }
     if (!known_[at]) {
       made_[at] = expand(n);
@@ -33,6 +34,7 @@ class ExpansionMemo {
 
  private:
   static constexpr int kLargest = 1024;  // parameters past it are not kept
+  static constexpr size_t kGrowth = 80;
   std::vector<std::string> made_;
   std::vector<bool> known_;
   std::string scratch_;
@@ -107,7 +109,8 @@ class TerminalPainter {
   // differs at all (a cursor shows the blank's foreground).
   bool Dirty(const RowView& r, int col) const;
   int NextDirty(const RowView& r, int from) const;  // -1 when none is left
-  std::string Move(int fromRow, int fromCol, int row, int col);
+  // Lasts until the next move is worked out.
+  const std::string& Move(int fromRow, int fromCol, int row, int col);
   size_t MoveCost(int fromRow, int fromCol, int row, int col);
   // Writing the cell with the current pen shows what is wanted there.
   bool WritesAsShown(const RowView& r, int col) const;
@@ -133,10 +136,15 @@ class TerminalPainter {
 
   TerminalCaps caps_;
   bool colour_ = false;
-  bool canErase_ = false;            // erased cells show the current background
-  std::array<Pen, 256> pens_{};      // by attribute byte
+  bool canErase_ = false;        // erased cells show the current background
+  std::array<Pen, 256> pens_{};  // by attribute byte
+  // By attribute byte: equal where the pens are (penKeys_) or where the
+  // backgrounds are (backKeys_).
+  std::array<uint16_t, 256> penKeys_{};
+  std::array<uint16_t, 256> backKeys_{};
   std::array<Glyph, 256> glyphs_{};  // by character
   ExpansionMemo hpa_, cuf_, ech_, repeatTail_, setaf_, setab_;
+  std::string address_;  // the last full address worked out
   std::array<Cell, kRows * kCols> shown_{};
   bool valid_ = false;
   bool allDirty_ = false;  // every cell to be written, whatever shown_ says

@@ -110,7 +110,7 @@ TEST_F(TextFileTest, ReadsBackWhatWasWritten) {
   EXPECT_FALSE(file.IsOpen());
 }
 
-// Lines read into a kept string, from a file read piece by piece, are what
+// Lines read as views, from a file read piece by piece, are what
 // ReadString and SkipLine give on the whole text: lines of every length
 // around the limit, either line end, a lone CR, and lines that straddle
 // the pieces the file is read in.
@@ -132,13 +132,12 @@ TEST_F(TextFileTest, LinesReadPieceByPieceAreTheLinesOfTheWholeText) {
     file.SetTrapErrors(true);
     file.Assign("LINES.TXT");
     ASSERT_TRUE(file.Reset(1 << 20, platform::TextFile::Reading::kAsNeeded));
-    std::string line;
     int count = 0;
     while (!whole.Eof()) {
       std::string want = whole.ReadString(maxLen);
       whole.SkipLine();
       ASSERT_FALSE(file.Eof()) << "line " << count << ", maxLen " << maxLen;
-      file.ReadLine(maxLen, line);
+      std::string_view line = file.ReadLineView(maxLen);
       ASSERT_EQ(line, want) << "line " << count << ", maxLen " << maxLen;
       ASSERT_EQ(file.Status(), whole.Status()) << "line " << count << ", maxLen " << maxLen;
       ++count;
