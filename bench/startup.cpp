@@ -2,7 +2,8 @@
 // ncursesw program that draws the same line, both on an 80 x 25 pseudo
 // terminal and timed to that text; peak memory of each while the line is
 // shown; and the start with a message file of 1 MiB against the demo's.
-// Paired runs in alternating order, medians.
+// Paired runs in alternating order, medians; with the terminal as the
+// programs' controlling terminal, and in a session without one.
 // Goals: at most 1.05 times the bare program's time, 1.15 times its memory.
 #include <benchmark/benchmark.h>
 
@@ -23,9 +24,12 @@ struct Start {
   long peakKb = 0;
 };
 
+using Session = bench::PtyProgram::Session;
+
 bool RunToPrompt(const std::string& program, const std::vector<std::string>& args,
-                 const bench::fs::path& dir, Start* start) {
-  bench::PtyProgram child(program, args, dir);
+                 const bench::fs::path& dir, Start* start,
+                 Session session = Session::kControllingTerminal) {
+  bench::PtyProgram child(program, args, dir, session);
   bench::Clock::time_point shown;
   if (!child.WaitFor(kMainPrompt, &shown)) return false;
   start->ms = bench::Millis(shown - child.started());
@@ -33,7 +37,12 @@ bool RunToPrompt(const std::string& program, const std::vector<std::string>& arg
   return true;
 }
 
+// The range argument says whether the terminal is the programs' controlling
+// terminal (1) or only on their standard descriptors in a session without
+// one (0).
 void BM_ConfigAgainstBareCurses(benchmark::State& state) {
+  const Session session =
+      state.range(0) != 0 ? Session::kControllingTerminal : Session::kNoControllingTerminal;
   bench::ScratchDir dir;
   bench::CopyMessages(dir.path());
   const std::string config = bench::BuildPath("kvconfig");
@@ -43,8 +52,8 @@ void BM_ConfigAgainstBareCurses(benchmark::State& state) {
   for (auto _ : state) {
     Start runs[2];
     for (int side : {configFirst ? 0 : 1, configFirst ? 1 : 0}) {
-      bool ok = side == 0 ? RunToPrompt(config, {}, dir.path(), &runs[0])
-                          : RunToPrompt(bare, {kMainPrompt}, dir.path(), &runs[1]);
+      bool ok = side == 0 ? RunToPrompt(config, {}, dir.path(), &runs[0], session)
+                          : RunToPrompt(bare, {kMainPrompt}, dir.path(), &runs[1], session);
       if (!ok) return state.SkipWithError("the prompt did not come");
     }
     configFirst = !configFirst;
@@ -62,7 +71,12 @@ void BM_ConfigAgainstBareCurses(benchmark::State& state) {
   state.counters["bare_peak_kb"] = bench::Median(bareKb);
   state.counters["rss_ratio"] = bench::Median(rssRatios);
 }
-BENCHMARK(BM_ConfigAgainstBareCurses)->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ConfigAgainstBareCurses)
+    ->ArgName("controlling")
+    ->Arg(1)
+    ->Arg(0)
+    ->Iterations(200)
+    ->Unit(benchmark::kMillisecond);
 
 // Start with a message file of 1 MiB, the largest that is taken: the demo's
 // 920 lines and then remark lines, which are never read as messages, against

@@ -74,7 +74,7 @@ std::string BuildPath(std::string_view relative) {
 }
 
 PtyProgram::PtyProgram(const std::string& program, const std::vector<std::string>& args,
-                       const fs::path& dir) {
+                       const fs::path& dir, Session session) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -84,7 +84,22 @@ PtyProgram::PtyProgram(const std::string& program, const std::vector<std::string
   for (std::string& a : argv) argp.push_back(a.data());
   argp.push_back(nullptr);
   started_ = Clock::now();
-  pid_ = forkpty(&fd_, nullptr, nullptr, &size);
+  if (session == Session::kControllingTerminal) {
+    pid_ = forkpty(&fd_, nullptr, nullptr, &size);
+  } else {
+    int terminal = -1;
+    if (openpty(&fd_, &terminal, nullptr, nullptr, &size) != 0) std::abort();
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fd_);
+      // A new session has no controlling terminal, and opening none gives it one.
+      if (setsid() < 0) _exit(127);
+      for (int fd = 0; fd < 3; ++fd) dup2(terminal, fd);
+      if (terminal > 2) close(terminal);
+    } else {
+      close(terminal);
+    }
+  }
   if (pid_ == 0) {
     if (chdir(dir.c_str()) != 0) _exit(127);
     setenv("TERM", "xterm-256color", 1);

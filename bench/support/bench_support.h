@@ -45,7 +45,12 @@ double Millis(Clock::duration d);
 // TERM=xterm-256color, in a given folder.
 class PtyProgram {
  public:
-  PtyProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& dir);
+  // How the program has its terminal: as its controlling terminal, or in a
+  // session of its own without one (as under a service manager or
+  // `setsid`), the terminal only on its standard descriptors.
+  enum class Session { kControllingTerminal, kNoControllingTerminal };
+  PtyProgram(const std::string& program, const std::vector<std::string>& args, const fs::path& dir,
+             Session session = Session::kControllingTerminal);
   ~PtyProgram();
   PtyProgram(const PtyProgram&) = delete;
   PtyProgram& operator=(const PtyProgram&) = delete;
