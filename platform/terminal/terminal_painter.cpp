@@ -114,9 +114,10 @@ int TerminalPainter::NextDirty(const RowView& r, int from) const {
 
 // The shortest way there from (fromRow, fromCol): on the same row the
 // shorter column move, else the full address. A full address also names the
-// row, so it never beats a column move where the terminal has one (none of
-// the terminal types installed with the terminfo database differs), and it
-// is not expanded then: expanding is most of what a move costs.
+// row, so it never beats a column move where the terminal has one (for no
+// terminal type of the base terminfo database, at any row and column up to
+// 60 x 200), and it is not expanded then: expanding is most of what a move
+// costs.
 const std::string& TerminalPainter::Move(int fromRow, int fromCol, int row, int col) {
   if (row == fromRow && fromCol >= 0) {
     const std::string* best = &hpa_.Get(TermCol(col), [&](int n) { return caps_.Hpa(n); });
