@@ -46,8 +46,13 @@ CC=gcc CXX=g++ "$here/scripts/build.sh" "$here/build-release-gcc" -DCMAKE_BUILD_
 step "Debug build with clang"
 CC=clang CXX=clang++ "$here/scripts/build.sh" "$here/build-debug-clang" -DCMAKE_BUILD_TYPE=Debug \
   -DBUILD_TESTING=OFF -DKV_WERROR=ON
-step "shared libraries of the packagers' builds"
+step "shared libraries of the packagers' builds, and the clang build's package"
 for build in build-release-gcc build-debug-clang; do
   KV_BUILD="$here/$build" bash "$here/tests/commands/shared_libraries.sh"
 done
+# clang's own tools make the package there (llvm-strip), as a packager's
+# clang build would.
+KV_BUILD="$here/build-debug-clang" KV_SOURCE="$here" \
+  KV_VERSION="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$here/build-debug-clang/CMakeCache.txt")" \
+  bash "$here/tests/commands/package.sh"
 step "done"
