@@ -37,6 +37,36 @@ bool RunToPrompt(const std::string& program, const std::vector<std::string>& arg
   return true;
 }
 
+// Each pair starts the measured side and the reference side, which of them
+// goes first taking turns; start(side, &run) starts side 0 (measured) or 1
+// (reference). The counters are the medians of each side's time and peak
+// memory and of the pairs' ratios, measured over reference.
+template <typename StartSide>
+void MeasurePairs(benchmark::State& state, const std::string& measured,
+                  const std::string& reference, StartSide start) {
+  std::vector<double> ms[2], kb[2], timeRatios, rssRatios;
+  bool measuredFirst = true;
+  for (auto _ : state) {
+    Start runs[2];
+    for (int side : {measuredFirst ? 0 : 1, measuredFirst ? 1 : 0}) {
+      if (!start(side, &runs[side])) return state.SkipWithError("the prompt did not come");
+    }
+    measuredFirst = !measuredFirst;
+    for (int side : {0, 1}) {
+      ms[side].push_back(runs[side].ms);
+      kb[side].push_back(static_cast<double>(runs[side].peakKb));
+    }
+    timeRatios.push_back(runs[0].ms / runs[1].ms);
+    rssRatios.push_back(static_cast<double>(runs[0].peakKb) / static_cast<double>(runs[1].peakKb));
+  }
+  state.counters[measured + "_ms"] = bench::Median(ms[0]);
+  state.counters[reference + "_ms"] = bench::Median(ms[1]);
+  state.counters["time_ratio"] = bench::Median(timeRatios);
+  state.counters[measured + "_peak_kb"] = bench::Median(kb[0]);
+  state.counters[reference + "_peak_kb"] = bench::Median(kb[1]);
+  state.counters["rss_ratio"] = bench::Median(rssRatios);
+}
+
 // The range argument says whether the terminal is the programs' controlling
 // terminal (1) or only on their standard descriptors in a session without
 // one (0).
@@ -47,29 +77,10 @@ void BM_ConfigAgainstBareCurses(benchmark::State& state) {
   bench::CopyMessages(dir.path());
   const std::string config = bench::BuildPath("kvconfig");
   const std::string bare = bench::BuildPath("bench/minimal_curses");
-  std::vector<double> configMs, bareMs, configKb, bareKb, timeRatios, rssRatios;
-  bool configFirst = true;
-  for (auto _ : state) {
-    Start runs[2];
-    for (int side : {configFirst ? 0 : 1, configFirst ? 1 : 0}) {
-      bool ok = side == 0 ? RunToPrompt(config, {}, dir.path(), &runs[0], session)
-                          : RunToPrompt(bare, {kMainPrompt}, dir.path(), &runs[1], session);
-      if (!ok) return state.SkipWithError("the prompt did not come");
-    }
-    configFirst = !configFirst;
-    configMs.push_back(runs[0].ms);
-    bareMs.push_back(runs[1].ms);
-    configKb.push_back(static_cast<double>(runs[0].peakKb));
-    bareKb.push_back(static_cast<double>(runs[1].peakKb));
-    timeRatios.push_back(runs[0].ms / runs[1].ms);
-    rssRatios.push_back(static_cast<double>(runs[0].peakKb) / static_cast<double>(runs[1].peakKb));
-  }
-  state.counters["config_ms"] = bench::Median(configMs);
-  state.counters["bare_ms"] = bench::Median(bareMs);
-  state.counters["time_ratio"] = bench::Median(timeRatios);
-  state.counters["config_peak_kb"] = bench::Median(configKb);
-  state.counters["bare_peak_kb"] = bench::Median(bareKb);
-  state.counters["rss_ratio"] = bench::Median(rssRatios);
+  MeasurePairs(state, "config", "bare", [&](int side, Start* run) {
+    return side == 0 ? RunToPrompt(config, {}, dir.path(), run, session)
+                     : RunToPrompt(bare, {kMainPrompt}, dir.path(), run, session);
+  });
 }
 BENCHMARK(BM_ConfigAgainstBareCurses)
     ->ArgName("controlling")
@@ -96,29 +107,9 @@ void BM_ConfigWithLargeMessageFile(benchmark::State& state) {
     bench::WriteBytes(largeDir.path() / "MSGKVCON", messages);
   }
   const std::string config = bench::BuildPath("kvconfig");
-  std::vector<double> demoMs, largeMs, demoKb, largeKb, timeRatios, rssRatios;
-  bool demoFirst = true;
-  for (auto _ : state) {
-    Start runs[2];
-    for (int side : {demoFirst ? 0 : 1, demoFirst ? 1 : 0}) {
-      if (!RunToPrompt(config, {}, side == 0 ? demoDir.path() : largeDir.path(), &runs[side])) {
-        return state.SkipWithError("the prompt did not come");
-      }
-    }
-    demoFirst = !demoFirst;
-    demoMs.push_back(runs[0].ms);
-    largeMs.push_back(runs[1].ms);
-    demoKb.push_back(static_cast<double>(runs[0].peakKb));
-    largeKb.push_back(static_cast<double>(runs[1].peakKb));
-    timeRatios.push_back(runs[1].ms / runs[0].ms);
-    rssRatios.push_back(static_cast<double>(runs[1].peakKb) / static_cast<double>(runs[0].peakKb));
-  }
-  state.counters["demo_ms"] = bench::Median(demoMs);
-  state.counters["large_ms"] = bench::Median(largeMs);
-  state.counters["time_ratio"] = bench::Median(timeRatios);
-  state.counters["demo_peak_kb"] = bench::Median(demoKb);
-  state.counters["large_peak_kb"] = bench::Median(largeKb);
-  state.counters["rss_ratio"] = bench::Median(rssRatios);
+  MeasurePairs(state, "large", "demo", [&](int side, Start* run) {
+    return RunToPrompt(config, {}, side == 0 ? largeDir.path() : demoDir.path(), run);
+  });
 }
 BENCHMARK(BM_ConfigWithLargeMessageFile)->Iterations(200)->Unit(benchmark::kMillisecond);
 

@@ -61,11 +61,11 @@ void CheckRule(uint8_t op, std::string_view text, size_t& pos) {
     }
     case 4: {
       size_t maxLen = op / 7;
-      auto r = platform::ReadStringAt(text, pos, maxLen);
+      auto r = platform::ReadStringViewAt(text, pos, maxLen);
       ok = r.error == FileError::kNone;
       if (ok) {
         fuzz::Check(r.value.size() <= maxLen, "a string longer than its field");
-        fuzz::Check(r.value.find('\n') == std::string::npos, "a string runs over a line end");
+        fuzz::Check(r.value.find('\n') == std::string_view::npos, "a string runs over a line end");
         fuzz::Check(text.substr(before, r.value.size()) == r.value,
                     "a string is not the text it was read from");
       }

@@ -278,11 +278,6 @@ ReadResult<std::string_view> ReadStringViewAt(std::string_view text, size_t& pos
   return result;
 }
 
-ReadResult<std::string> ReadStringAt(std::string_view text, size_t& pos, size_t maxLen) {
-  ReadResult<std::string_view> view = ReadStringViewAt(text, pos, maxLen);
-  return {std::string(view.value), view.error};
-}
-
 ReadResult<char> ReadCharAt(std::string_view text, size_t& pos) {
   if (pos >= text.size()) return Failed<char>(FileError::kEndOfFile);
   char c = text[pos];

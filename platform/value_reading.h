@@ -47,9 +47,7 @@ ReadResult<float> DecimalToFloat(std::string_view text);
 // in the maths library at start-up.
 std::string ShortestDecimal(float x);
 // From pos itself, nothing passed over: up to the line end ("\n", or "\r\n")
-// but at most maxLen characters.
-ReadResult<std::string> ReadStringAt(std::string_view text, size_t& pos, size_t maxLen);
-// The same characters, as a view into text.
+// but at most maxLen characters, as a view into text.
 ReadResult<std::string_view> ReadStringViewAt(std::string_view text, size_t& pos, size_t maxLen);
 // The character at pos; at a line end a '\r', leaving the line end in place.
 ReadResult<char> ReadCharAt(std::string_view text, size_t& pos);

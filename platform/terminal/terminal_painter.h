@@ -3,6 +3,7 @@
 // the cells that look different from what the terminal already shows, in
 // as few bytes as its capabilities allow.
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,23 +21,16 @@ class ExpansionMemo {
   const std::string& Get(int n, Expand expand) {
     if (n < 0 || n >= kLargest) return scratch_ = expand(n);
     auto at = static_cast<size_t>(n);
-    if (at >= made_.size()) {
-      // Room for a row's worth at once.
-      made_.resize(at + 1 + kGrowth);
-      known_.resize(at + 1 + kGrowth);
-    }
-    if (!known_[at]) {
-      made_[at] = expand(n);
-      known_[at] = true;
-    }
-    return made_[at];
+    // Room for a row's worth at once.
+    if (at >= made_.size()) made_.resize(at + 1 + kGrowth);
+    if (!made_[at]) made_[at] = expand(n);
+    return *made_[at];
   }
 
  private:
   static constexpr int kLargest = 1024;  // parameters past it are not kept
   static constexpr size_t kGrowth = 80;
-  std::vector<std::string> made_;
-  std::vector<bool> known_;
+  std::vector<std::optional<std::string>> made_;
   std::string scratch_;
 };
 

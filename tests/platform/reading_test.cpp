@@ -158,7 +158,7 @@ TEST(ReadingRules, StringAndCharacter) {
   };
   for (const StringCase& c : strings) {
     size_t pos = 0;
-    auto r = platform::ReadStringAt(c.text, pos, c.maxLen);
+    auto r = platform::ReadStringViewAt(c.text, pos, c.maxLen);
     EXPECT_EQ(r.error, c.error) << '"' << c.text << '"';
     EXPECT_EQ(r.value, c.value) << '"' << c.text << '"';
     if (c.error == kOk) {
