@@ -36,9 +36,8 @@ DeviceFile OpenDeviceFile(platform::DriveTable& drives, std::string_view dosName
   DeviceFile file;
   file.dosName = dosName;
   std::optional<platform::ResolvedName> name = platform::ResolveDosName(drives, dosName, false);
-  if (!name || !name->exists) {
-    return Failed(file, LauncherMessage::kDeviceFile, HostReason(name ? ENOENT : errno));
-  }
+  // The drive rules leave the host's reason in errno when a name does not resolve.
+  if (!name) return Failed(file, LauncherMessage::kDeviceFile, HostReason(errno));
   file.hostPath = name->hostPath;
   if (std::string reason = OpenForReading(file); !reason.empty()) {
     return Failed(file, LauncherMessage::kDeviceFile, reason);

@@ -11,9 +11,8 @@ namespace launcher {
 std::optional<Failure> FindDeviceNames(LauncherSession& session) {
   std::optional<platform::ResolvedName> name =
       platform::ResolveDosName(session.platform.drives, "KVCONFIG.FIL", false);
-  if (!name || !name->exists) {
-    return Failure{LauncherMessage::kConfigFile, std::strerror(name ? ENOENT : errno)};
-  }
+  // The drive rules leave the host's reason in errno when a name does not resolve.
+  if (!name) return Failure{LauncherMessage::kConfigFile, std::strerror(errno)};
   session.configPath = name->hostPath;
   platform::FinishInterruptedSave(name->hostPath);
   std::string reason = package::ReadConfigTail(name->hostPath, session.configEnd);

@@ -247,16 +247,6 @@ int FindExecutable(DriveTable& drives, std::string_view dosName, std::string* ho
   // The drive rules leave the host's reason in errno when a name does not resolve.
   if (!name) return errno;
   struct stat st;
-  if (!name->exists) {
-    // A link that leads round in a loop is no missing file; the host tells
-    // it for a bare name, which stands in the current directory.
-    const std::string bare(dosName);
-    if (bare.find_first_of("\\/:") == std::string::npos && ::stat(bare.c_str(), &st) != 0 &&
-        errno == ELOOP) {
-      return ELOOP;
-    }
-    return ENOENT;
-  }
   *hostPath = name->hostPath;
   if (::stat(name->hostPath.c_str(), &st) != 0) return errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;

@@ -284,10 +284,8 @@ class EndingSignalsHeld {
   EndingSignalsHeld() {
     sigset_t ending;
     sigemptyset(&ending);
-    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, SIGXCPU,
-                    SIGXFSZ, SIGVTALRM, SIGPROF, SIGTSTP}) {
-      sigaddset(&ending, sig);
-    }
+    ForEachOutsideEndingSignal([&](int sig) { sigaddset(&ending, sig); });
+    sigaddset(&ending, SIGTSTP);
     sigprocmask(SIG_BLOCK, &ending, &previous_);
   }
   ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
@@ -309,7 +307,7 @@ FileError WriteSideFile(const SaveTarget& target, std::string_view bytes, bool* 
     *noNewFile = err == EACCES || err == EPERM || err == EROFS || err == ENOSPC || err == EDQUOT;
     return ClassifyErrno(err);
   }
-  struct stat st;
+  struct stat st {};
   FileError error = ::fstat(fd, &st) != 0 ? ClassifyErrno(errno)
                     : S_ISREG(st.st_mode) ? FileError::kNone
                                           : FileError::kOperation;
@@ -434,11 +432,7 @@ FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* out
   NoteTemporaryFile(nullptr);
   // The rename is only lasting once the directory is on disk too; the file
   // is already in place, so a failure here is not an error of the save.
-  int dirFd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    CloseFd(dirFd);
-  }
+  SyncFolder(dir);
   return FileError::kNone;
 }
 

@@ -70,4 +70,25 @@ struct SignalGuard {
 SignalGuard* ReachedGuard();
 void Reach(SignalGuard* guard);
 
+// The signals whose default action ends the program: those sent to it from
+// outside, and those of its own faults. XFSZ is one, but the programs ignore
+// it from the start, so that a write past the file size limit is that file's
+// error.
+inline constexpr int kOutsideEndingSignals[] = {
+    SIGINT,    SIGTERM, SIGHUP, SIGQUIT,   SIGPIPE, SIGALRM, SIGUSR1,
+    SIGUSR2,   SIGIO,   SIGPWR, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
+inline constexpr int kFaultSignals[] = {SIGTRAP, SIGSYS, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// f(sig) for every signal sent from outside that ends the program, the
+// real-time ones included.
+template <typename F>
+void ForEachOutsideEndingSignal(F f) {
+  for (int sig : kOutsideEndingSignals) f(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
+}
+
 }  // namespace platform

@@ -37,9 +37,10 @@ FileError WriteOut(int fd, std::string_view bytes) {
 
 // Opens a file to read only when it is a regular file: what is not one
 // counts as not found, a directory as the Operation error that reading it
-// would give.
-int OpenToRead(const std::string& path, FileError* error) {
+// would give. *size is what the file holds.
+int OpenToRead(const std::string& path, FileError* error, uint64_t* size) {
   ReadableFile file = OpenRegularToRead(path);
+  *size = file.size;
   if (file.fd < 0) {
     *error = !file.otherKind        ? ClassifyErrno(file.error)
              : file.error == EISDIR ? FileError::kOperation
@@ -89,10 +90,10 @@ bool TextFile::Reset(uint64_t sizeLimit, Reading reading) {
   std::optional<ResolvedName> name = ResolveOn(drives_, dosName_, false, &error);
   if (!name) return Fail(error);
   FinishInterruptedSave(name->hostPath);
-  int fd = OpenToRead(name->hostPath, &error);
+  uint64_t size = 0;
+  int fd = OpenToRead(name->hostPath, &error, &size);
   if (fd < 0) return Fail(error);
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) > sizeLimit) {
+  if (size > sizeLimit) {
     CloseFd(fd);
     return Fail(FileError::kLineTooLong);
   }
@@ -100,7 +101,7 @@ bool TextFile::Reset(uint64_t sizeLimit, Reading reading) {
   data_.clear();
   pos_ = 0;
   readFd_ = fd;
-  unreadHint_ = static_cast<uint64_t>(st.st_size);
+  unreadHint_ = size;
   textEnded_ = false;
   mode_ = Mode::kRead;
   // A file with a limit is read whole at once, up to one byte beyond the
@@ -390,18 +391,14 @@ ReadResult<std::string> ReadFileBytes(DriveTable& drives, std::string_view dosNa
   std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false, &why);
   if (!name) return {.error = why};
   FinishInterruptedSave(name->hostPath);
-  int fd = OpenToRead(name->hostPath, &why);
+  uint64_t size = 0;
+  int fd = OpenToRead(name->hostPath, &why, &size);
   if (fd < 0) return {.error = why};
   ReadResult<std::string> read;
   std::string* out = &read.value;
   // The buffer is no larger than what the file holds, whatever the caller
   // allows for.
-  struct stat st;
-  size_t want = 0;
-  if (::fstat(fd, &st) == 0 && offset < static_cast<uint64_t>(st.st_size)) {
-    want =
-        static_cast<size_t>(std::min<uint64_t>(maxLen, static_cast<uint64_t>(st.st_size) - offset));
-  }
+  size_t want = offset < size ? static_cast<size_t>(std::min<uint64_t>(maxLen, size - offset)) : 0;
   size_t got = 0;
   char chunk[16 * 1024];
   while (got < maxLen) {

@@ -15,26 +15,16 @@
 namespace platform {
 namespace {
 
-// Every signal whose default action ends the program, besides the real-time
-// ones (ForEachEndingSignal). XFSZ is one, but the programs ignore it from
-// the start, so that a write past the file size limit is that file's error.
-constexpr int kEndingSignals[] = {
-    SIGINT,    SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2,
-    SIGIO,     SIGPWR,  SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGTRAP, SIGSYS,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-    SIGSEGV,   SIGBUS,  SIGFPE,    SIGILL,  SIGABRT,
-};
 constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 // Only noted, whatever the caller set: their default is to do nothing, and
 // a screen waiting for a larger window must see the resize.
 constexpr int kNoticeSignals[] = {SIGCONT, SIGWINCH};
 
+// Every signal whose default action ends the program (signal_guard.h).
 template <typename F>
 void ForEachEndingSignal(F f) {
-  for (int sig : kEndingSignals) f(sig);
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
+  ForEachOutsideEndingSignal(f);
+  for (int sig : kFaultSignals) f(sig);
 }
 
 void SetModes(const SignalGuard& g, const termios& wanted) {
