@@ -118,8 +118,9 @@ class TerminalBackend final : public ConsoleBackend {
       return Refuse(
           "This program needs a terminal that can place the cursor, and TERM does not name one.");
     }
-    ReadUserSettings(caps);
-    if (!caps.unicode) decoder_ = KeyDecoder(LocaleNarrowCharset());
+    NarrowCharset narrow;
+    ReadUserSettings(caps, narrow);
+    if (!caps.unicode) decoder_ = KeyDecoder(narrow);
     termios saved{};
     if (::tcgetattr(STDIN_FILENO, &saved) < 0)
       return Refuse("The terminal settings cannot be read.");

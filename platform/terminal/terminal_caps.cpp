@@ -157,39 +157,30 @@ bool LoadTerminalCaps(const char* term, TerminalCaps& caps) {
   return true;
 }
 
-void ReadUserSettings(TerminalCaps& caps) {
+void ReadUserSettings(TerminalCaps& caps, NarrowCharset& narrow) {
   const char* noColour = std::getenv("NO_COLOR");
   caps.noColour = noColour != nullptr && *noColour != '\0';
+  narrow = {};
   // A locale that is named but not installed falls back to C for the
   // terminal library; its name still says what the user's terminal speaks.
-  if (NameTellsCharset(CtypeName())) {
-    caps.unicode = NamesUtf8(CtypeName());
-  } else if (locale_t user = UserCtype()) {
-    caps.unicode = std::strcmp(nl_langinfo_l(CODESET, user), "UTF-8") == 0;
-    freelocale(user);
-  } else {
-    caps.unicode = NamesUtf8(CtypeName());
+  const std::string_view name = CtypeName();
+  locale_t user = NameTellsCharset(name) ? static_cast<locale_t>(0) : UserCtype();
+  if (user == static_cast<locale_t>(0)) {
+    caps.unicode = NamesUtf8(name);
+    return;
   }
-}
-
-NarrowCharset LocaleNarrowCharset() {
-  NarrowCharset charset{};
-  if (NameTellsCharset(CtypeName())) return charset;
-  locale_t user = UserCtype();
-  if (user == static_cast<locale_t>(0)) return charset;
+  caps.unicode = std::strcmp(nl_langinfo_l(CODESET, user), "UTF-8") == 0;
   locale_t previous = uselocale(user);
-  if (MB_CUR_MAX == 1 && std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) {
+  if (!caps.unicode && MB_CUR_MAX == 1) {
     for (int b = 128; b < 256; ++b) {
       char byte = static_cast<char>(b);
       wchar_t wide = 0;
       std::mbstate_t state{};
-      if (std::mbrtowc(&wide, &byte, 1, &state) == 1)
-        charset[b - 128] = static_cast<char32_t>(wide);
+      if (std::mbrtowc(&wide, &byte, 1, &state) == 1) narrow[b - 128] = static_cast<char32_t>(wide);
     }
   }
   uselocale(previous);
   freelocale(user);
-  return charset;
 }
 
 }  // namespace platform

@@ -57,11 +57,9 @@ struct TerminalCaps {
 bool LoadTerminalCaps(const char* term, TerminalCaps& caps);
 
 // Sets unicode and noColour from the environment: the locale's character set
-// (LC_ALL, LC_CTYPE, LANG) and NO_COLOR.
-void ReadUserSettings(TerminalCaps& caps);
-
-// The characters that the locale's bytes 128..255 stand for, where it is a
-// locale of single bytes that is not UTF-8; none otherwise.
-NarrowCharset LocaleNarrowCharset();
+// (LC_ALL, LC_CTYPE, LANG) and NO_COLOR. narrow gets the characters that the
+// locale's bytes 128..255 stand for, where it is a locale of single bytes
+// that is not UTF-8; none otherwise. The locale is loaded at most once.
+void ReadUserSettings(TerminalCaps& caps, NarrowCharset& narrow);
 
 }  // namespace platform
