@@ -8,6 +8,7 @@
 #include "config/commandline/print.h"
 #include "config/settings/settings_file.h"
 #include "platform/drives.h"
+#include "platform/file_save.h"
 
 namespace config {
 
@@ -25,7 +26,9 @@ DiffResult DiffConfiguration(platform::DriveTable& drives, const std::string& ot
   std::string hereBytes, otherBytes, why;
   std::optional<platform::ResolvedName> here =
       platform::ResolveDosName(drives, "KVCONFIG.FIL", false);
-  if (!here || !here->exists) return {.status = 2, .text = "KVCONFIG.FIL: not found"};
+  if (!here) return {.status = 2, .text = "KVCONFIG.FIL: not found"};
+  // As every reader of the file does: a save cut short in place is finished.
+  platform::FinishInterruptedSave(here->hostPath);
   if (!ReadHostFile(here->hostPath, &hereBytes, &why)) {
     return {.status = 2, .text = "KVCONFIG.FIL: " + why};
   }

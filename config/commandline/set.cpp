@@ -160,7 +160,13 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   // as saved.
   const FieldSnapshot asRead(s.settings);
   std::string refused = SetDevices(s, changes.devices, changes.answersAgree);
-  if (!refused.empty()) return Refused(refused, given);
+  if (!refused.empty()) {
+    // "NAME: why", with the pair in front as it was given (the devices
+    // work on the values in code page 437).
+    const std::string name = refused.substr(0, refused.find(": "));
+    if (given.contains(name)) refused = pair(name) + refused.substr(name.size());
+    return Refused(refused, given);
+  }
   std::set<std::string> edited;
   std::map<std::string, std::string> agree = changes.followers;
   // A value the record holds already, after the choices, is no edit.

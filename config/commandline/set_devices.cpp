@@ -145,10 +145,9 @@ class Pairs {
     auto it = pairs_.find(std::string(name));
     return it == pairs_.end() ? nullptr : &it->second;
   }
-  // "NAME=VALUE: why".
+  // "NAME: why"; the caller puts the value in as it was given.
   std::string Refuse(std::string_view name, const std::string& why) const {
-    const std::string* value = Find(name);
-    return std::string(name) + "=" + (value ? *value : "") + ": " + why;
+    return std::string(name) + ": " + why;
   }
 
  private:
@@ -168,7 +167,10 @@ std::string UseDriverFolder(ConfigSession& s) {
   DeviceSearch& search = s.deviceSearch;
   search.driverPath.Clear();
   search.findRecord.fill(0);
-  if (SearchDisplayDrivers(s, "")) return "the current folder";
+  const bool here = SearchDisplayDrivers(s, "");
+  // Only asked whether there are any: the search is given back.
+  EndSearch(s);
+  if (here) return "the current folder";
   const std::string_view driver = s.settings.displayDriver.view();
   const size_t end = driver.find_last_of("\\:");
   // Every name searched for under the path is an 8.3 name of at most 12
@@ -528,9 +530,8 @@ std::map<std::string, std::string> PrinterByModeName(ConfigSession& s,
   auto printer = given.find("printerName");
   if (printer == given.end() || given.contains("printerMode")) return given;
   const std::vector<ListedPrinter> printers = ListedPrinters(s);
-  for (const ListedPrinter& listed : printers) {
-    if (Folded(listed.name) == Folded(printer->second)) return given;
-  }
+  // A printer's own name or file name is no mode's.
+  if (FindPrinter(printers, printer->second)) return given;
   for (const ListedPrinter& listed : printers) {
     // A name that two files share stands for the first of them.
     for (const std::string& mode : ModeNamesIn(s, FindPrinter(printers, listed.name)->file)) {

@@ -13,7 +13,7 @@ namespace config {
 
 // Makes the device choices of pairs (name to value) in the session's
 // settings as the screens make them, and takes their answers; empty when
-// done, else "NAME=VALUE: why" for the first refused pair. With
+// done, else "NAME: why" for the first refused pair. With
 // answersAgree, an answer the choice does not ask for is taken when it is
 // what the choice leaves (--apply gives every field).
 std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string>& pairs,

@@ -92,6 +92,7 @@ cp_rows=(
   'pointerButtons[1]=éà|0a8285'
   'pointerButtons[2]=ééé|refused|pointerButtons[2]=ééé: takes two characters'
   'unitLabel=€|refused|U+20AC (€) has no code page 437 character'
+  'pointerName=Mäus|refused|pointerName=Mäus: '
 )
 for row in "${cp_rows[@]}"; do
   IFS='|' read -r pair want why <<<"$row"
