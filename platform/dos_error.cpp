@@ -109,17 +109,20 @@ FileError ClassifyErrno(int err, bool lastComponent) {
   return FileError::kOperation;
 }
 
+std::string FileErrorText(FileError error, std::string_view dosName) {
+  return std::string(FileErrorClassName(error)).append(" error in file ").append(dosName);
+}
+
 void FatalFileError(FileError error, std::string_view dosName) {
   RestoreConsoleIfTaken();
-  std::string line(FileErrorClassName(error));
-  line += " error in file ";
   // The terminal is the user's again: a name from a file or from typing must
   // not reach it as control characters.
-  for (char c : dosName) {
+  std::string name(dosName);
+  for (char& c : name) {
     unsigned char u = static_cast<unsigned char>(c);
-    line += (u < 32 || u == 127) ? '?' : c;
+    if (u < 32 || u == 127) c = '?';
   }
-  line += '\n';
+  std::string line = FileErrorText(error, name) + '\n';
   WriteAll(STDERR_FILENO, line);
   std::exit(1);
 }

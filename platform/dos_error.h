@@ -1,5 +1,6 @@
 #pragma once
 // The classes of file errors that the programs report, and the fatal report.
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -32,8 +33,13 @@ std::string_view FileErrorClassName(FileError error);
 // itself (File not found) from one on a directory of its path (File name).
 FileError ClassifyErrno(int err, bool lastComponent = true);
 
-// Restores the terminal, writes class + " error in file " + dosName to
-// standard error and ends the program with exit status 1.
+// class + " error in file " + dosName, as the fatal report and the screens
+// say a file error.
+std::string FileErrorText(FileError error, std::string_view dosName);
+
+// Restores the terminal, writes FileErrorText (the name's control
+// characters as '?') to standard error and ends the program with exit
+// status 1.
 [[noreturn]] void FatalFileError(FileError error, std::string_view dosName);
 
 }  // namespace platform

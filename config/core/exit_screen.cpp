@@ -66,8 +66,7 @@ bool SaveKeepingOtherChanges(ConfigSession& s) {
     const int16_t attr = s.console.curAttr;
     s.console.curAttr = kWarningAttr;
     MoveTo(s.console, kFileInUseRow, 2);
-    PutText(s.console,
-            std::string(platform::FileErrorClassName(error)) + " error in file KVCONFIG.FIL");
+    PutText(s.console, platform::FileErrorText(error, "KVCONFIG.FIL"));
     s.console.curAttr = attr;
     return false;
   }

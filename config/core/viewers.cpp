@@ -7,6 +7,7 @@
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
+#include "platform/dos_error.h"
 #include "platform/keys.h"
 #include "platform/textfile.h"
 
@@ -69,8 +70,7 @@ bool ShowTextFile(ConfigSession& s, std::string_view name) {
       if (file.Status() == platform::FileError::kLineTooLong) {
         // Said in its place, and the text goes on after it; one that does
         // not end within kLongLineSkip ends the text there.
-        line = std::string(platform::FileErrorClassName(file.Status())) + " error in file " +
-               file.Name();
+        line = platform::FileErrorText(file.Status(), file.Name());
         file.SkipRestOfLongLine(kLongLineSkip);
       }
       WriteOut(s.console, line);

@@ -140,12 +140,6 @@ void DrawListPage(ConfigSession& s, const ListInstance& list, int top, int shown
   }
 }
 
-// A file error as the fatal report says it, for a screen to show.
-std::string FileErrorLine(platform::FileError error, std::string_view dosName) {
-  return std::string(platform::FileErrorClassName(error)) + " error in file " +
-         std::string(dosName);
-}
-
 // A file error in red at (row, col), cut at the frame.
 void ShowFileError(ConsoleSession& s, std::string_view line, int row, int col) {
   const int16_t attr = s.console.curAttr;
@@ -221,7 +215,7 @@ bool SearchFor(ConfigSession& s, std::string_view prefix, std::string_view patte
 std::string SearchFailure(const DeviceSearch& search) {
   const int err = platform::FindFailure(search.findRecord.data());
   if (err == 0) return {};
-  return FileErrorLine(platform::ClassifyErrno(err), search.workName.view());
+  return platform::FileErrorText(platform::ClassifyErrno(err), search.workName.view());
 }
 
 void ShowNothingFound(ConfigSession& s, int message, int row, int col) {
@@ -351,7 +345,7 @@ int ChooseFromListFile(ConfigSession& s, std::string_view listName,
     // Found but not opened (too many open files, no permission): said,
     // never an empty list that only Escape leaves.
     DrawFramedScreen(s);
-    ShowFileError(s, FileErrorLine(s.textFile.Status(), s.textFile.Name()), 6, 5);
+    ShowFileError(s, platform::FileErrorText(s.textFile.Status(), s.textFile.Name()), 6, 5);
     ShowMsgAt(s, kGoOnPrompt, 23, 10);
     ReadKey(s.console);
     s.textFile.ClearStatus();
