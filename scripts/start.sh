@@ -21,6 +21,7 @@ die() {
 # Two starts at once in one clone build one after the other, on a lock on
 # the build folder: the second waits and then finds the programs made.
 lock_build() {
+  command -v flock >/dev/null || die "flock is not installed; install the util-linux package with apt-get"
   exec 9>>"$1/.start.lock" || die "cannot make the lock file in $1"
   if ! flock -n 9; then
     say "waiting for another start.sh to finish building in $1 ..."
@@ -33,7 +34,6 @@ if [ -n "${KV_PREBUILT:-}" ]; then
   lock_build "$build"
 else
   build=$here/build
-  command -v flock >/dev/null || die "flock is not installed; install the util-linux package with apt-get"
   mkdir -p "$build"
   lock_build "$build"
   log=$build/start.log

@@ -50,9 +50,9 @@ void ClearScratch();
 void WriteScratchFile(const std::string& name, std::string_view bytes);
 std::string ReadScratchFile(const std::string& name);
 
-// The configuration program's session that every run works on.
 // The platform of every input, as a program has one.
 platform::Platform& Host();
+// The configuration program's session that every run works on.
 config::ConfigSession& Session();
 
 // The session and the platform's state back to their start, the fuzz

@@ -230,11 +230,8 @@ TEST_F(PrinterTest, TheDriverListIsTheStartOfAFullSort) {
   for (int i = 0; i < 4500; ++i) names.push_back("S" + std::to_string(i * 7919 % 4500) + ".HCO");
   for (const std::string& name : names) WriteFile(name, "");
   std::vector<std::string> expected = names;
-  std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    });
-  });
+  // std::string compares its bytes as unsigned: byte order.
+  std::sort(expected.begin(), expected.end());
   keys.Type("\x1b");
   ASSERT_TRUE(Run(PickPrinter));
   for (int i = 1; i <= DeviceSearch::kMaxDriverFiles; ++i) {

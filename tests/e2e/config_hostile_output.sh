@@ -49,9 +49,8 @@ mkdir reasons && cd reasons
 cp "$KV_SOURCE/demo/MSGKVCON" .
 ln -s LOOP KVCONFIG.FIL
 ln -s KVCONFIG.FIL LOOP
-for command in --check --set; do
-  out=$("$CONFIG_BIN" $command arcSides=5 2>&1 || true)
-  [ "$command" = --check ] && out=$("$CONFIG_BIN" --check 2>&1 || true)
+for command in "--check" "--set arcSides=5"; do
+  out=$("$CONFIG_BIN" $command 2>&1 || true)
   grep -qF "Too many levels of symbolic links" <<<"$out" || fail "$command on a link loop says: $out"
 done
 out=$("$KV_BUILD/kvlauncher" --check 2>&1 || true)

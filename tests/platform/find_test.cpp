@@ -206,11 +206,8 @@ TEST_F(FindTest, LargeFolderComesInTheOrderOfAFullSort) {
   }
   for (int i = 0; i < 4000; ++i) names.push_back("Z" + std::to_string(i * 7919 % 4000) + ".HCO");
   std::vector<std::string> expected = names;
-  std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-      return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
-    });
-  });
+  // std::string compares its bytes as unsigned: byte order.
+  std::sort(expected.begin(), expected.end());
   expected.erase(std::unique(expected.begin(), expected.end()), expected.end());  // ABCDEFGH.HCO
   // Twins in lower case, among the first ones and after them.
   names.push_back("ABCDEFGa.HCO");

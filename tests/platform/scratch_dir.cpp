@@ -21,7 +21,6 @@ void ScratchDirTest::SetUp() {
   dir = fs::canonical(tmpl);
   fs::current_path(dir);
   ClearDriveMappings();
-  drives.Reset();
 }
 
 void ScratchDirTest::TearDown() {

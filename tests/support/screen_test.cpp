@@ -7,7 +7,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/program.h"
 #include "platform/screen.h"
 #include "platform/textfile.h"
 
@@ -67,9 +66,7 @@ void ScreenTest::SetUp() {
   fs::current_path(scratch);
   ClearDriveMappings();
 
-  platform.console.screen.Reset();
   platform.console.SetBackend(&keys);
-  platform::SetCommandTail(platform, "");
 
   WriteMessageFile();
 }

@@ -40,9 +40,6 @@ inline int HelloAndOneKey(ConsoleBackend& backend, ScreenBuffer& screen) {
   _exit(key);
 }
 
-// Runs body as a shell runs a command: in a process group of its own that
-// has the terminal. A session leader's own group is orphaned, and stop
-// signals would not stop it. Ends as the job ended.
 // In a forked job: a process group of its own, given the terminal.
 inline void BecomeForegroundGroup() {
   setpgid(0, 0);
@@ -51,6 +48,9 @@ inline void BecomeForegroundGroup() {
   signal(SIGTTOU, SIG_DFL);
 }
 
+// Runs body as a shell runs a command: in a process group of its own that
+// has the terminal. A session leader's own group is orphaned, and stop
+// signals would not stop it. Ends as the job ended.
 [[noreturn]] inline void AsForegroundJob(const std::function<void()>& body) {
   pid_t job = fork();
   if (job == 0) {
