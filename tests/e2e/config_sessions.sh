@@ -5,7 +5,6 @@ source "$(dirname "$0")/lib.sh"
 
 setup_dir demo
 start_shell
-alternate() { tm display-message -p -t e2e '#{alternate_on}'; }
 
 # No controlling terminal: the menu, a choice acts, a
 # resize is seen without WINCH, and Ctrl+C comes as a byte and ends with 130.
@@ -18,9 +17,7 @@ tm resize-window -t e2e -x 60 -y 20
 wait_for "Needs 80x25, now 60x20"
 tm resize-window -t e2e -x 80 -y 25
 wait_for "SCREEN SIZE"
-key C-c
-[ "$(exit_status)" = 130 ] || fail "no controlling terminal: exit status after Ctrl+C, not 130"
-expect_terminal_restored
+end_with_ctrl_c "no controlling terminal"
 
 # Started with HUP, INT and QUIT ignored, as nohup and a shell's background
 # job leave them: none of them ends the program, nor does XFSZ, which the
@@ -35,8 +32,6 @@ for sig in HUP INT QUIT XFSZ; do
 done
 keys 5; key Enter
 wait_for "SCREEN SIZE"
-key C-c
-[ "$(exit_status)" = 130 ] || fail "ignored signals: exit status after Ctrl+C, not 130"
-expect_terminal_restored
+end_with_ctrl_c "ignored signals"
 [ ! -e "$SCRATCH/KVCONFIG.FIL" ] || fail "KVCONFIG.FIL written"
 echo "config_sessions: ok"

@@ -43,7 +43,5 @@ expect_terminal_restored
 # Ctrl+C: exit status 130.
 run_in_pane "$CONFIG_BIN"
 wait_for "MAIN MENU"
-key C-c
-[ "$(exit_status)" = 130 ] || fail "exit status after Ctrl+C"
-expect_terminal_restored
+end_with_ctrl_c "the main menu"
 echo "config_start: ok"

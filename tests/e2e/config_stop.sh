@@ -6,7 +6,6 @@ source "$(dirname "$0")/lib.sh"
 
 setup_dir demo
 start_shell
-alternate() { tm display-message -p -t e2e '#{alternate_on}'; }
 
 run_in_pane "$CONFIG_BIN"
 wait_for "MAIN MENU"
@@ -42,8 +41,6 @@ keys 4.2
 wait_for "new: 4.2"
 
 # Ctrl+C read as a key still ends the program with status 130, unsaved.
-key C-c
-[ "$(exit_status)" = 130 ] || fail "exit status after Ctrl+C, not 130"
-expect_terminal_restored
+end_with_ctrl_c "after the stops"
 [ ! -e "$SCRATCH/KVCONFIG.FIL" ] || fail "KVCONFIG.FIL written"
 echo "config_stop: ok"

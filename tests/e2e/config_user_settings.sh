@@ -16,11 +16,6 @@ start_program() {
   wait_for "MAIN MENU"
   wait_for "Type the number of your choice"
 }
-end_program() {
-  key C-c
-  [ "$(exit_status)" = 130 ] || fail "$1: exit status after Ctrl+C"
-  expect_terminal_restored
-}
 colour_sent() { LC_ALL=C grep -qaP '\x1b\[([0-9]*;)*(3[0-9]|4[0-9]|9[0-7]|10[0-7]|38|48)(;[0-9]*)*m' "$SENT"; }
 
 # Locales that are not UTF-8, an installed one and one that is only named.
@@ -29,7 +24,7 @@ for setting in "LANG=C TERM=vt100" "LANG=C" "LANG=C.UTF-8 LC_ALL=de_DE.ISO-8859-
   LC_ALL=C grep -qaP '[\x80-\xff]' "$SENT" && fail "$setting: a byte above 127 was sent"
   LC_ALL=C grep -qaP '\x0e|\x1b\(0' "$SENT" || fail "$setting: the line-drawing set was not used"
   screen_text | head -1 | grep -qE '^(lq+k|┌─+┐)$' || fail "$setting: the frame is not drawn in lines"
-  end_program "$setting"
+  end_with_ctrl_c "$setting"
 done
 
 for setting in "NO_COLOR=1" "NO_COLOR="; do
@@ -39,7 +34,7 @@ for setting in "NO_COLOR=1" "NO_COLOR="; do
   else
     colour_sent || fail "$setting: an empty NO_COLOR took the colours away"
   fi
-  end_program "$setting"
+  end_with_ctrl_c "$setting"
 done
 
 # 120 x 40: rows 7.. and columns 20.. hold the screen; 100 x 30 after a resize.
@@ -49,12 +44,8 @@ margin() { printf "%${1}s" ""; }
 screen_text | sed -n 8p | grep -q "^$(margin 20)╔═*╗$" || fail "120 x 40: the screen is not centred"
 screen_text | sed -n 1,7p | grep -q '[^ ]' && fail "120 x 40: something above the screen"
 tm resize-window -t e2e -x 100 -y 30 >/dev/null
-i=0
-until screen_text | sed -n 3p | grep -q "^$(margin 10)╔═*╗$"; do
-  i=$((i + 1))
-  [ $i -lt $((WAIT_LIMIT * 20)) ] || fail "100 x 30: the screen is not centred again after the resize"
-  sleep 0.05
-done
+top_at() { screen_text | sed -n "$1p" | grep -q "^$(margin "$2")╔═*╗$"; }
+poll_until "$WAIT_LIMIT" top_at 3 10 || fail "100 x 30: the screen is not centred again after the resize"
 wait_for "Type the number of your choice"
-end_program "a larger window"
+end_with_ctrl_c "a larger window"
 echo "config_user_settings: ok"

@@ -75,20 +75,28 @@ joined_text() { tm capture-pane -p -J -t e2e; }
 # after it, so the next key may only go once that screen stands.
 ESCAPE_UNSEEN=0
 
-# Waits until the pane shows the text (grep -F), at most $2 seconds (default
-# WAIT_LIMIT); with $3 = joined, in the pane's text with wrapped lines joined.
-wait_for() {
-  local text=$1 limit=${2:-$WAIT_LIMIT} capture=screen_text i=0
-  [ "${3:-}" = joined ] && capture=joined_text
+# Runs the command ($2 on) every 50 ms until it succeeds, for at most $1
+# seconds; false when it never did.
+poll_until() {
+  local limit=$1 i=0
+  shift
   while [ $i -lt $((limit * 20)) ]; do
-    if "$capture" | grep -qF -- "$text"; then
-      ESCAPE_UNSEEN=0
-      return 0
-    fi
+    "$@" && return 0
     sleep 0.05
     i=$((i + 1))
   done
-  fail "timed out waiting for: $text"
+  return 1
+}
+
+pane_has() { "$1" | grep -qF -- "$2"; }
+
+# Waits until the pane shows the text (grep -F), at most $2 seconds (default
+# WAIT_LIMIT); with $3 = joined, in the pane's text with wrapped lines joined.
+wait_for() {
+  local text=$1 limit=${2:-$WAIT_LIMIT} capture=screen_text
+  [ "${3:-}" = joined ] && capture=joined_text
+  poll_until "$limit" pane_has "$capture" "$text" || fail "timed out waiting for: $text"
+  ESCAPE_UNSEEN=0
 }
 
 # Sends literal text (keys) or tmux key names (key). The program reads keys
@@ -110,32 +118,39 @@ key() {
 }
 
 # The exit status of the last run, once it has ended.
-exit_status() {
-  local i=0 found
-  while [ $i -lt $((WAIT_LIMIT * 20)) ]; do
-    found=$(screen_text | grep -oE "EXIT_${RUN_N}=[0-9]+" | tail -1 || true)
-    if [ -n "$found" ]; then
-      echo "${found#*=}"
-      return 0
-    fi
-    sleep 0.05
-    i=$((i + 1))
-  done
-  fail "timed out waiting for the end of run $RUN_N"
+run_ended() {
+  found=$(screen_text | grep -oE "EXIT_${RUN_N}=[0-9]+" | tail -1 || true)
+  [ -n "$found" ]
 }
+exit_status() {
+  local found
+  poll_until "$WAIT_LIMIT" run_ended || fail "timed out waiting for the end of run $RUN_N"
+  echo "${found#*=}"
+}
+
+# 1 while the pane shows the alternate screen, else 0.
+alternate() { tm display-message -p -t e2e '#{alternate_on}'; }
 
 # The terminal is back in its normal state: no alternate screen, echo and
 # canonical mode on. stty names a mode "echo" when it is on and "-echo" when
 # off; the answer is marked and numbered as a run's exit status is.
 MODES_N=0
 expect_terminal_restored() {
-  [ "$(tm display-message -p -t e2e '#{alternate_on}')" = 0 ] || fail "alternate screen still on"
+  [ "$(alternate)" = 0 ] || fail "alternate screen still on"
   MODES_N=$((MODES_N + 1))
   tm send-keys -t e2e "clear; echo MODES_$MODES_N:\$(stty -a | tr ' ' '\n' | grep -E '^-?(echo|icanon)\$' | sort | tr '\n' ' ') | tr : =" Enter
   wait_for "MODES_$MODES_N="
   local modes
   modes=$(screen_text | grep -F "MODES_$MODES_N=")
   [ "$modes" = "MODES_$MODES_N=echo icanon" ] || fail "echo and canonical mode not both on: $modes"
+}
+
+# Ctrl+C read as a key ends the program with status 130, the terminal
+# restored; $1 says where, for the failure.
+end_with_ctrl_c() {
+  key C-c
+  [ "$(exit_status)" = 130 ] || fail "$1: exit status after Ctrl+C, not 130"
+  expect_terminal_restored
 }
 
 # PID of the program running in the pane (the shell's child).
@@ -154,43 +169,29 @@ process_state() {
 }
 
 # Waits, at most WAIT_LIMIT seconds, until process $1 has ended (a zombie has).
-wait_gone() {
-  local i=0
-  while [ $i -lt $((WAIT_LIMIT * 20)) ]; do
-    case "$(process_state "$1")" in gone | Z) return 0 ;; esac
-    sleep 0.05
-    i=$((i + 1))
-  done
-  fail "process $1 did not end"
-}
+has_ended() { case "$(process_state "$1")" in gone | Z) return 0 ;; *) return 1 ;; esac }
+wait_gone() { poll_until "$WAIT_LIMIT" has_ended "$1" || fail "process $1 did not end"; }
 
 # Waits until process $1 is stopped and has taken every signal sent to it.
+is_stopped() { [ "$(process_state "$1")" = T ]; }
 wait_stopped() {
-  local i=0
-  while [ $i -lt $((WAIT_LIMIT * 20)) ]; do
-    [ "$(process_state "$1")" = T ] && wait_settled "$1" && return 0
-    sleep 0.05
-    i=$((i + 1))
-  done
-  fail "process $1 did not stop"
+  poll_until "$WAIT_LIMIT" is_stopped "$1" || fail "process $1 did not stop"
+  wait_settled "$1"
 }
 
 # Waits, at most WAIT_LIMIT seconds, until process $1 has taken every signal sent to it
 # and sleeps or is stopped again: whatever it does for a signal it has done,
 # and what it wrote is in the pane before anything written after.
-wait_settled() {
-  local i=0 pending
-  while [ $i -lt $((WAIT_LIMIT * 20)) ]; do
-    pending=$(grep -E '^(SigPnd|ShdPnd):' "/proc/$1/status" 2>/dev/null | tr -d '0\t\n ' || true)
-    case "$(process_state "$1")" in
-      S | T) [ "$pending" = "SigPnd:ShdPnd:" ] && return 0 ;;
-      gone | Z) fail "process $1 ended while it was to settle" ;;
-    esac
-    sleep 0.05
-    i=$((i + 1))
-  done
-  fail "process $1 did not settle"
+has_settled() {
+  local pending
+  pending=$(grep -E '^(SigPnd|ShdPnd):' "/proc/$1/status" 2>/dev/null | tr -d '0\t\n ' || true)
+  case "$(process_state "$1")" in
+    S | T) [ "$pending" = "SigPnd:ShdPnd:" ] ;;
+    gone | Z) fail "process $1 ended while it was to settle" ;;
+    *) return 1 ;;
+  esac
 }
+wait_settled() { poll_until "$WAIT_LIMIT" has_settled "$1" || fail "process $1 did not settle"; }
 
 # In config's main menu on the demo package: picks the display driver
 # HIRES.SCN and the pointer device "Two-button serial mouse" on COM1, then
