@@ -24,16 +24,7 @@ void SetTail(LauncherSession& session, std::string_view after) {
 }  // namespace
 
 void PutTail(const LauncherSession& session) {
-  const std::string& text = session.tail;
-  session.platform.region.PokeByte(LauncherData(session, kCommandTail),
-                                   static_cast<uint8_t>(text.size()));
-  for (size_t i = 0; i < text.size(); ++i) {
-    session.platform.region.PokeByte(
-        LauncherData(session, kCommandTail + 1 + static_cast<uint32_t>(i)),
-        static_cast<uint8_t>(text[i]));
-  }
-  session.platform.region.PokeByte(
-      LauncherData(session, kCommandTail + 1 + static_cast<uint32_t>(text.size())), '\r');
+  platform::PokeTail(session.platform.region, LauncherData(session, kCommandTail), session.tail);
 }
 
 void SetDefaultTail(LauncherSession& session) {
@@ -54,10 +45,7 @@ void SetTailForOtherProgram(LauncherSession& session, std::string_view otherArgs
 }
 
 std::string LauncherTail(const LauncherSession& session) {
-  uint8_t count = session.platform.region.PeekByte(LauncherData(session, kCommandTail));
-  std::span<uint8_t> text =
-      session.platform.region.Bytes(LauncherData(session, kCommandTail + 1), count);
-  return {reinterpret_cast<const char*>(text.data()), text.size()};
+  return platform::PeekTail(session.platform.region, LauncherData(session, kCommandTail), 255);
 }
 
 }  // namespace launcher

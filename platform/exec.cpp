@@ -47,10 +47,7 @@ FcbArea ReadFcbArea(const MemoryRegion& region, uint32_t pointerAt) {
 }
 
 std::string ReadTail(const MemoryRegion& region, uint32_t pointerAt) {
-  uint32_t at = FarPointer(region, pointerAt);
-  uint32_t count = std::min<uint32_t>(region.PeekByte(at), kMaxTailLength);
-  std::span<uint8_t> text = region.Bytes(at + 1, count);
-  return {reinterpret_cast<const char*>(text.data()), text.size()};
+  return PeekTail(region, FarPointer(region, pointerAt), kMaxTailLength);
 }
 
 bool IsOwnHandOver(const char* entry) {
@@ -214,6 +211,21 @@ int Spawn(const MemoryRegion& region, const std::string& hostPath, std::string_v
 
 }  // namespace
 
+void PokeTail(MemoryRegion& region, uint32_t at, std::string_view text) {
+  text = text.substr(0, std::min<size_t>(text.size(), kMaxTailLength));
+  region.PokeByte(at, static_cast<uint8_t>(text.size()));
+  for (size_t i = 0; i < text.size(); ++i) {
+    region.PokeByte(at + 1 + static_cast<uint32_t>(i), static_cast<uint8_t>(text[i]));
+  }
+  region.PokeByte(at + 1 + static_cast<uint32_t>(text.size()), '\r');
+}
+
+std::string PeekTail(const MemoryRegion& region, uint32_t at, size_t maxLen) {
+  auto count = static_cast<uint32_t>(std::min<size_t>(region.PeekByte(at), maxLen));
+  std::span<uint8_t> text = region.Bytes(at + 1, count);
+  return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
+
 Allocation AllocateProgramPrefix(MemoryRegion& region) {
   // The owner is not known before the block is, so a placeholder owner keeps
   // the block taken until it is set.
@@ -234,12 +246,7 @@ void FillProgramPrefix(MemoryRegion& region, uint16_t psp, uint16_t parent, std:
   region.PokeByte(at + 0x50, 0xCD);  // INT 21h; RETF
   region.PokeByte(at + 0x51, 0x21);
   region.PokeByte(at + 0x52, 0xCB);
-  tail = tail.substr(0, std::min<size_t>(tail.size(), kMaxTailLength));
-  region.PokeByte(at + kPspTailCount, static_cast<uint8_t>(tail.size()));
-  for (size_t i = 0; i < tail.size(); ++i) {
-    region.PokeByte(at + kPspTailText + static_cast<uint32_t>(i), static_cast<uint8_t>(tail[i]));
-  }
-  region.PokeByte(at + kPspTailText + static_cast<uint32_t>(tail.size()), '\r');
+  PokeTail(region, at + kPspTailCount, tail);
 }
 
 int FindExecutable(DriveTable& drives, std::string_view dosName, std::string* hostPath) {

@@ -30,9 +30,15 @@ inline constexpr uint32_t kPspTopOfMemory = 0x02;
 inline constexpr uint32_t kPspParent = 0x16;
 inline constexpr uint32_t kPspFirstFcb = 0x5C;
 inline constexpr uint32_t kPspSecondFcb = 0x6C;
-inline constexpr uint32_t kPspTailCount = 0x80;
-inline constexpr uint32_t kPspTailText = 0x81;
+inline constexpr uint32_t kPspTailCount = 0x80;  // the tail: length byte, text, CR
 inline constexpr uint32_t kMaxTailLength = 126;  // the CR follows within the prefix
+
+// A DOS command tail at `at`: its length byte, its text (cut to
+// kMaxTailLength) and the CR after it.
+void PokeTail(MemoryRegion& region, uint32_t at, std::string_view text);
+// The text of the command tail at `at`: as many characters as its length
+// byte says, at most maxLen.
+std::string PeekTail(const MemoryRegion& region, uint32_t at, size_t maxLen);
 
 // A 256-byte block for a program segment prefix, owned by itself as DOS
 // marks a program's memory.

@@ -74,17 +74,6 @@ std::string TailFromArguments(int argc, char** argv) {
   return tail;
 }
 
-void WriteTail(Platform& platform, std::string_view tail) {
-  MemoryRegion& region = platform.region;
-  uint32_t at = Linear(platform.program.psp);
-  tail = tail.substr(0, std::min<size_t>(tail.size(), kMaxTailLength));
-  region.PokeByte(at + kPspTailCount, static_cast<uint8_t>(tail.size()));
-  for (size_t i = 0; i < tail.size(); ++i) {
-    region.PokeByte(at + kPspTailText + static_cast<uint32_t>(i), static_cast<uint8_t>(tail[i]));
-  }
-  region.PokeByte(at + kPspTailText + static_cast<uint32_t>(tail.size()), '\r');
-}
-
 }  // namespace
 
 void StartProgram(Platform& platform, int argc, char** argv, OwnRegion own) {
@@ -113,16 +102,15 @@ std::string CommandTail(const Platform& platform) {
   const ProgramStart& program = platform.program;
   const MemoryRegion& region = platform.region;
   if (!program.psp || !region.Ready()) return program.tail;
-  uint32_t at = Linear(program.psp);
-  size_t count = std::min<size_t>(region.PeekByte(at + kPspTailCount), kMaxTailRead);
-  std::span<uint8_t> text = region.Bytes(at + kPspTailText, static_cast<uint32_t>(count));
-  return {reinterpret_cast<const char*>(text.data()), text.size()};
+  return PeekTail(region, Linear(program.psp) + kPspTailCount, kMaxTailRead);
 }
 
 void SetCommandTail(Platform& platform, std::string tail) {
   if (tail.size() > kMaxTailRead) tail.resize(kMaxTailRead);
   platform.program.tail = tail;
-  if (platform.program.psp && platform.region.Ready()) WriteTail(platform, tail);
+  if (platform.program.psp && platform.region.Ready()) {
+    PokeTail(platform.region, Linear(platform.program.psp) + kPspTailCount, tail);
+  }
 }
 
 uint16_t ProgramSegment(const Platform& platform) {
