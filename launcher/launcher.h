@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "launcher/session.h"
+#include "platform/printable.h"
 
 namespace launcher {
 
@@ -18,9 +19,9 @@ void DisplayString(std::string_view text);
 void ShowLauncherMessage(LauncherMessage message);
 // The line as it stands and a line feed on standard output.
 void PrintLine(std::string_view line);
-// Text with every byte outside printable ASCII as \xHH,
-// so that a name from a file cannot send control bytes to the terminal.
-std::string Printable(std::string_view text);
+// Names from files are shown through platform::Printable, so that they
+// cannot send control bytes to the terminal.
+using platform::Printable;
 // One line on standard error: "kvlauncher: " + what + ": " + reason.
 // Names are shown with Printable.
 void ReportOnStderr(std::string_view what, std::string_view reason);

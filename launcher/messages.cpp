@@ -62,10 +62,6 @@ void ReportNotConfigured(const DriverChoice& choice) {
   platform::WriteAll(STDERR_FILENO, "kvlauncher: " + NotConfigured(choice) + "\n");
 }
 
-std::string Printable(std::string_view text) {
-  return platform::Printable(text);
-}
-
 void ShowLauncherMessage(LauncherMessage message) {
   for (const MessageText& m : kMessages) {
     if (m.message != message) continue;

@@ -514,9 +514,6 @@ bool Reach(Search& search, uint32_t index) {
   return true;
 }
 
-// A record whose search is still in its slot: that slot.
-Search* SearchOf(FindTable::Searches& searches, const uint8_t* record);
-
 }  // namespace
 
 struct FindTable::Searches {
@@ -532,6 +529,7 @@ FindTable& FindTable::operator=(FindTable&&) noexcept = default;
 
 namespace {
 
+// A record whose search is still in its slot: that slot.
 Search* SearchOf(FindTable::Searches& searches, const uint8_t* record) {
   if (record[0] != kStateMark || record[1] >= kSlots) return nullptr;
   Search& search = searches.slots[record[1]];
