@@ -52,11 +52,6 @@ class ViewersTest : public ScreenTest {
                                                                            << Dump();
     }
   }
-  void MapDriveA() {
-    fs::create_directories(scratch / "floppy");
-    setenv("DOS_DRIVE_A", (scratch / "floppy").c_str(), 1);
-    platform.drives.Reset();
-  }
 };
 
 // A line beyond what a reader skips is said in its place, and the notes go
@@ -195,7 +190,7 @@ TEST_F(ViewersTest, MissingNotesAreOfferedFromDriveA) {
       {"SCNINFO. from A:", ViewScnInfo, "SCNINFO", "xk", true, true},
       {"SCNINFO. escape", ViewScnInfo, "SCNINFO", "\x1b", false, false},
   };
-  MapDriveA();
+  MapDrive('A', scratch / "floppy");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     platform.console.screen.Reset();

@@ -238,8 +238,7 @@ class DemoMessagesTest : public ScreenTest {
     StartNextCase();
     mainState.Reset();
     deviceSearch.Reset();
-    for (const char* var : {"DOS_DRIVE_A", "DOS_DRIVE_B"}) unsetenv(var);
-    platform.drives.Reset();
+    UnmapDrives();
     for (const fs::directory_entry& entry : fs::directory_iterator(scratch)) {
       fs::remove_all(entry.path());
     }

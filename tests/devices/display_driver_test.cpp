@@ -48,12 +48,6 @@ class DisplayDriverTest : public ScreenTest {
     fs::create_directories(scratch / dir);
     WriteFile(dir.empty() ? name : dir + "/" + name, bytes);
   }
-  void MapDrive(char drive, const fs::path& dir) {
-    fs::create_directories(dir);
-    std::string var = std::string("DOS_DRIVE_") + drive;
-    setenv(var.c_str(), dir.c_str(), 1);
-    platform.drives.Reset();
-  }
   bool Pick() {
     return Run([&] { PickDisplayDriver(session); });
   }
@@ -238,9 +232,7 @@ TEST_F(DisplayDriverTest, StartWordBigAsksForTheDiskOfTheCurrentDrive) {
     ASSERT_TRUE(Pick());
     EXPECT_EQ(settings.displayDriver.str(), "A.SCN");
     EXPECT_EQ(keys.Left(), 0u);
-    unsetenv("DOS_DRIVE_A");
-    unsetenv("DOS_DRIVE_B");
-    platform.drives.Reset();
+    UnmapDrives();
   }
 }
 
@@ -286,9 +278,7 @@ TEST_F(DisplayDriverTest, ConfigurationFileIsAskedForUntilItIsThere) {
     EXPECT_EQ(settings.displayDriver.str(), "A.SCN");
     platform.console.SetBackend(&keys);
     fs::remove(scratch / "kvconfig.fil");
-    unsetenv("DOS_DRIVE_A");
-    unsetenv("DOS_DRIVE_B");
-    platform.drives.Reset();
+    UnmapDrives();
   }
 }
 

@@ -71,6 +71,17 @@ void ScreenTest::SetUp() {
   WriteMessageFile();
 }
 
+void ScreenTest::MapDrive(char drive, const fs::path& dir) {
+  fs::create_directories(dir);
+  setenv((std::string("DOS_DRIVE_") + drive).c_str(), dir.c_str(), 1);
+  platform.drives.Reset();
+}
+
+void ScreenTest::UnmapDrives() {
+  ClearDriveMappings();
+  platform.drives.Reset();
+}
+
 void ScreenTest::TearDown() {
   textFile.ResetState();
   platform.console.SetBackend(nullptr);

@@ -93,6 +93,11 @@ class ScreenTest : public ::testing::Test {
   bool ScreenHas(std::string_view text) const;
   std::string Dump() const;  // the whole screen, for failure messages
 
+  // DOS drive letter drive stands for the host folder dir (made if need
+  // be); UnmapDrives takes every letter back. TearDown does that too.
+  void MapDrive(char drive, const std::filesystem::path& dir);
+  void UnmapDrives();
+
   // Files in the scratch directory (the current directory).
   void WriteFile(const std::string& name, std::string_view bytes);
   std::string ReadFile(const std::string& name) const;
