@@ -46,8 +46,8 @@ std::optional<std::string> Cp437Bytes(const std::string& utf8) {
   return bytes;
 }
 
-// A JSON value in the record's own form, as --set takes it and --print's
-// "value" gives it; why not, when it is of another kind than the field.
+}  // namespace
+
 std::optional<std::string> RecordForm(const JsonValue& value, ValueKind kind, std::string* why) {
   using Kind = JsonValue::Kind;
   switch (kind) {
@@ -76,6 +76,8 @@ std::optional<std::string> RecordForm(const JsonValue& value, ValueKind kind, st
   }
   return std::nullopt;
 }
+
+namespace {
 
 // The value as a refusal quotes it: JSON's own text, short.
 std::string Quoted(const JsonValue& value) {

@@ -67,8 +67,8 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
-// A field no screen edits, read from text as the reader reads it from its
-// line of the file.
+}  // namespace
+
 std::string SetAsRead(Settings& s, const std::string& name, const std::string& text) {
   std::string refused = "there is no such field in this configuration";
   WalkSettingsFile(s, [&](const FileLine& line) {
@@ -92,6 +92,8 @@ std::string SetAsRead(Settings& s, const std::string& name, const std::string& t
   });
   return refused;
 }
+
+namespace {
 
 std::map<std::string, std::string> AllGiven(const Changes& changes) {
   std::map<std::string, std::string> all = changes.devices;

@@ -55,6 +55,10 @@ struct Changes {
 // Reads KVCONFIG.FIL, makes changes and saves as SetConfiguration does.
 SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes);
 
+// Sets field name of s to text as the reader reads it from its line of the
+// file (for a field no screen edits); empty when done, else why not.
+std::string SetAsRead(Settings& s, const std::string& name, const std::string& text);
+
 // Every field name a --set or --apply may give, pair lines for the
 // record's ten pairs included.
 std::vector<std::string> ChangeableNames();
