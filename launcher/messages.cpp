@@ -40,10 +40,6 @@ void DisplayString(std::string_view text) {
   platform::WriteAll(STDOUT_FILENO, text);
 }
 
-void PrintLine(std::string_view line) {
-  platform::WriteAll(STDOUT_FILENO, std::string(line) + '\n');
-}
-
 void ReportOnStderr(std::string_view what, std::string_view reason) {
   std::string line = "kvlauncher: ";
   line += Printable(what);

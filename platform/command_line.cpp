@@ -67,7 +67,7 @@ std::optional<int> AnswerHelpOrVersion(const Platform& platform, int argc, char*
   } else {
     return std::nullopt;
   }
-  return WriteAll(STDOUT_FILENO, text) ? 0 : 1;
+  return WriteStandardOutput(usage.program, text) ? 0 : 1;
 }
 
 }  // namespace platform

@@ -31,6 +31,14 @@ bool WriteAll(int fd, std::string_view bytes, std::optional<off_t> at) {
   return true;
 }
 
+bool WriteStandardOutput(std::string_view program, std::string_view text) {
+  if (WriteAll(STDOUT_FILENO, text)) return true;
+  std::string line(program);
+  line.append(": standard output: ").append(std::strerror(errno)).append("\n");
+  WriteAll(STDERR_FILENO, line);
+  return false;
+}
+
 ssize_t ReadFull(int fd, std::span<std::byte> buffer, std::optional<off_t> at) {
   size_t done = 0;
   while (done < buffer.size()) {

@@ -18,6 +18,11 @@ namespace platform {
 // ENOSPC. Uses only calls that a signal handler may make.
 bool WriteAll(int fd, std::string_view bytes, std::optional<off_t> at = std::nullopt);
 
+// Writes text to standard output. When it does not take all of it, says so
+// on standard error ("PROGRAM: standard output: REASON") and answers false:
+// a command's answer that was lost is a failure, not a success.
+bool WriteStandardOutput(std::string_view program, std::string_view text);
+
 // Fills buffer from the descriptor's position, or with pread from `at`,
 // stopping early only at the end of the file. The bytes read, or -1 with
 // errno set.

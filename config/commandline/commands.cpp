@@ -34,7 +34,7 @@ using Json = nlohmann::ordered_json;
 int Report(std::string_view text, int status) {
   // Names and values from files, folders and the command line reach the
   // terminal escaped.
-  return platform::WriteAll(STDOUT_FILENO, platform::Printable(text, true)) ? status : 1;
+  return platform::WriteStandardOutput("kvconfig", platform::Printable(text, true)) ? status : 1;
 }
 
 int Usage(const std::string& reason) {
@@ -71,7 +71,14 @@ int Print(platform::Platform& platform, const std::vector<std::string_view>& wor
   if (!w.rest.empty()) return Usage("--print takes only --json, not " + w.rest.front());
   platform::TextFile file(platform.drives);
   ConfigurationReport report = ReportConfiguration(file);
-  return Report(w.json ? PrintJson(report) : PrintText(report), 0);
+  const int printed = Report(w.json ? PrintJson(report) : PrintText(report), 0);
+  // A file that is there but does not read is no configuration to go by.
+  if (printed == 0 && !report.unreadable.empty()) {
+    platform::WriteAll(STDERR_FILENO,
+                       "kvconfig: KVCONFIG.FIL: " + platform::Printable(report.unreadable) + "\n");
+    return 2;
+  }
+  return printed;
 }
 
 int Check(platform::Platform& platform, const std::vector<std::string_view>& words) {

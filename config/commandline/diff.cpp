@@ -16,6 +16,7 @@
 #include "config/settings/settings_file.h"
 #include "platform/drives.h"
 #include "platform/file_save.h"
+#include "platform/textfile.h"
 
 namespace config {
 
@@ -128,7 +129,12 @@ DiffResult DiffConfiguration(platform::DriveTable& drives, const std::string& ot
   std::string hereBytes, otherBytes, why;
   std::optional<platform::ResolvedName> here =
       platform::ResolveDosName(drives, "KVCONFIG.FIL", false);
-  if (!here) return {.status = 2, .text = "KVCONFIG.FIL: not found"};
+  if (!here) {
+    const int err = platform::ReadErrno(drives, "KVCONFIG.FIL");
+    return {.status = 2,
+            .text = std::string("KVCONFIG.FIL: ") +
+                    (err == 0 || err == ENOENT ? "not found" : std::strerror(err))};
+  }
   // As every reader of the file does: a save cut short in place is finished.
   platform::FinishInterruptedSave(here->hostPath);
   if (!ReadHostFile(here->hostPath, &hereBytes, &why)) {

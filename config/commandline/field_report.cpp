@@ -1,8 +1,12 @@
 #include "config/commandline/field_report.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -14,6 +18,7 @@
 #include "config/settings/settings_layout.h"
 #include "platform/codepage.h"
 #include "platform/drives.h"
+#include "platform/fd_io.h"
 #include "platform/value_reading.h"
 
 namespace config {
@@ -164,6 +169,27 @@ std::vector<std::string> FieldSnapshot::ChangedSince(const FieldSnapshot& before
   return names;
 }
 
+namespace {
+
+// Why a KVCONFIG.FIL that the reader could not open is not read, in the
+// host's words; empty when there is none (a link that leads nowhere is
+// none either: a save makes the file at its end).
+std::string Unreadable(platform::DriveTable& drives,
+                       const std::optional<platform::ResolvedName>& name) {
+  const int err = platform::ReadErrno(drives, "KVCONFIG.FIL");
+  if (err == ENOENT) return "";
+  if (err != 0 || !name) return std::strerror(err != 0 ? err : ENOENT);
+  platform::ReadableFile file = platform::OpenRegularToRead(name->hostPath);
+  if (file.fd < 0) return file.reason;
+  ::close(file.fd);
+  if (file.size > kSettingsFileLimit) {
+    return "larger than the " + std::to_string(kSettingsFileLimit) + " bytes the program reads";
+  }
+  return "";
+}
+
+}  // namespace
+
 ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   ConfigurationReport report;
   Settings s;
@@ -190,6 +216,10 @@ ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   std::optional<platform::ResolvedName> name =
       platform::ResolveDosName(*f.Drives(), "KVCONFIG.FIL", false);
   report.exists = report.found || (name && name->exists);
+  if (!report.found) {
+    report.unreadable = Unreadable(*f.Drives(), name);
+    report.exists = report.exists || !report.unreadable.empty();
+  }
   report.fields = FieldValues(s);
   for (FieldReport& field : report.fields) {
     if (defaulted.contains(field.name)) {

@@ -34,6 +34,7 @@ struct ConfigurationReport {
   bool found = false;        // KVCONFIG.FIL could be opened
   bool exists = false;       // there is a KVCONFIG.FIL, read or not
   bool olderFormat = false;  // it ends after the display options
+  std::string unreadable;    // why a KVCONFIG.FIL that is there does not read; empty when it does
   std::vector<FieldReport> fields;
 };
 

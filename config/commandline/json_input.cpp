@@ -15,7 +15,8 @@ using Json = nlohmann::json;
 
 // The members of the whole --print --json beside "fields", which say what
 // was read and are no field.
-constexpr std::string_view kDocumentMembers[] = {"file", "found", "exists", "olderFormat"};
+constexpr std::string_view kDocumentMembers[] = {"file", "found", "exists", "olderFormat",
+                                                 "unreadable"};
 
 bool IsDocumentMember(std::string_view name) {
   return std::find(std::begin(kDocumentMembers), std::end(kDocumentMembers), name) !=

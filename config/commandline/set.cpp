@@ -1,5 +1,7 @@
 #include "config/commandline/set.h"
 
+#include <sys/resource.h>
+
 #include <cstring>
 #include <map>
 #include <optional>
@@ -27,6 +29,11 @@ namespace {
 SetOutcome Refused(const std::string& line, const std::map<std::string, std::string>& values) {
   Refusal refusal{.message = line + "; nothing written"};
   size_t end = line.find_first_of("=:");
+  // A line about the file as a whole (in use, cannot be read) names no field.
+  if (end == std::string::npos || line.find(' ') < end) {
+    refusal.rule = line;
+    return {.status = 1, .message = refusal.message, .refusal = refusal};
+  }
   refusal.field = line.substr(0, end);
   auto given = values.find(refusal.field);
   if (given != values.end()) refusal.value = given->second;
@@ -41,6 +48,20 @@ std::string ReadError(platform::DriveTable& drives, platform::FileError error) {
   std::string why =
       err != 0 ? std::strerror(err) : std::string(platform::FileErrorClassName(error)) + " error";
   return "KVCONFIG.FIL cannot be read (" + why + ")";
+}
+
+// Why a save failed. A full device is told from a file past the size limit
+// of this process (ulimit -f), whose error the class does not tell apart.
+std::string SaveError(platform::FileError error, size_t bytes) {
+  struct rlimit limit {};
+  if (error == platform::FileError::kDeviceFull && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+      limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < bytes) {
+    return "KVCONFIG.FIL cannot be saved (" + std::string(std::strerror(EFBIG)) + ": it takes " +
+           std::to_string(bytes) + " bytes, and files may take " + std::to_string(limit.rlim_cur) +
+           " (ulimit -f))";
+  }
+  return "KVCONFIG.FIL cannot be saved (" + std::string(platform::FileErrorClassName(error)) +
+         " error)";
 }
 
 // The first value that did not read, if any: a save would put start values
@@ -224,7 +245,12 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
     outcome.message = "KVCONFIG.FIL unchanged, nothing written";
     return outcome;
   }
-  WriteSettingsFile(s.settings, s.textFile);
+  // A save that fails keeps the earlier file, and says why in the host's
+  // words, not as the screens' fatal report.
+  const platform::FileError saved = SaveSettingsFile(s.settings, s.textFile);
+  if (saved != platform::FileError::kNone) {
+    return Refused(SaveError(saved, SettingsFileText(s.settings).size()), given);
+  }
   outcome.result = existed ? SaveResult::kSaved : SaveResult::kCreated;
   outcome.message = (existed ? "KVCONFIG.FIL saved, " : "KVCONFIG.FIL created, ") + changed;
   if (!LauncherLinesFit(s.settings)) {

@@ -36,7 +36,7 @@ run 2 --set arcSides
 chmod 0555 "$scratch"
 if [ "$(id -u)" != 0 ]; then
   run 1 --set arcSides=24
-  grep -q "error in file KVCONFIG.FIL" err || fail "failed save: $(cat err)"
+  grep -q "KVCONFIG.FIL cannot be saved (" err || fail "failed save: $(cat err)"
   cmp -s KVCONFIG.FIL before || fail "a failed save changed the file"
 fi
 chmod 0755 "$scratch"
