@@ -87,8 +87,7 @@ Side FromSettingsFile(const std::string& bytes) {
 }
 
 // A JSON configuration made a record: here's record with the values given
-// read into it, as the file's reader reads them from their lines (the pair
-// count first, which makes the pair lines there are).
+// read into it, as the file's reader reads them from their lines.
 Side FromJson(const std::string& bytes, const Settings& here) {
   JsonConfiguration json = ReadJsonConfiguration(bytes);
   if (!json.error.empty()) return {.error = json.error};
@@ -97,23 +96,22 @@ Side FromJson(const std::string& bytes, const Settings& here) {
   Settings full;
   full.plotterPairCount = static_cast<int16_t>(full.plotterPairs.size());
   const std::map<std::string, FieldReport> kinds = ByName(FieldValues(full));
-  std::vector<const JsonField*> ordered;
+  std::map<std::string, std::string> forms;
   for (const JsonField& field : json.fields) {
-    ordered.insert(field.name == "plotterPairCount" ? ordered.begin() : ordered.end(), &field);
-  }
-  for (const JsonField* field : ordered) {
-    const std::string& name = field->name;
-    if (field->value.kind == JsonValue::Kind::kMissing) {
+    const std::string& name = field.name;
+    if (field.value.kind == JsonValue::Kind::kMissing) {
       return {.error = name + ": a field of --print --json has its \"value\""};
     }
     auto kind = kinds.find(name);
     if (kind == kinds.end()) return {.error = "no field is named " + name};
     std::string why;
-    std::optional<std::string> form = RecordForm(field->value, kind->second.kind, &why);
+    std::optional<std::string> form = RecordForm(field.value, kind->second.kind, &why);
     if (!form) return {.error = name + ": " + why};
-    why = SetAsRead(s, name, *form);
-    if (!why.empty()) return {.error = name + ": " + why};
+    forms.emplace(name, std::move(*form));
   }
+  std::string refusedName;
+  const std::string why = SetAsRead(s, forms, &refusedName);
+  if (!why.empty()) return {.error = refusedName + ": " + why};
   Side side{.fields = FieldValues(s), .partial = !json.whole};
   if (side.partial) {
     std::set<std::string> given;

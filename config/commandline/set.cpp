@@ -90,11 +90,16 @@ std::string Joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-std::string SetAsRead(Settings& s, const std::string& name, const std::string& text) {
-  std::string refused = "there is no such field in this configuration";
+std::string SetAsRead(Settings& s, const std::map<std::string, std::string>& values,
+                      std::string* refusedName) {
+  size_t met = 0;
+  std::string refused;
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) {
-      if (v.name != name) continue;
+      auto given = values.find(std::string(v.name));
+      if (given == values.end()) continue;
+      ++met;
+      const std::string& text = given->second;
       platform::TextFile f;
       platform::TrapErrors trap(f);
       f.ResetFromBytes(text + "\r\n");
@@ -104,14 +109,34 @@ std::string SetAsRead(Settings& s, const std::string& name, const std::string& t
       const bool number = std::holds_alternative<int16_t*>(v.ref) ||
                           std::holds_alternative<uint8_t*>(v.ref) ||
                           std::holds_alternative<float*>(v.ref);
-      refused = f.Failed() || (number && f.Offset() < text.size())
-                    ? "does not read as the file's value"
-                    : "";
-      return false;
+      if (f.Failed() || (number && f.Offset() < text.size())) {
+        *refusedName = given->first;
+        refused = "does not read as the file's value";
+        return false;
+      }
     }
     return true;
   });
+  if (refused.empty() && met < values.size()) {
+    // The first given that the walk did not meet.
+    for (const auto& [name, text] : values) {
+      bool found = false;
+      WalkSettingsFile(s, [&](const FileLine& line) {
+        for (const FileValue& v : line.values) found |= v.name == name;
+        return !found;
+      });
+      if (!found) {
+        *refusedName = name;
+        return "there is no such field in this configuration";
+      }
+    }
+  }
   return refused;
+}
+
+std::string SetAsRead(Settings& s, const std::string& name, const std::string& text) {
+  std::string refusedName;
+  return SetAsRead(s, {{name, text}}, &refusedName);
 }
 
 namespace {
