@@ -96,7 +96,7 @@ Side FromJson(const std::string& bytes, const Settings& here) {
   Settings full;
   full.plotterPairCount = static_cast<int16_t>(full.plotterPairs.size());
   const std::map<std::string, FieldReport> kinds = ByName(FieldValues(full));
-  std::map<std::string, std::string> forms;
+  std::map<std::string, std::string, std::less<>> forms;
   for (const JsonField& field : json.fields) {
     const std::string& name = field.name;
     if (field.value.kind == JsonValue::Kind::kMissing) {

@@ -90,13 +90,13 @@ std::string Joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-std::string SetAsRead(Settings& s, const std::map<std::string, std::string>& values,
+std::string SetAsRead(Settings& s, const std::map<std::string, std::string, std::less<>>& values,
                       std::string* refusedName) {
   size_t met = 0;
   std::string refused;
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) {
-      auto given = values.find(std::string(v.name));
+      auto given = values.find(v.name);
       if (given == values.end()) continue;
       ++met;
       const std::string& text = given->second;
@@ -119,16 +119,15 @@ std::string SetAsRead(Settings& s, const std::map<std::string, std::string>& val
   });
   if (refused.empty() && met < values.size()) {
     // The first given that the walk did not meet.
-    for (const auto& [name, text] : values) {
-      bool found = false;
-      WalkSettingsFile(s, [&](const FileLine& line) {
-        for (const FileValue& v : line.values) found |= v.name == name;
-        return !found;
-      });
-      if (!found) {
-        *refusedName = name;
-        return "there is no such field in this configuration";
-      }
+    std::set<std::string, std::less<>> names;
+    WalkSettingsFile(s, [&](const FileLine& line) {
+      for (const FileValue& v : line.values) names.emplace(v.name);
+      return true;
+    });
+    for (const auto& entry : values) {
+      if (names.contains(entry.first)) continue;
+      *refusedName = entry.first;
+      return "there is no such field in this configuration";
     }
   }
   return refused;

@@ -61,7 +61,7 @@ std::string SetAsRead(Settings& s, const std::string& name, const std::string& t
 // The same for every field of values (name, text) in one walk of the
 // file's fields, which meets a pair count before the pair lines it makes;
 // why not, and in refusedName the field, for the first that does not read.
-std::string SetAsRead(Settings& s, const std::map<std::string, std::string>& values,
+std::string SetAsRead(Settings& s, const std::map<std::string, std::string, std::less<>>& values,
                       std::string* refusedName);
 
 // Every field name a --set or --apply may give, pair lines for the
