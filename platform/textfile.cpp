@@ -321,8 +321,8 @@ bool TextFile::SkipPastLineEnd(uint64_t maxBytes, uint64_t before) {
       pos_ = lineEnd + 1;
       return true;
     }
+    if (data_.size() > pos_) last = data_.back();
     skipped += data_.size() - pos_;
-    last = data_.back();
     pos_ = data_.size();
     if (textEnded_) return true;
     if (skipped > maxBytes) {
