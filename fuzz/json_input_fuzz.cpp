@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   JsonConfiguration read = ReadJsonConfiguration(text);
   if (!read.error.empty()) {
     fuzz::Check(read.fields.empty(), "a refused text hands on fields");
-    fuzz::Check(read.error.size() < 240, "a refusal quotes more than an excerpt");
+    fuzz::Check(read.error.size() < 400, "a refusal quotes more than an excerpt");
     fuzz::Check(read.error.starts_with("line ") || read.error == "no JSON in it",
                 "a refusal does not say where");
     return 0;

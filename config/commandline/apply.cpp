@@ -95,7 +95,7 @@ std::string Quoted(const JsonValue& value) {
       return text;
     }
     case Kind::kString:
-      return JsonString(value.text);
+      return JsonString(Abridged(value.text));
     case Kind::kCompound:
       return "(an array or object)";
     case Kind::kMissing:
@@ -138,7 +138,8 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
   std::set<std::string> changedDevices;
   for (const auto& [name, value] : input.fields) {
     if (!known.contains(name)) {
-      return Refuse(name, Quoted(value), "no field is named " + name + " (kvconfig --list)");
+      return Refuse(Abridged(name), Quoted(value),
+                    "no field is named " + Abridged(name) + " (kvconfig --list)");
     }
     if (value.kind == JsonValue::Kind::kMissing) {
       return Refuse(name, "", "a field of --print --json has its \"value\"");

@@ -100,10 +100,10 @@ Side FromJson(const std::string& bytes, const Settings& here) {
   for (const JsonField& field : json.fields) {
     const std::string& name = field.name;
     if (field.value.kind == JsonValue::Kind::kMissing) {
-      return {.error = name + ": a field of --print --json has its \"value\""};
+      return {.error = Abridged(name) + ": a field of --print --json has its \"value\""};
     }
     auto kind = kinds.find(name);
-    if (kind == kinds.end()) return {.error = "no field is named " + name};
+    if (kind == kinds.end()) return {.error = "no field is named " + Abridged(name)};
     std::string why;
     std::optional<std::string> form = RecordForm(field.value, kind->second.kind, &why);
     if (!form) return {.error = name + ": " + why};

@@ -190,6 +190,15 @@ std::string Unreadable(platform::DriveTable& drives,
 
 }  // namespace
 
+std::string Abridged(std::string_view text) {
+  constexpr size_t kQuoted = 80;
+  if (text.size() <= kQuoted) return std::string(text);
+  size_t cut = kQuoted;
+  // Not inside a UTF-8 character.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
 ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   ConfigurationReport report;
   Settings s;

@@ -74,6 +74,10 @@ std::vector<std::string> FieldNames();
 // millimetres when metric is TRUE.
 bool IsLengthField(std::string_view name);
 
+// Text from the input as a message quotes it: whole up to 80 bytes, else
+// its first bytes and "...", so that no refusal repeats a huge value.
+std::string Abridged(std::string_view text);
+
 // Text of a string of the record as the screens show it: each byte as its
 // code page 437 glyph, in UTF-8.
 std::string ShownText(std::string_view bytes);

@@ -51,7 +51,26 @@ class ReadingIterator {
   const char** reached_;
 };
 
-// Where offset is, and a few bytes of the text around it, escaped.
+// Bytes of the text as a message quotes them: printable ASCII as it is,
+// a quote and a backslash escaped, any other byte in hex.
+std::string Escaped(std::string_view bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
+      out += escaped;
+    }
+  }
+  return out;
+}
+
+// Where offset is, and a few bytes of the text from there, escaped.
 std::string Position(std::string_view text, size_t offset) {
   offset = std::min(offset, text.size());
   const size_t lineStart = text.rfind('\n', offset == 0 ? 0 : offset - 1);
@@ -59,23 +78,16 @@ std::string Position(std::string_view text, size_t offset) {
   const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + begin, '\n'));
   std::string where =
       "line " + std::to_string(line) + ", column " + std::to_string(offset - begin + 1);
-  constexpr size_t kExcerpt = 16;
-  std::string excerpt;
-  for (size_t i = offset; i < text.size() && i < offset + kExcerpt && text[i] != '\n'; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
-      excerpt += '\\';
-      excerpt += static_cast<char>(c);
-    } else if (c >= 0x20 && c < 0x7F) {
-      excerpt += static_cast<char>(c);
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", c);
-      excerpt += escaped;
-    }
-  }
-  if (excerpt.empty()) return where + ", at the end";
-  return where + ", at \"" + excerpt + "\"";
+  std::string_view rest = text.substr(offset);
+  rest = rest.substr(0, std::min<size_t>(16, rest.find('\n')));
+  if (rest.empty()) return where + ", at the end";
+  return where + ", at \"" + Escaped(rest) + "\"";
+}
+
+// A name from the text as a refusal quotes it: its first bytes only.
+std::string QuotedName(std::string_view name) {
+  constexpr size_t kShown = 24;
+  return "\"" + Escaped(name.substr(0, kShown)) + (name.size() > kShown ? "...\"" : "\"");
 }
 
 // The reader's own account of a parse error, without the text it last
@@ -197,8 +209,8 @@ class ConfigurationHandler {
   }
 
   bool NotBesideFields(const std::string& name, size_t at) {
-    return Fail(at, "the whole --print --json holds its fields in \"fields\"; \"" + name +
-                        "\" beside them is not taken");
+    return Fail(at, "the whole --print --json holds its fields in \"fields\"; " + QuotedName(name) +
+                        " beside them is not taken");
   }
 
   bool FieldsNotObject() {
@@ -269,7 +281,7 @@ class ConfigurationHandler {
         twice = &key;
     }
     if (twice == nullptr) return true;
-    return Fail(twice->at, "the key \"" + twice->name + "\" is given twice");
+    return Fail(twice->at, "the key " + QuotedName(twice->name) + " is given twice");
   }
 
   void Add(JsonValue value) {

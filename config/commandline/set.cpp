@@ -36,7 +36,7 @@ SetOutcome Refused(const std::string& line, const std::map<std::string, std::str
   }
   refusal.field = line.substr(0, end);
   auto given = values.find(refusal.field);
-  if (given != values.end()) refusal.value = given->second;
+  if (given != values.end()) refusal.value = Abridged(given->second);
   std::string head = refusal.field;
   if (end != std::string::npos && line[end] == '=') head += "=" + refusal.value;
   refusal.rule = line.starts_with(head + ": ") ? line.substr(head.size() + 2) : line;
@@ -171,7 +171,7 @@ std::vector<std::string> ChangeableNames() {
 
 SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   const std::map<std::string, std::string> given = AllGiven(changes);
-  const auto pair = [&](const std::string& name) { return name + "=" + given.at(name); };
+  const auto pair = [&](const std::string& name) { return name + "=" + Abridged(given.at(name)); };
   // Held from the read to the write: no other save comes in between.
   platform::FileLock lock;
   platform::FileError locked = platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock);

@@ -106,4 +106,21 @@ while IFS='|' read -r name says; do
       fail "$command $name: $(cat err)"
   done
 done <hostile.cases
+# Huge names and values are refused as any other, quoting only their start.
+python3 - <<'PY'
+import json
+json.dump({"directoryPath1": "x" * 240000}, open("long-value.json", "w"))
+json.dump({"y" * 240000: 1}, open("long-name.json", "w"))
+PY
+for command in "--apply 1" "--diff 2"; do
+  for name in long-value long-name; do
+    read -r option want <<<"$command"
+    [ "$option$name" = --difflong-value ] && continue  # a long path compares as any value
+    status=0
+    "$config" "$option" - <"$name.json" >out 2>err || status=$?
+    [ "$status" = "$want" ] || fail "$option $name: status $status"
+    [ "$(wc -l <err)" = 1 ] && [ "$(wc -c <err)" -lt 300 ] ||
+      fail "$option $name: not one short line: $(head -c 300 err)"
+  done
+done
 cmp -s KVCONFIG.FIL before || fail "a hostile --apply changed the file"
