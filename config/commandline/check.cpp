@@ -81,8 +81,8 @@ bool CheckLines(const std::vector<std::string>& lines, std::string& report, bool
   WalkSettingsFile(s, [&](const FileLine& line) {
     if (line.role == LineRole::kLauncher) return false;
     if (static_cast<size_t>(line.number) > lines.size()) {
-      report += "line " + std::to_string(line.number) + ": " + line.values.front().name +
-                ": the file ends before it\n";
+      report += "line " + std::to_string(line.number) + ": " +
+                std::string(line.values.front().name) + ": the file ends before it\n";
       whole = false;
       return false;
     }
@@ -95,8 +95,9 @@ bool CheckLines(const std::vector<std::string>& lines, std::string& report, bool
       size_t at = f.Offset();
       ReadValue(f, v);
       if (f.Failed()) {
-        report += "line " + std::to_string(line.number) + ": " + v.name + ": expected " +
-                  std::string(ExpectedForm(v.ref)) + ", found " + StandsAt(text, at) + "\n";
+        report += "line " + std::to_string(line.number) + ": " + std::string(v.name) +
+                  ": expected " + std::string(ExpectedForm(v.ref)) + ", found " +
+                  StandsAt(text, at) + "\n";
         whole = false;
         break;
       }

@@ -25,34 +25,63 @@ constexpr std::string_view kLengthFields[] = {
 };
 constexpr float kMillimetresPerInch = 25.4f;
 
-FieldReport Describe(const FileValue& v) {
-  FieldReport r;
-  r.name = v.name;
-  std::visit(
-      [&](auto* p) {
+// The record's own form of v, as --set takes it.
+std::string RecordText(const FileValue& v) {
+  return std::visit(
+      [&](auto* p) -> std::string {
         using T = std::remove_pointer_t<decltype(p)>;
         if constexpr (std::is_same_v<T, bool>) {
-          r.kind = ValueKind::kBool;
-          r.value = FormatBool(*p);
+          return FormatBool(*p);
         } else if constexpr (std::is_same_v<T, int16_t> || std::is_same_v<T, uint8_t>) {
-          r.kind = ValueKind::kNumber;
-          r.value = std::to_string(*p);
+          return std::to_string(*p);
         } else if constexpr (std::is_same_v<T, float>) {
-          r.kind = ValueKind::kNumber;
-          r.value = ShortestReal(*p);
+          return ShortestReal(*p);
         } else if constexpr (std::is_same_v<T, char>) {
-          r.value = std::string(1, *p);
+          return std::string(1, *p);
         } else {
-          r.value = p->str();
+          return p->str();
         }
       },
       v.ref);
+}
+
+ValueKind KindOf(const FileValue& v) {
+  return std::visit(
+      [](auto* p) {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, bool>) return ValueKind::kBool;
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, char>)
+          return ValueKind::kNumber;
+        return ValueKind::kText;
+      },
+      v.ref);
+}
+
+FieldReport Describe(const FileValue& v) {
+  FieldReport r;
+  r.name = v.name;
+  r.kind = KindOf(v);
+  r.value = RecordText(v);
   r.shown = r.kind == ValueKind::kText ? ShownText(r.value) : r.value;
   return r;
 }
 
+// Whether name is one of the pair lines past the record's ten, which a file
+// may hold and the reader reads past.
+bool IsDroppedPair(std::string_view name) {
+  constexpr std::string_view kPairs = "plotterPairs[";
+  if (!name.starts_with(kPairs)) return false;
+  int index = 0;
+  std::from_chars(name.data() + kPairs.size(), name.data() + name.size(), index);
+  return index > static_cast<int>(std::tuple_size_v<decltype(Settings::plotterPairs)>);
+}
+
+// Enough for every field of a record with its ten pairs.
+constexpr size_t kFieldsReserved = 320;
+
 std::vector<FieldReport> Values(Settings& s) {
   std::vector<FieldReport> fields;
+  fields.reserve(kFieldsReserved);
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) fields.push_back(Describe(v));
     return true;
@@ -102,6 +131,13 @@ std::set<std::string> FieldsSetBy(void (*defaults)(Settings&)) {
 std::string ShownLength(float inches, bool metric) {
   std::string text = FormatReal(metric ? inches * kMillimetresPerInch : inches, 1, 4);
   return text + (metric ? " mm" : " in");
+}
+
+// A value in the record's form as the screens show it.
+std::string ShownValue(std::string_view name, ValueKind kind, const std::string& value,
+                       bool metric) {
+  if (IsLengthField(name)) return ShownLength(platform::DecimalToFloat(value).value, metric);
+  return kind == ValueKind::kText ? ShownText(value) : value;
 }
 
 }  // namespace
@@ -167,22 +203,32 @@ std::vector<std::string> FieldSnapshot::ChangedSince(const FieldSnapshot& before
 ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   ConfigurationReport report;
   Settings s;
-  std::set<std::string> read;
+  // The reader stops at the first value that fails, so the values read are
+  // the first ones in file order; pairs past the record's ten are read past
+  // and reported nowhere.
+  size_t readCount = 0;
+  bool reading = true;
   ReadSettingsFile(s, f, [&](const FileLine& line, const FileValue& v, bool ok) {
     report.found = true;
-    if (ok) read.insert(v.name);
+    reading = reading && ok;
+    if (reading && !IsDroppedPair(v.name)) ++readCount;
     // Seen as it is read: the defaults put in afterwards replace the name.
     if (ok && line.role == LineRole::kPrinterName && IsOlderFormat(s)) report.olderFormat = true;
   });
   // Read back from the bytes a save would write, the values that differ are
-  // the writer's corrections.
+  // the writer's corrections. The record read back has the same fields in
+  // the same order, as its pair count is within the ten already.
   platform::TextFile saved;
   platform::TrapErrors trap(saved);
   saved.ResetFromBytes(SettingsFileText(s));
   Settings back;
   ReadSettingsFrom(back, saved);
-  std::map<std::string, FieldReport> savedValues;
-  for (FieldReport& field : FieldValues(back)) savedValues[field.name] = field;
+  std::vector<std::string> savedValues;
+  savedValues.reserve(kFieldsReserved);
+  WalkSettingsFile(back, [&](const FileLine& line) {
+    for (const FileValue& v : line.values) savedValues.push_back(RecordText(v));
+    return true;
+  });
 
   std::set<std::string> defaulted;
   if (!report.found) defaulted = FieldsSetBy(ApplyDefaults);
@@ -191,18 +237,18 @@ ConfigurationReport ReportConfiguration(platform::TextFile& f) {
       platform::ResolveDosName(*f.Drives(), "KVCONFIG.FIL", false);
   report.exists = report.found || (name && name->exists);
   report.fields = FieldValues(s);
-  for (FieldReport& field : report.fields) {
+  for (size_t i = 0; i < report.fields.size(); ++i) {
+    FieldReport& field = report.fields[i];
     if (defaulted.contains(field.name)) {
       field.source = FieldSource::kDefault;
-    } else if (read.contains(field.name)) {
+    } else if (i < readCount) {
       field.source = FieldSource::kFile;
     } else {
       field.source = FieldSource::kStart;
     }
-    auto back = savedValues.find(field.name);
-    if (back != savedValues.end() && back->second.value != field.value) {
+    if (i < savedValues.size() && savedValues[i] != field.value) {
       field.source = FieldSource::kCorrected;
-      field.saved = back->second.shown;
+      field.saved = ShownValue(field.name, field.kind, savedValues[i], back.metric);
     }
   }
   return report;

@@ -33,6 +33,23 @@ std::string Padded(std::string text, size_t width) {
   return text + ' ';
 }
 
+// Appends text (unless it is there already) and the blanks that pad it to
+// width characters, then one more.
+void PadTo(std::string& out, std::string_view text, size_t width, bool append = true) {
+  size_t characters = 0;
+  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+  if (append) out += text;
+  out.append(characters < width ? width - characters + 1 : 1, ' ');
+}
+
+void AppendShown(std::string& out, ValueKind kind, const std::string& shown) {
+  if (kind != ValueKind::kText) {
+    out += shown;
+    return;
+  }
+  out.append(1, '"').append(shown).append(1, '"');
+}
+
 std::string Shown(ValueKind kind, const std::string& shown) {
   return kind == ValueKind::kText ? "\"" + shown + "\"" : shown;
 }
@@ -84,19 +101,24 @@ std::string Heading(const ConfigurationReport& report) {
 
 std::string PrintText(const ConfigurationReport& report) {
   std::string out = Heading(report);
+  // Every line is put straight onto the report: a field costs no text of
+  // its own.
+  out.reserve(out.size() + report.fields.size() * 72);
   for (const FieldReport& field : report.fields) {
-    std::string line = Padded(field.name, kNameColumn);
-    std::string shown = Shown(field.kind, field.shown);
+    PadTo(out, field.name, kNameColumn);
+    const size_t value = out.size();
+    AppendShown(out, field.kind, field.shown);
     // A length shown in millimetres is given in the inches --set takes too.
     if (field.kind == ValueKind::kNumber && field.shown != field.value) {
-      shown += " (" + field.value + ")";
+      out.append(" (").append(field.value).append(")");
     }
-    line += Padded(shown, kValueColumn);
-    line += SourceName(field.source);
+    PadTo(out, std::string_view(out).substr(value), kValueColumn, false);
+    out += SourceName(field.source);
     if (field.source == FieldSource::kCorrected) {
-      line += ": saved as " + Shown(field.kind, field.saved);
+      out += ": saved as ";
+      AppendShown(out, field.kind, field.saved);
     }
-    out += line + "\n";
+    out += '\n';
   }
   return out;
 }

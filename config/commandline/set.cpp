@@ -55,7 +55,7 @@ Reading ReadConfiguration(ConfigSession& s) {
   ReadSettingsFile(s.settings, s.textFile, [&](const FileLine& line, const FileValue& v, bool ok) {
     reading.read = true;
     if (!ok && !reading.failed) {
-      reading.failed = "line " + std::to_string(line.number) + " (" + v.name + ")";
+      reading.failed = "line " + std::to_string(line.number) + " (" + std::string(v.name) + ")";
     }
   });
   return reading;
