@@ -7,6 +7,7 @@
 #include "config/commandline/field_report.h"
 #include "config/commandline/field_table.h"
 #include "config/commandline/set_devices.h"
+#include "config/settings/settings_file.h"
 #include "platform/codepage.h"
 
 namespace config {
@@ -105,32 +106,28 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
   }
 
   // The values the file has now, to leave alone what is given as it is.
-  platform::TextFile file(s.platform.drives);
-  std::map<std::string, FieldReport> now;
-  for (FieldReport& field : ReportConfiguration(file).fields) now[field.name] = field;
+  Settings read;
+  {
+    platform::TextFile file(s.platform.drives);
+    ReadSettingsFile(read, file);
+  }
+  const FieldSnapshot now(read);
 
-  std::set<std::string> known;
-  for (const std::string& name : ChangeableNames()) known.insert(name);
-  // Kinds by name whatever pair count the file here holds.
-  Settings full;
-  full.plotterPairCount = static_cast<int16_t>(full.plotterPairs.size());
-  std::map<std::string, ValueKind> kinds;
-  for (const FieldReport& field : FieldValues(full)) kinds[field.name] = field.kind;
+  // Names and kinds whatever pair count the file here holds.
+  const ChangeableFields known;
   Changes changes;
   changes.answersAgree = true;
   std::map<std::string, std::string> devices;
   std::set<std::string> changedDevices;
   for (const auto& [name, value] : values) {
-    if (!known.contains(name)) {
+    if (!known.Contains(name)) {
       return Refuse(name, value.dump(), "no field is named " + name + " (kvconfig --list)");
     }
-    auto it = now.find(name);
-    auto kind = kinds.find(name);
     std::string why;
-    std::optional<std::string> form =
-        RecordForm(value, kind != kinds.end() ? kind->second : ValueKind::kText, &why);
+    std::optional<std::string> form = RecordForm(value, known.Kind(name), &why);
     if (!form) return Refuse(name, value.dump(), why);
-    const bool same = it != now.end() && it->second.value == *form;
+    const std::string* holds = now.Find(name);
+    const bool same = holds && *holds == *form;
     if (IsDeviceName(name)) {
       devices[name] = *form;
       if (!same) changedDevices.insert(name);

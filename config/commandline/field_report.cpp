@@ -176,26 +176,51 @@ std::vector<FieldReport> FieldValues(const Settings& record) {
 
 FieldSnapshot::FieldSnapshot(const Settings& record) {
   Settings s = record;
+  names_.reserve(kFieldsReserved * 20);
+  nameEnds_.reserve(kFieldsReserved);
+  values_.reserve(kFieldsReserved);
+  kinds_.reserve(kFieldsReserved);
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) {
-      FieldReport field = Describe(v);
-      byName_.emplace(field.name, field.value);
-      fields_.emplace_back(std::move(field.name), std::move(field.value));
+      names_ += v.name;
+      nameEnds_.push_back(static_cast<uint32_t>(names_.size()));
+      values_.push_back(RecordText(v));
+      kinds_.push_back(KindOf(v));
     }
     return true;
   });
+  byName_.resize(values_.size());
+  for (size_t i = 0; i < byName_.size(); ++i) byName_[i] = static_cast<uint16_t>(i);
+  std::sort(byName_.begin(), byName_.end(),
+            [&](uint16_t a, uint16_t b) { return Name(a) < Name(b); });
+}
+
+std::string_view FieldSnapshot::Name(size_t i) const {
+  const size_t begin = i == 0 ? 0 : nameEnds_[i - 1];
+  return std::string_view(names_).substr(begin, nameEnds_[i] - begin);
+}
+
+size_t FieldSnapshot::Index(std::string_view name) const {
+  auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
+                             [&](uint16_t i, std::string_view n) { return Name(i) < n; });
+  return it != byName_.end() && Name(*it) == name ? *it : values_.size();
 }
 
 const std::string* FieldSnapshot::Find(std::string_view name) const {
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : &it->second;
+  const size_t i = Index(name);
+  return i < values_.size() ? &values_[i] : nullptr;
+}
+
+ValueKind FieldSnapshot::Kind(std::string_view name) const {
+  const size_t i = Index(name);
+  return i < kinds_.size() ? kinds_[i] : ValueKind::kText;
 }
 
 std::vector<std::string> FieldSnapshot::ChangedSince(const FieldSnapshot& before) const {
   std::vector<std::string> names;
-  for (const auto& [name, value] : fields_) {
-    const std::string* old = before.Find(name);
-    if (!old || *old != value) names.push_back(name);
+  for (size_t i = 0; i < values_.size(); ++i) {
+    const std::string* old = before.Find(Name(i));
+    if (!old || *old != values_[i]) names.emplace_back(Name(i));
   }
   return names;
 }

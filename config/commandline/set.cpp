@@ -122,6 +122,22 @@ std::vector<std::string> ChangeableNames() {
   return names;
 }
 
+Settings ChangeableFields::Full() {
+  Settings full;
+  full.plotterPairCount = static_cast<int16_t>(full.plotterPairs.size());
+  return full;
+}
+
+ChangeableFields::ChangeableFields() : fields_(Full()) {}
+
+bool ChangeableFields::Contains(std::string_view name) const {
+  if (fields_.Find(name)) return true;
+  for (const DeviceField& device : DeviceFields()) {
+    if (!device.inFile && device.name == name) return true;
+  }
+  return false;
+}
+
 SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   const std::map<std::string, std::string> given = AllGiven(changes);
   const auto pair = [&](const std::string& name) { return name + "=" + given.at(name); };
@@ -235,8 +251,7 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
 
 SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pairs) {
   // Pair lines are named whatever count the file holds.
-  std::set<std::string> names;
-  for (const std::string& name : ChangeableNames()) names.insert(name);
+  const ChangeableFields names;
   Changes changes;
   std::map<std::string, std::string> given;
   for (const std::string& pair : pairs) {
@@ -252,7 +267,7 @@ SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pa
     // From here on the value is code page 437, as typed on the screens.
     std::string value = std::move(*converted);
     if (value != pair.substr(eq + 1)) changes.typed[name] = pair.substr(eq + 1);
-    if (!names.contains(name)) {
+    if (!names.Contains(name)) {
       return Refused(name + "=" + value + ": no field is named " + name +
                          " (kvconfig --list names those --set takes)",
                      {{name, value}});

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/commandline/field_report.h"
 #include "config/session/config_session.h"
 
 namespace config {
@@ -58,5 +59,18 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes);
 // Every field name a --set or --apply may give, pair lines for the
 // record's ten pairs included.
 std::vector<std::string> ChangeableNames();
+
+// The fields of a record with all ten pairs, whatever count a file holds:
+// what a --set or --apply may name, and the kind of each.
+class ChangeableFields {
+ public:
+  ChangeableFields();
+  bool Contains(std::string_view name) const;
+  ValueKind Kind(std::string_view name) const { return fields_.Kind(name); }
+
+ private:
+  static Settings Full();
+  FieldSnapshot fields_;
+};
 
 }  // namespace config
