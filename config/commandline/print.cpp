@@ -56,8 +56,10 @@ std::string Shown(ValueKind kind, const std::string& shown) {
 
 }  // namespace
 
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
+namespace {
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
   for (unsigned char c : text) {
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -70,7 +72,15 @@ std::string JsonString(std::string_view text) {
       out += static_cast<char>(c);
     }
   }
-  return out + "\"";
+  out += '"';
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text) {
+  std::string out;
+  AppendJsonString(out, text);
+  return out;
 }
 
 namespace {
@@ -129,16 +139,26 @@ std::string PrintJson(const ConfigurationReport& report) {
   out += std::string("  \"exists\": ") + (report.exists ? "true" : "false") + ",\n";
   out += std::string("  \"olderFormat\": ") + (report.olderFormat ? "true" : "false") + ",\n";
   out += "  \"fields\": {";
+  // Every field is put straight onto the report, as in PrintText.
+  out.reserve(out.size() + report.fields.size() * 96);
   const char* separator = "\n";
   for (const FieldReport& field : report.fields) {
     out += separator;
     separator = ",\n";
-    out += "    " + JsonString(field.name) +
-           ": {\"value\": " + JsonValue(field.kind, field.value, field.shown) +
-           ", \"shown\": " + JsonString(field.shown) + ", \"source\": \"" +
-           std::string(SourceName(field.source)) + "\"";
+    out += "    ";
+    AppendJsonString(out, field.name);
+    out += ": {\"value\": ";
+    if (field.kind == ValueKind::kText) {
+      AppendJsonString(out, field.shown);
+    } else {
+      out += JsonValue(field.kind, field.value, field.shown);
+    }
+    out += ", \"shown\": ";
+    AppendJsonString(out, field.shown);
+    out.append(", \"source\": \"").append(SourceName(field.source)).append("\"");
     if (field.source == FieldSource::kCorrected) {
-      out += ", \"saved\": " + JsonString(field.saved);
+      out += ", \"saved\": ";
+      AppendJsonString(out, field.saved);
     }
     out += "}";
   }
