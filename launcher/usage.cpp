@@ -6,8 +6,7 @@ namespace {
 // The launcher's own arguments, one row each, as --help lists them.
 constexpr platform::UsageRow kLauncherRows[] = {
     {.form = "WORDS...", .meaning = "passed on to KVMAIN.EXE as its command tail, after '$'"},
-    {.form = "--check [--json] [WORDS...]",
-     .meaning = "show what a start would load and run (as one JSON object); start nothing"},
+    {.form = "--check [--json]", .meaning = "show what a start would load and run; start nothing"},
 };
 
 constexpr platform::Usage kLauncherUsage = {
