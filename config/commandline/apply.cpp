@@ -87,7 +87,7 @@ SetOutcome Refuse(const std::string& field, const std::string& value, const std:
 
 }  // namespace
 
-SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
+SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dryRun) {
   Json input = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (input.is_discarded() || !input.is_object()) {
     return {.status = 2, .message = "--apply takes one JSON object"};
@@ -106,16 +106,15 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
   }
 
   // The values the file has now, to leave alone what is given as it is.
-  Settings read;
-  {
-    platform::TextFile file(s.platform.drives);
-    ReadSettingsFile(read, file);
-  }
-  const FieldSnapshot now(read);
+  const FieldSnapshot now = [&] {
+    ConfigSession found(s.platform);
+    return FieldsAsFound(found, dryRun);
+  }();
 
   // Names and kinds whatever pair count the file here holds.
   const ChangeableFields known;
   Changes changes;
+  changes.dryRun = dryRun;
   changes.answersAgree = true;
   std::map<std::string, std::string> devices;
   std::set<std::string> changedDevices;

@@ -176,51 +176,53 @@ std::vector<FieldReport> FieldValues(const Settings& record) {
 
 FieldSnapshot::FieldSnapshot(const Settings& record) {
   Settings s = record;
-  names_.reserve(kFieldsReserved * 20);
-  nameEnds_.reserve(kFieldsReserved);
-  values_.reserve(kFieldsReserved);
-  kinds_.reserve(kFieldsReserved);
+  fields_.reserve(kFieldsReserved);
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) {
-      names_ += v.name;
-      nameEnds_.push_back(static_cast<uint32_t>(names_.size()));
-      values_.push_back(RecordText(v));
-      kinds_.push_back(KindOf(v));
+      FieldReport field = Describe(v);
+      if (IsLengthField(field.name)) {
+        field.shown = ShownLength(platform::DecimalToFloat(field.value).value, record.metric);
+      }
+      fields_.push_back(std::move(field));
     }
     return true;
   });
-  byName_.resize(values_.size());
+  byName_.resize(fields_.size());
   for (size_t i = 0; i < byName_.size(); ++i) byName_[i] = static_cast<uint16_t>(i);
   std::sort(byName_.begin(), byName_.end(),
-            [&](uint16_t a, uint16_t b) { return Name(a) < Name(b); });
-}
-
-std::string_view FieldSnapshot::Name(size_t i) const {
-  const size_t begin = i == 0 ? 0 : nameEnds_[i - 1];
-  return std::string_view(names_).substr(begin, nameEnds_[i] - begin);
+            [&](uint16_t a, uint16_t b) { return fields_[a].name < fields_[b].name; });
 }
 
 size_t FieldSnapshot::Index(std::string_view name) const {
-  auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
-                             [&](uint16_t i, std::string_view n) { return Name(i) < n; });
-  return it != byName_.end() && Name(*it) == name ? *it : values_.size();
+  auto it = std::lower_bound(
+      byName_.begin(), byName_.end(), name,
+      [&](uint16_t i, std::string_view n) { return std::string_view(fields_[i].name) < n; });
+  return it != byName_.end() && fields_[*it].name == name ? *it : fields_.size();
 }
 
 const std::string* FieldSnapshot::Find(std::string_view name) const {
   const size_t i = Index(name);
-  return i < values_.size() ? &values_[i] : nullptr;
+  return i < fields_.size() ? &fields_[i].value : nullptr;
+}
+
+const FieldReport* FieldSnapshot::Field(std::string_view name) const {
+  const size_t i = Index(name);
+  return i < fields_.size() ? &fields_[i] : nullptr;
 }
 
 ValueKind FieldSnapshot::Kind(std::string_view name) const {
   const size_t i = Index(name);
-  return i < kinds_.size() ? kinds_[i] : ValueKind::kText;
+  return i < fields_.size() ? fields_[i].kind : ValueKind::kText;
 }
 
 std::vector<std::string> FieldSnapshot::ChangedSince(const FieldSnapshot& before) const {
   std::vector<std::string> names;
-  for (size_t i = 0; i < values_.size(); ++i) {
-    const std::string* old = before.Find(Name(i));
-    if (!old || *old != values_[i]) names.emplace_back(Name(i));
+  for (const FieldReport& field : fields_) {
+    const std::string* old = before.Find(field.name);
+    if (!old || *old != field.value) names.push_back(field.name);
+  }
+  for (const FieldReport& field : before.fields_) {
+    if (Index(field.name) == fields_.size()) names.push_back(field.name);
   }
   return names;
 }

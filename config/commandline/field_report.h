@@ -57,20 +57,18 @@ class FieldSnapshot {
   const std::string* Find(std::string_view name) const;
   // The kind of field name's value; text for a field the record lacks.
   ValueKind Kind(std::string_view name) const;
+  // The whole field, as --print shows it; null as for Find.
+  const FieldReport* Field(std::string_view name) const;
   // The fields whose values differ from before's, or that before lacks, in
-  // file order: by name, since a new pair count moves every later field.
+  // file order, then those that only before has: by name, since a new pair
+  // count moves every later field.
   std::vector<std::string> ChangedSince(const FieldSnapshot& before) const;
 
  private:
-  std::string_view Name(size_t i) const;
-  size_t Index(std::string_view name) const;  // values_.size() when not there
+  size_t Index(std::string_view name) const;  // fields_.size() when not there
 
-  // Every name one after the other, where each ends, and the fields in
-  // name order: a few allocations for the whole record, not a few a field.
-  std::string names_;
-  std::vector<uint32_t> nameEnds_;
-  std::vector<std::string> values_;  // in file order
-  std::vector<ValueKind> kinds_;
+  std::vector<FieldReport> fields_;  // in file order
+  // The fields in name order: one allocation, not a map's node a field.
   std::vector<uint16_t> byName_;
 };
 
