@@ -45,18 +45,6 @@ std::string RecordText(const FileValue& v) {
       v.ref);
 }
 
-ValueKind KindOf(const FileValue& v) {
-  return std::visit(
-      [](auto* p) {
-        using T = std::remove_pointer_t<decltype(p)>;
-        if constexpr (std::is_same_v<T, bool>) return ValueKind::kBool;
-        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, char>)
-          return ValueKind::kNumber;
-        return ValueKind::kText;
-      },
-      v.ref);
-}
-
 FieldReport Describe(const FileValue& v) {
   FieldReport r;
   r.name = v.name;
@@ -141,6 +129,18 @@ std::string ShownValue(std::string_view name, ValueKind kind, const std::string&
 }
 
 }  // namespace
+
+ValueKind KindOf(const FileValue& v) {
+  return std::visit(
+      [](auto* p) {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, bool>) return ValueKind::kBool;
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, char>)
+          return ValueKind::kNumber;
+        return ValueKind::kText;
+      },
+      v.ref);
+}
 
 std::string ShortestReal(float x) {
   return platform::ShortestDecimal(x);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "config/settings/settings.h"
+#include "config/settings/settings_layout.h"
 #include "platform/textfile.h"
 
 namespace config {
@@ -71,6 +72,9 @@ class FieldSnapshot {
   // The fields in name order: one allocation, not a map's node a field.
   std::vector<uint16_t> byName_;
 };
+
+// The kind of a value of the file.
+ValueKind KindOf(const FileValue& v);
 
 // The shortest decimal text that reads back as x.
 std::string ShortestReal(float x);

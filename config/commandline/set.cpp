@@ -1,5 +1,6 @@
 #include "config/commandline/set.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -146,16 +147,41 @@ std::vector<std::string> ChangeableNames() {
   return names;
 }
 
-Settings ChangeableFields::Full() {
+ChangeableFields::ChangeableFields() {
   Settings full;
   full.plotterPairCount = static_cast<int16_t>(full.plotterPairs.size());
-  return full;
+  WalkSettingsFile(full, [&](const FileLine& line) {
+    for (const FileValue& v : line.values) {
+      names_ += v.name;
+      nameEnds_.push_back(static_cast<uint32_t>(names_.size()));
+      kinds_.push_back(KindOf(v));
+    }
+    return true;
+  });
+  byName_.resize(kinds_.size());
+  for (size_t i = 0; i < byName_.size(); ++i) byName_[i] = static_cast<uint16_t>(i);
+  std::sort(byName_.begin(), byName_.end(),
+            [&](uint16_t a, uint16_t b) { return Name(a) < Name(b); });
 }
 
-ChangeableFields::ChangeableFields() : fields_(Full()) {}
+std::string_view ChangeableFields::Name(size_t i) const {
+  const size_t begin = i == 0 ? 0 : nameEnds_[i - 1];
+  return std::string_view(names_).substr(begin, nameEnds_[i] - begin);
+}
+
+size_t ChangeableFields::Index(std::string_view name) const {
+  auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
+                             [&](uint16_t i, std::string_view n) { return Name(i) < n; });
+  return it != byName_.end() && Name(*it) == name ? *it : kinds_.size();
+}
+
+ValueKind ChangeableFields::Kind(std::string_view name) const {
+  const size_t i = Index(name);
+  return i < kinds_.size() ? kinds_[i] : ValueKind::kText;
+}
 
 bool ChangeableFields::Contains(std::string_view name) const {
-  if (fields_.Find(name)) return true;
+  if (Index(name) < kinds_.size()) return true;
   for (const DeviceField& device : DeviceFields()) {
     if (!device.inFile && device.name == name) return true;
   }

@@ -3,6 +3,7 @@
 // KVCONFIG.FIL as the screens would and save it through the exit screen's
 // writer, every change or none; a result that is the file as it stands is
 // not written at all.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -82,11 +83,19 @@ class ChangeableFields {
  public:
   ChangeableFields();
   bool Contains(std::string_view name) const;
-  ValueKind Kind(std::string_view name) const { return fields_.Kind(name); }
+  // The kind of name's value; text for a name of no field.
+  ValueKind Kind(std::string_view name) const;
 
  private:
-  static Settings Full();
-  FieldSnapshot fields_;
+  std::string_view Name(size_t i) const;
+  size_t Index(std::string_view name) const;  // kinds_.size() when not there
+
+  // Every name one after the other and where each ends, their kinds, and
+  // the fields in name order: a few allocations for the whole record.
+  std::string names_;
+  std::vector<uint32_t> nameEnds_;
+  std::vector<ValueKind> kinds_;
+  std::vector<uint16_t> byName_;
 };
 
 }  // namespace config
