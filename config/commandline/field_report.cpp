@@ -174,55 +174,67 @@ std::vector<FieldReport> FieldValues(const Settings& record) {
   return fields;
 }
 
-FieldSnapshot::FieldSnapshot(const Settings& record) {
+FieldSnapshot::FieldSnapshot(const Settings& record) : metric_(record.metric) {
   Settings s = record;
-  fields_.reserve(kFieldsReserved);
+  names_.reserve(kFieldsReserved * 24);
+  nameEnds_.reserve(kFieldsReserved);
+  values_.reserve(kFieldsReserved);
+  kinds_.reserve(kFieldsReserved);
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) {
-      FieldReport field = Describe(v);
-      if (IsLengthField(field.name)) {
-        field.shown = ShownLength(platform::DecimalToFloat(field.value).value, record.metric);
-      }
-      fields_.push_back(std::move(field));
+      names_ += v.name;
+      nameEnds_.push_back(static_cast<uint32_t>(names_.size()));
+      values_.push_back(RecordText(v));
+      kinds_.push_back(KindOf(v));
     }
     return true;
   });
-  byName_.resize(fields_.size());
+  byName_.resize(values_.size());
   for (size_t i = 0; i < byName_.size(); ++i) byName_[i] = static_cast<uint16_t>(i);
   std::sort(byName_.begin(), byName_.end(),
-            [&](uint16_t a, uint16_t b) { return fields_[a].name < fields_[b].name; });
+            [&](uint16_t a, uint16_t b) { return Name(a) < Name(b); });
+}
+
+std::string_view FieldSnapshot::Name(size_t i) const {
+  const size_t begin = i == 0 ? 0 : nameEnds_[i - 1];
+  return std::string_view(names_).substr(begin, nameEnds_[i] - begin);
 }
 
 size_t FieldSnapshot::Index(std::string_view name) const {
-  auto it = std::lower_bound(
-      byName_.begin(), byName_.end(), name,
-      [&](uint16_t i, std::string_view n) { return std::string_view(fields_[i].name) < n; });
-  return it != byName_.end() && fields_[*it].name == name ? *it : fields_.size();
+  auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
+                             [&](uint16_t i, std::string_view n) { return Name(i) < n; });
+  return it != byName_.end() && Name(*it) == name ? *it : values_.size();
 }
 
 const std::string* FieldSnapshot::Find(std::string_view name) const {
   const size_t i = Index(name);
-  return i < fields_.size() ? &fields_[i].value : nullptr;
-}
-
-const FieldReport* FieldSnapshot::Field(std::string_view name) const {
-  const size_t i = Index(name);
-  return i < fields_.size() ? &fields_[i] : nullptr;
+  return i < values_.size() ? &values_[i] : nullptr;
 }
 
 ValueKind FieldSnapshot::Kind(std::string_view name) const {
   const size_t i = Index(name);
-  return i < fields_.size() ? fields_[i].kind : ValueKind::kText;
+  return i < kinds_.size() ? kinds_[i] : ValueKind::kText;
+}
+
+std::optional<FieldReport> FieldSnapshot::Field(std::string_view name) const {
+  const size_t i = Index(name);
+  if (i == values_.size()) return std::nullopt;
+  return FieldReport{.name = std::string(name),
+                     .kind = kinds_[i],
+                     .value = values_[i],
+                     .shown = ShownValue(name, kinds_[i], values_[i], metric_),
+                     .source = FieldSource::kFile,
+                     .saved = {}};
 }
 
 std::vector<std::string> FieldSnapshot::ChangedSince(const FieldSnapshot& before) const {
   std::vector<std::string> names;
-  for (const FieldReport& field : fields_) {
-    const std::string* old = before.Find(field.name);
-    if (!old || *old != field.value) names.push_back(field.name);
+  for (size_t i = 0; i < values_.size(); ++i) {
+    const std::string* old = before.Find(Name(i));
+    if (!old || *old != values_[i]) names.emplace_back(Name(i));
   }
-  for (const FieldReport& field : before.fields_) {
-    if (Index(field.name) == fields_.size()) names.push_back(field.name);
+  for (size_t i = 0; i < before.values_.size(); ++i) {
+    if (Index(before.Name(i)) == values_.size()) names.emplace_back(before.Name(i));
   }
   return names;
 }

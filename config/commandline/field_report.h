@@ -4,6 +4,7 @@
 // from.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,19 +59,26 @@ class FieldSnapshot {
   const std::string* Find(std::string_view name) const;
   // The kind of field name's value; text for a field the record lacks.
   ValueKind Kind(std::string_view name) const;
-  // The whole field, as --print shows it; null as for Find.
-  const FieldReport* Field(std::string_view name) const;
+  // The whole field, as --print shows it; nothing as for Find.
+  std::optional<FieldReport> Field(std::string_view name) const;
   // The fields whose values differ from before's, or that before lacks, in
   // file order, then those that only before has: by name, since a new pair
   // count moves every later field.
   std::vector<std::string> ChangedSince(const FieldSnapshot& before) const;
 
  private:
-  size_t Index(std::string_view name) const;  // fields_.size() when not there
+  std::string_view Name(size_t i) const;
+  size_t Index(std::string_view name) const;  // values_.size() when not there
 
-  std::vector<FieldReport> fields_;  // in file order
-  // The fields in name order: one allocation, not a map's node a field.
+  // Every name one after the other and where each ends, the values and
+  // their kinds in file order, and the fields in name order: a few
+  // allocations for the whole record, not a few a field.
+  std::string names_;
+  std::vector<uint32_t> nameEnds_;
+  std::vector<std::string> values_;
+  std::vector<ValueKind> kinds_;
   std::vector<uint16_t> byName_;
+  bool metric_ = false;  // how lengths are shown
 };
 
 // The kind of a value of the file.

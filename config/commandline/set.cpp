@@ -52,7 +52,8 @@ std::string ReadError(platform::DriveTable& drives, platform::FileError error) {
 struct Reading {
   bool read = false;  // the file was opened
   std::optional<std::string> failed;
-  // A dry run's: the bytes it read, a real run's file as it finds it.
+  // The bytes read: compared with what a save would write, the file is
+  // not read again.
   std::optional<std::string> bytes;
 };
 
@@ -65,7 +66,7 @@ Reading ReadConfiguration(ConfigSession& s, bool dryRun) {
     }
   };
   if (!dryRun) {
-    ReadSettingsFile(s.settings, s.textFile, observe);
+    reading.bytes = ReadSettingsFileKept(s.settings, s.textFile, observe);
     return reading;
   }
   // A real run would first finish a save that a kill cut short: the dry
@@ -127,13 +128,6 @@ std::map<std::string, std::string> AllGiven(const Changes& changes) {
   return all;
 }
 
-// Whether bytes are what KVCONFIG.FIL holds now.
-bool FileHolds(platform::DriveTable& drives, const std::string& bytes) {
-  platform::ReadResult<std::string> now =
-      platform::ReadFileBytes(drives, "KVCONFIG.FIL", 0, bytes.size() + 1);
-  return now.error == platform::FileError::kNone && now.value == bytes;
-}
-
 }  // namespace
 
 std::vector<std::string> ChangeableNames() {
@@ -147,41 +141,16 @@ std::vector<std::string> ChangeableNames() {
   return names;
 }
 
-ChangeableFields::ChangeableFields() {
+Settings ChangeableFields::Full() {
   Settings full;
   full.plotterPairCount = static_cast<int16_t>(full.plotterPairs.size());
-  WalkSettingsFile(full, [&](const FileLine& line) {
-    for (const FileValue& v : line.values) {
-      names_ += v.name;
-      nameEnds_.push_back(static_cast<uint32_t>(names_.size()));
-      kinds_.push_back(KindOf(v));
-    }
-    return true;
-  });
-  byName_.resize(kinds_.size());
-  for (size_t i = 0; i < byName_.size(); ++i) byName_[i] = static_cast<uint16_t>(i);
-  std::sort(byName_.begin(), byName_.end(),
-            [&](uint16_t a, uint16_t b) { return Name(a) < Name(b); });
+  return full;
 }
 
-std::string_view ChangeableFields::Name(size_t i) const {
-  const size_t begin = i == 0 ? 0 : nameEnds_[i - 1];
-  return std::string_view(names_).substr(begin, nameEnds_[i] - begin);
-}
-
-size_t ChangeableFields::Index(std::string_view name) const {
-  auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
-                             [&](uint16_t i, std::string_view n) { return Name(i) < n; });
-  return it != byName_.end() && Name(*it) == name ? *it : kinds_.size();
-}
-
-ValueKind ChangeableFields::Kind(std::string_view name) const {
-  const size_t i = Index(name);
-  return i < kinds_.size() ? kinds_[i] : ValueKind::kText;
-}
+ChangeableFields::ChangeableFields() : fields_(Full()) {}
 
 bool ChangeableFields::Contains(std::string_view name) const {
-  if (Index(name) < kinds_.size()) return true;
+  if (fields_.Find(name)) return true;
   for (const DeviceField& device : DeviceFields()) {
     if (!device.inFile && device.name == name) return true;
   }
@@ -286,8 +255,8 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   SetOutcome outcome{.dryRun = changes.dryRun};
   const FieldSnapshot after(s.settings);
   const std::string text = SettingsFileText(s.settings);
-  const bool same =
-      existed && (changes.dryRun ? reading.bytes == text : FileHolds(s.platform.drives, text));
+  // The lock is held since the read: the file holds the bytes read still.
+  const bool same = existed && reading.bytes == text;
   if (same) {
     outcome.result = SaveResult::kUnchanged;
     outcome.message = "KVCONFIG.FIL unchanged, nothing written";
@@ -295,13 +264,15 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   }
   outcome.changed = after.ChangedSince(asRead);
   for (const std::string& name : outcome.changed) {
+    const std::optional<FieldReport> before = asRead.Field(name);
+    const std::optional<FieldReport> now = after.Field(name);
     outcome.changes.push_back({.field = name,
-                               .before = ValueColumn(asRead.Field(name)),
-                               .after = ValueColumn(after.Field(name))});
+                               .before = ValueColumn(before ? &*before : nullptr),
+                               .after = ValueColumn(now ? &*now : nullptr)});
   }
   const std::string changed =
       outcome.changed.empty() ? "nothing changed" : "changed " + Joined(outcome.changed);
-  if (!changes.dryRun) WriteSettingsFile(s.settings, s.textFile);
+  if (!changes.dryRun) WriteSettingsText(text, s.textFile);
   outcome.result = existed ? SaveResult::kSaved : SaveResult::kCreated;
   outcome.message = std::string(changes.dryRun ? "KVCONFIG.FIL would be " : "KVCONFIG.FIL ") +
                     (existed ? "saved, " : "created, ") + changed;

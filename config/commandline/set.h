@@ -83,19 +83,11 @@ class ChangeableFields {
  public:
   ChangeableFields();
   bool Contains(std::string_view name) const;
-  // The kind of name's value; text for a name of no field.
-  ValueKind Kind(std::string_view name) const;
+  ValueKind Kind(std::string_view name) const { return fields_.Kind(name); }
 
  private:
-  std::string_view Name(size_t i) const;
-  size_t Index(std::string_view name) const;  // kinds_.size() when not there
-
-  // Every name one after the other and where each ends, their kinds, and
-  // the fields in name order: a few allocations for the whole record.
-  std::string names_;
-  std::vector<uint32_t> nameEnds_;
-  std::vector<ValueKind> kinds_;
-  std::vector<uint16_t> byName_;
+  static Settings Full();
+  FieldSnapshot fields_;
 };
 
 }  // namespace config

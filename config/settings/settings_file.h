@@ -2,6 +2,7 @@
 // KVCONFIG.FIL: the writer and the reader of the settings record.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "config/settings/settings.h"
@@ -24,6 +25,13 @@ using ValueReadObserver =
 inline constexpr uint64_t kSettingsFileLimit = 256 * 1024;
 void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserver& observe = {});
 
+// As ReadSettingsFile, with the bytes read kept: what the file held when it
+// could be opened (a command compares them with what a save would write,
+// without reading the file again); nothing when it could not, or is larger
+// than the limit.
+std::optional<std::string> ReadSettingsFileKept(Settings& s, platform::TextFile& f,
+                                                const ValueReadObserver& observe = {});
+
 // The reading of an open file, which ReadSettingsFile does between opening
 // and closing it: values up to the first error, the older format's defaults.
 void ReadSettingsFrom(Settings& s, platform::TextFile& f, const ValueReadObserver& observe = {});
@@ -34,6 +42,9 @@ void ReadSettingsBytes(Settings& s, platform::TextFile& f, std::string bytes,
 
 // The bytes that WriteSettingsFile writes for s.
 std::string SettingsFileText(const Settings& s);
+
+// Writes bytes, SettingsFileText of a record, as WriteSettingsFile does.
+void WriteSettingsText(std::string_view bytes, platform::TextFile& f);
 
 // Whether the record was read from a file of the older format, which ends
 // after the display options: its printer name line is a launcher line.
