@@ -105,19 +105,11 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
     for (const auto& [name, value] : input.items()) values[name] = value;
   }
 
-  // The values the file has now, to leave alone what is given as it is.
-  const FieldSnapshot now = [&] {
-    ConfigSession found(s.platform);
-    return FieldsAsFound(found, dryRun);
-  }();
-
   // Names and kinds whatever pair count the file here holds.
   const ChangeableFields known;
-  Changes changes;
-  changes.dryRun = dryRun;
-  changes.answersAgree = true;
-  std::map<std::string, std::string> devices;
-  std::set<std::string> changedDevices;
+  // Each value in the record's form, before anything is read.
+  std::vector<std::pair<std::string, std::string>> forms;
+  forms.reserve(values.size());
   for (const auto& [name, value] : values) {
     if (!known.Contains(name)) {
       return Refuse(name, value.dump(), "no field is named " + name + " (kvconfig --list)");
@@ -125,18 +117,33 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
     std::string why;
     std::optional<std::string> form = RecordForm(value, known.Kind(name), &why);
     if (!form) return Refuse(name, value.dump(), why);
+    forms.emplace_back(name, std::move(*form));
+  }
+
+  // The file read once, locked until the save: what is given as it holds
+  // it is left alone.
+  ChangeRead reading;
+  if (std::optional<SetOutcome> refused = LockAndRead(s, dryRun, reading)) return *refused;
+  const Settings asRead = s.settings;
+  const FieldSnapshot now(asRead);
+  Changes changes;
+  changes.dryRun = dryRun;
+  changes.answersAgree = true;
+  std::map<std::string, std::string> devices;
+  std::set<std::string> changedDevices;
+  for (auto& [name, form] : forms) {
     const std::string* holds = now.Find(name);
-    const bool same = holds && *holds == *form;
+    const bool same = holds && *holds == form;
     if (IsDeviceName(name)) {
-      devices[name] = *form;
       if (!same) changedDevices.insert(name);
+      devices[name] = std::move(form);
     } else if (!FollowedField(name).empty() || same) {
       // Given as it stands, a value must still be so when the rest is in.
-      changes.followers[name] = *form;
+      changes.followers[name] = std::move(form);
     } else if (FindSettable(name)) {
-      changes.edited.emplace_back(name, *form);
+      changes.edited.emplace_back(name, std::move(form));
     } else {
-      changes.asRead.emplace_back(name, *form);
+      changes.asRead.emplace_back(name, std::move(form));
     }
   }
   for (const auto& group : kDeviceGroups) {
@@ -149,22 +156,25 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
     }
   }
   // --print does not name the printer's mode: it is the one whose codes
-  // the file holds.
+  // the file holds. Each mode is tried on the record as read, with
+  // nothing written.
   auto printer = changes.devices.find("printerName");
   if (printer != changes.devices.end() && !changes.devices.contains("printerMode")) {
     ConfigSession probe(s.platform);
+    probe.settings = asRead;
     for (const std::string& mode : PrinterModeNames(probe, printer->second)) {
       Changes trial = changes;
       trial.devices["printerMode"] = mode;
       trial.dryRun = true;
       ConfigSession attempt(s.platform);
-      if (ChangeConfiguration(attempt, trial).status == 0) {
+      attempt.settings = asRead;
+      if (ChangeReadConfiguration(attempt, reading, trial).status == 0) {
         changes.devices["printerMode"] = mode;
         break;
       }
     }
   }
-  return ChangeConfiguration(s, changes);
+  return ChangeReadConfiguration(s, reading, changes);
 }
 
 }  // namespace config

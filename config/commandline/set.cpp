@@ -47,18 +47,7 @@ std::string ReadError(platform::DriveTable& drives, platform::FileError error) {
   return "KVCONFIG.FIL cannot be read (" + why + ")";
 }
 
-// The first value that did not read, if any: a save would put start values
-// in place of everything after it.
-struct Reading {
-  bool read = false;  // the file was opened
-  std::optional<std::string> failed;
-  // The bytes read: compared with what a save would write, the file is
-  // not read again.
-  std::optional<std::string> bytes;
-};
-
-Reading ReadConfiguration(ConfigSession& s, bool dryRun) {
-  Reading reading;
+void ReadConfiguration(ConfigSession& s, bool dryRun, ChangeRead& reading) {
   const auto observe = [&](const FileLine& line, const FileValue& v, bool ok) {
     reading.read = true;
     if (!ok && !reading.failed) {
@@ -67,7 +56,7 @@ Reading ReadConfiguration(ConfigSession& s, bool dryRun) {
   };
   if (!dryRun) {
     reading.bytes = ReadSettingsFileKept(s.settings, s.textFile, observe);
-    return reading;
+    return;
   }
   // A real run would first finish a save that a kill cut short: the dry
   // run, which writes nothing, reads what that would leave.
@@ -80,11 +69,10 @@ Reading ReadConfiguration(ConfigSession& s, bool dryRun) {
     bytes = std::move(*pending);
   } else if (!name || !ReadHostFile(name->hostPath, &bytes, &why)) {
     ApplyDefaults(s.settings);
-    return reading;
+    return;
   }
   reading.bytes = bytes;
   ReadSettingsBytes(s.settings, s.textFile, std::move(bytes), observe);
-  return reading;
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -157,18 +145,11 @@ bool ChangeableFields::Contains(std::string_view name) const {
   return false;
 }
 
-FieldSnapshot FieldsAsFound(ConfigSession& s, bool dryRun) {
-  ReadConfiguration(s, dryRun);
-  return FieldSnapshot(s.settings);
-}
-
-SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
-  const std::map<std::string, std::string> given = AllGiven(changes);
-  const auto pair = [&](const std::string& name) { return name + "=" + given.at(name); };
-  // Held from the read to the write: no other save comes in between.
-  platform::FileLock lock;
+std::optional<SetOutcome> LockAndRead(ConfigSession& s, bool dryRun, ChangeRead& reading) {
+  // The refusals here name no field.
+  const std::map<std::string, std::string> given;
   platform::FileError locked =
-      platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock, !changes.dryRun);
+      platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", reading.lock, !dryRun);
   if (locked == platform::FileError::kFileInUse) {
     return Refused("KVCONFIG.FIL is in use by another program (still after " +
                        std::to_string(platform::FileLock::kDefaultWait / 1000) + " seconds)",
@@ -176,7 +157,7 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   }
   if (locked != platform::FileError::kNone)
     return Refused(ReadError(s.platform.drives, locked), given);
-  Reading reading = ReadConfiguration(s, changes.dryRun);
+  ReadConfiguration(s, dryRun, reading);
   // A link that leads nowhere gets the file at its end, as a save makes it.
   platform::SaveTarget target;
   std::optional<platform::ResolvedName> file =
@@ -186,8 +167,8 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
     if (found != platform::FileError::kNone)
       return Refused(ReadError(s.platform.drives, found), given);
   }
-  const bool existed = reading.read || target.exists;
-  if (!reading.read && existed)
+  reading.existed = reading.read || target.exists;
+  if (!reading.read && reading.existed)
     return Refused(ReadError(s.platform.drives, s.textFile.Status()), given);
   if (reading.failed) {
     return Refused("KVCONFIG.FIL does not read whole from " + *reading.failed +
@@ -195,6 +176,23 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
                        "--check tells more)",
                    given);
   }
+  return std::nullopt;
+}
+
+SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
+  ChangeRead reading;
+  if (std::optional<SetOutcome> refused = LockAndRead(s, changes.dryRun, reading)) {
+    return *refused;
+  }
+  return ChangeReadConfiguration(s, reading, changes);
+}
+
+SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
+                                   const Changes& changes) {
+  // Every value given, by name: for a refusal only, which names the value.
+  const auto given = [&] { return AllGiven(changes); };
+  const auto pair = [&](const std::string& name) { return name + "=" + given().at(name); };
+  const bool existed = reading.existed;
 
   // Each state of the record that a check reads is walked once, and only
   // when a check reads it: as read, after the choices, after the edits and
@@ -205,11 +203,14 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
     // "NAME: why", with the pair in front as it was given (the devices
     // work on the values in code page 437).
     const std::string name = refused.substr(0, refused.find(": "));
-    if (given.contains(name)) refused = pair(name) + refused.substr(name.size());
-    return Refused(refused, given);
+    if (given().contains(name)) refused = pair(name) + refused.substr(name.size());
+    return Refused(refused, given());
   }
   std::set<std::string> edited;
-  std::map<std::string, std::string> agree = changes.followers;
+  // The values that must be so once the rest is in, by name: views of
+  // what the changes hold.
+  std::vector<std::pair<std::string_view, std::string_view>> agree(changes.followers.begin(),
+                                                                   changes.followers.end());
   // A value the record holds already, after the choices, is no edit.
   std::set<std::string> alreadySo;
   if (changes.answersAgree && !changes.edited.empty()) {
@@ -221,20 +222,21 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   }
   for (const auto& [name, value] : changes.edited) {
     if (alreadySo.contains(name)) {
-      agree[name] = value;
+      agree.emplace_back(name, value);
       continue;
     }
     refused = SetField(s.settings, name, value);
-    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given);
+    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given());
     edited.insert(name);
   }
   refused = CheckFieldsTogether(s.settings, edited);
-  if (!refused.empty()) return Refused(refused, given);
+  if (!refused.empty()) return Refused(refused, given());
   for (const auto& [name, value] : changes.asRead) {
     refused = SetAsRead(s.settings, name, value);
-    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given);
+    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given());
   }
   if (!agree.empty()) {
+    std::sort(agree.begin(), agree.end());
     const FieldSnapshot now(s.settings);
     for (const auto& [name, value] : agree) {
       const std::string* holds = now.Find(name);
@@ -242,10 +244,10 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
       std::string gives = holds ? "\"" + ShownText(*holds) + "\"" : "no such field";
       const std::string_view from = FollowedField(name);
       return Refused(
-          pair(name) + ": " +
+          pair(std::string(name)) + ": " +
               (from.empty() ? "the other values make it " + gives
                             : "follows " + std::string(from) + ", which gives " + gives + " here"),
-          given);
+          given());
     }
   }
 

@@ -12,6 +12,7 @@
 
 #include "config/commandline/field_report.h"
 #include "config/session/config_session.h"
+#include "platform/file_lock.h"
 
 namespace config {
 
@@ -69,9 +70,27 @@ struct Changes {
 // Reads KVCONFIG.FIL, makes changes and saves as SetConfiguration does.
 SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes);
 
-// The fields of KVCONFIG.FIL as a change finds them when it reads the file
-// (a dry run without finishing a save cut short), in file order.
-FieldSnapshot FieldsAsFound(ConfigSession& s, bool dryRun);
+// KVCONFIG.FIL as a change reads it, locked from the read to the write.
+struct ChangeRead {
+  platform::FileLock lock;
+  bool read = false;  // the file was opened
+  // The first value that did not read, if any: a save would put start
+  // values in place of everything after it.
+  std::optional<std::string> failed;
+  // The bytes read: compared with what a save would write, the file is
+  // not read again.
+  std::optional<std::string> bytes;
+  bool existed = false;  // there is a file, read or not
+};
+
+// A change in two steps, for a change that is decided on the record as
+// read (--apply leaves alone what it is given as the file holds it): locks
+// KVCONFIG.FIL and reads it into s.settings (a dry run without finishing a
+// save cut short), or the refusal when it cannot be read whole; then makes
+// the changes in that record and saves as ChangeConfiguration does.
+std::optional<SetOutcome> LockAndRead(ConfigSession& s, bool dryRun, ChangeRead& reading);
+SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
+                                   const Changes& changes);
 
 // Every field name a --set or --apply may give, pair lines for the
 // record's ten pairs included.
