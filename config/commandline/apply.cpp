@@ -136,14 +136,14 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
     const bool same = holds && *holds == form;
     if (IsDeviceName(name)) {
       if (!same) changedDevices.insert(name);
-      devices[name] = std::move(form);
+      devices.insert_or_assign(std::move(name), std::move(form));
     } else if (!FollowedField(name).empty() || same) {
       // Given as it stands, a value must still be so when the rest is in.
-      changes.followers[name] = std::move(form);
+      changes.followers.insert_or_assign(std::move(name), std::move(form));
     } else if (FindSettable(name)) {
-      changes.edited.emplace_back(name, std::move(form));
+      changes.edited.emplace_back(std::move(name), std::move(form));
     } else {
-      changes.asRead.emplace_back(name, std::move(form));
+      changes.asRead.emplace_back(std::move(name), std::move(form));
     }
   }
   for (const auto& group : kDeviceGroups) {
