@@ -19,6 +19,7 @@
 #include "platform/fd_io.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal/signals.h"
+#include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_painter.h"
 
@@ -29,10 +30,15 @@ constexpr int kCtrlC = 3;
 // How often the window size is looked at where no WINCH tells of a change.
 constexpr int kSizeCheckMs = 250;
 
-// The notice for a window that is too small; it fits in 40 columns.
+// The notice for a window that is too small, from the top left corner of
+// the cleared window.
 std::string SizeNotice(const winsize& size) {
-  return "Needs " + std::to_string(kCols) + "x" + std::to_string(kRows) + ", now " +
-         std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row);
+  std::string out;
+  for (const std::string& line : SizeNoticeLines(size.ws_col, size.ws_row)) {
+    if (!out.empty()) out += "\r\n";
+    out += line;
+  }
+  return out;
 }
 
 void SayNoTerminal(std::string_view why) {
@@ -210,8 +216,7 @@ class TerminalBackend final : public ConsoleBackend {
       if (fits_ || resized_ || !noticeShown_) {
         const TerminalCaps& caps = painter_->Caps();
         out = caps.sgr0 + caps.clear;
-        std::string notice = SizeNotice(size);
-        out += notice.substr(0, std::min<size_t>(notice.size(), size.ws_col - 1u));
+        out += SizeNotice(size);
         noticeShown_ = true;
       }
       painter_->Invalidate();

@@ -43,7 +43,11 @@ TEST(Backend, DrawsOnTheTerminalAndDeliversTheDecodedKey) {
 
 TEST(Backend, SmallWindowShowsANoticeUntilResized) {
   Pty pty(20, 70);
-  ASSERT_TRUE(pty.PumpUntilShown(0, 0, U"Needs 80x25, now 70x20"));
+  ASSERT_TRUE(pty.PumpUntilShown(0, 0, U"Needs 80x25, now 70x20."));
+  // How to go on, on the line below.
+  ASSERT_TRUE(pty.PumpUntilShown(
+      1, 0, U"Make the window larger to go on, or press Ctrl+C to leave without"));
+  ASSERT_TRUE(pty.PumpUntilShown(2, 0, U"saving."));
   EXPECT_FALSE(Shows(pty.vt, 2, 5, U"HELLO"));
   // Keys typed at the notice do not reach the unseen screen.
   pty.Type("a");
