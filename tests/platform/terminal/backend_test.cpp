@@ -59,6 +59,56 @@ TEST(Backend, SmallWindowShowsANoticeUntilResized) {
   EXPECT_EQ(ExitCode(pty.Finish()), 'b');
 }
 
+// Looking for a key without waiting: the screen is shown, nothing waits for
+// a key, and what is typed comes decoded as WaitKey gives it (a lone Escape
+// once nothing followed it).
+TEST(Backend, KeyIfAnyShowsTheScreenAndNeverWaits) {
+  struct Case {
+    std::string typed;
+    int code;
+  };
+  for (const Case& c : {Case{"\x1b", 27}, Case{"\x1b[15~", 191}, Case{"q", 'q'}}) {
+    Pty pty(25, 80, [] {
+      SignalGuard guard;
+      auto backend = MakeTerminalBackend(guard);
+      ScreenBuffer screen;
+      for (int i = 0; i < 5; ++i) screen.At(2, 5 + i) = Cell{static_cast<uint8_t>("HELLO"[i]), 7};
+      screen.used = true;
+      int looks = 0, key = kNoKey;
+      while ((key = backend->KeyIfAny(screen)) == kNoKey) {
+        ++looks;
+        usleep(2000);
+      }
+      backend->Close(screen);
+      _exit(looks > 0 ? key : 255);
+    });
+    ASSERT_TRUE(pty.PumpUntilShown(2, 5, U"HELLO"));
+    pty.Type(c.typed);
+    EXPECT_EQ(ExitCode(pty.Finish()), c.code) << "typed " << testing::PrintToString(c.typed);
+  }
+}
+
+// Keys typed ahead, read by the backend or not yet, are gone after
+// DiscardTypeAhead; the next key is one typed after it.
+TEST(Backend, DiscardTypeAheadDropsEveryKeyTypedBeforeIt) {
+  Pty pty(25, 80, [] {
+    SignalGuard guard;
+    auto backend = MakeTerminalBackend(guard);
+    ScreenBuffer screen;
+    HelloAndOneKey(*backend, screen);
+    backend->DiscardTypeAhead();
+    for (int i = 0; i < 5; ++i) screen.At(3, 5 + i) = Cell{static_cast<uint8_t>("READY"[i]), 7};
+    int key = backend->WaitKey(screen);
+    backend->Close(screen);
+    _exit(key);
+  });
+  ASSERT_TRUE(pty.PumpUntilShown(2, 5, U"HELLO"));
+  pty.Type("abc");
+  ASSERT_TRUE(pty.PumpUntilShown(3, 5, U"READY"));
+  pty.Type("d");
+  EXPECT_EQ(ExitCode(pty.Finish()), 'd');
+}
+
 // A field that refuses what is typed: the key moves the cursor on, Enter
 // moves it back. Typed in one go, the keys leave the screen as it was, so
 // nothing at all is sent for them, no two cursor moves in a row least of all.
