@@ -68,21 +68,22 @@ TEST(Backend, KeyIfAnyShowsTheScreenAndNeverWaits) {
     int code;
   };
   for (const Case& c : {Case{"\x1b", 27}, Case{"\x1b[15~", 191}, Case{"q", 'q'}}) {
+    // The child counts its looks on the screen, which only a look shows.
     Pty pty(25, 80, [] {
       SignalGuard guard;
       auto backend = MakeTerminalBackend(guard);
       ScreenBuffer screen;
-      for (int i = 0; i < 5; ++i) screen.At(2, 5 + i) = Cell{static_cast<uint8_t>("HELLO"[i]), 7};
       screen.used = true;
-      int looks = 0, key = kNoKey;
-      while ((key = backend->KeyIfAny(screen)) == kNoKey) {
-        ++looks;
+      int key = kNoKey;
+      for (uint8_t looks = 0; (key = backend->KeyIfAny(screen)) == kNoKey;) {
+        looks = looks < 9 ? looks + 1 : looks;
+        screen.At(2, 5) = Cell{static_cast<uint8_t>('0' + looks), 7};
         usleep(2000);
       }
       backend->Close(screen);
-      _exit(looks > 0 ? key : 255);
+      _exit(key);
     });
-    ASSERT_TRUE(pty.PumpUntilShown(2, 5, U"HELLO"));
+    ASSERT_TRUE(pty.PumpUntilShown(2, 5, U"9"));
     pty.Type(c.typed);
     EXPECT_EQ(ExitCode(pty.Finish()), c.code) << "typed " << testing::PrintToString(c.typed);
   }
