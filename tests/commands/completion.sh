@@ -92,7 +92,7 @@ while read -r name; do
   if grep -qxF -- "$name" <<<"$fields"; then
     ! grep -qE "$untaken" err || fail "$name is offered, but --set does not take it: $(cat err)"
   else
-    [ $status = 1 ] && grep -qE "$untaken" err || fail "$name is not offered: $(cat err)"
+    if [ $status != 1 ] || ! grep -qE "$untaken" err; then fail "$name is not offered: $(cat err)"; fi
   fi
 done <<<"$names"
 cd - >/dev/null
