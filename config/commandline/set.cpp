@@ -259,7 +259,25 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   }
   const std::string changed =
       outcome.changed.empty() ? "nothing changed" : "changed " + Joined(outcome.changed);
-  if (!changes.dryRun) WriteSettingsFile(s.settings, s.textFile);
+  // A save that fails (or, in a dry run, could not begin) is refused too:
+  // nothing was written, and the caller hears why.
+  platform::FileError saved = platform::SaveAllowed(target);
+  if (saved == platform::FileError::kNone && !changes.dryRun) {
+    platform::TextFile& f = s.textFile;
+    f.Assign("KVCONFIG.FIL");
+    platform::TrapErrors trap(f);
+    f.Rewrite(/*atomic=*/true);
+    f.Write(text);
+    f.Close();
+    saved = f.Status();
+  }
+  if (saved != platform::FileError::kNone) {
+    const std::string why = platform::FileErrorText(saved, "KVCONFIG.FIL");
+    return {.status = 1,
+            .message = why + "; nothing written",
+            .refusal = Refusal{.rule = why, .message = why + "; nothing written"},
+            .dryRun = changes.dryRun};
+  }
   outcome.result = existed ? SaveResult::kSaved : SaveResult::kCreated;
   outcome.message = std::string(changes.dryRun ? "KVCONFIG.FIL would be " : "KVCONFIG.FIL ") +
                     (existed ? "saved, " : "created, ") + changed;

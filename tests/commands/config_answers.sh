@@ -110,6 +110,25 @@ copy side "$scratch/run"
 [ ! -e "$scratch/real/.KVCONFIG.FIL.saving" ] || fail "the real run left the side file"
 [ "$(cd "$scratch/real" && "$config" --get arcSides)" = 31 ] || fail "the real run after the side file"
 
+# A save that cannot be made: refused alike by the dry run and the real
+# one, as another user in a folder and file of root's.
+if [ "$(id -u)" = 0 ]; then
+  for run in "--dry-run" ""; do
+    copy saved "$scratch/run"
+    chmod 0755 "$scratch" && chmod 0555 "$scratch/run" && chmod 0444 "$scratch/run/KVCONFIG.FIL"
+    got=0
+    answer=$(cd "$scratch/run" && setpriv --reuid=65534 --regid=65534 --clear-groups \
+      "$config" --json ${run:+"$run"} --set arcSides=24 2>/dev/null) || got=$?
+    [ $got = 1 ] || fail "--set $run in a folder that takes no save: status $got"
+    python3 -c 'import json, sys; a = json.loads(sys.argv[1])
+assert a["refused"] and a["rule"] == "Protected file error in file KVCONFIG.FIL", a' "$answer" ||
+      fail "--set $run in a folder that takes no save: $answer"
+    chmod 0755 "$scratch/run"
+  done
+else
+  echo "skipped the save that cannot be made: not root"
+fi
+
 # 2. The text answers: the first line as before, then each changed field
 # with its value before and after, as --print shows values.
 # folder | words | the answer, lines joined by "/"
