@@ -285,7 +285,8 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char** argv) {
+std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char** argv,
+                                    const platform::Usage& usage) {
   // A program that a launcher started takes its words from its command tail.
   if (argc < 2 || platform::HandedDown(platform)) return std::nullopt;
   // Any other first word is a start word of the screens; an option never is.
@@ -307,6 +308,14 @@ std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char
     if (command != c.word) continue;
     if (w.dryRun && !c.dryRun) return Usage(w, "--dry-run goes with --set or --apply only");
     return c.run(platform, w);
+  }
+  if (std::optional<std::string> text = platform::HelpOrVersionText(usage, command)) {
+    if (!w.json) return Report(*text, 0);
+    return Report(
+        Dumped({{"program", usage.program},
+                {command == "--version" ? "version" : "usage",
+                 command == "--version" ? Json(platform::ProjectVersion()) : Json(*text)}}),
+        0);
   }
   if (command.starts_with("--")) return Usage(w, "no option is named " + command);
   return Usage(w, "--json and --dry-run go with a command, not " + command);

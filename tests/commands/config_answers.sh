@@ -199,6 +199,8 @@ none|--diff $scratch/reference.fil --json|2|error
 saved|--schema --json|0|\$schema
 saved|--json --list|0|fields
 saved|--list pointerPort --json|0|values
+saved|--json --help|0|usage
+saved|--version --json|0|version
 saved|--json --prnt|2|error
 saved|--json|2|error
 saved|--json --dry-run --print|2|error
