@@ -51,7 +51,7 @@ std::string ReadError(platform::DriveTable& drives, platform::FileError error) {
 struct Reading {
   bool read = false;  // the file was opened
   std::optional<std::string> failed;
-  // A dry run's: the bytes it read, a real run's file as it finds it.
+  // In a dry run, the bytes read: the file as a real run would find it.
   std::optional<std::string> bytes;
 };
 
