@@ -34,7 +34,7 @@ bool SameTarget(const SaveTarget& locked, const SaveTarget& now) {
 }  // namespace
 
 FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds,
-                            const std::function<bool()>& keepWaiting) {
+                            const std::function<bool()>& keepWaiting, bool finish) {
   Release();
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
@@ -58,7 +58,7 @@ FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds,
     error = FindSaveTarget(hostPath, &now);
     if (error == FileError::kNone && SameTarget(target, now)) {
       fd_ = fd;
-      FinishInterruptedSave(now.path, /*locked=*/true);
+      if (finish) FinishInterruptedSave(now.path, /*locked=*/true);
       return FileError::kNone;
     }
     ::close(fd);
@@ -67,11 +67,11 @@ FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds,
 }
 
 FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock,
-                        const std::function<bool()>& keepWaiting) {
+                        const std::function<bool()>& keepWaiting, bool finish) {
   FileError error = FileError::kNone;
   std::optional<ResolvedName> name = ResolveDosName(drives, dosName, true, &error);
   if (!name) return error;
-  return lock.Acquire(name->hostPath, FileLock::kDefaultWait, keepWaiting);
+  return lock.Acquire(name->hostPath, FileLock::kDefaultWait, keepWaiting, finish);
 }
 
 void FileLock::Release() {

@@ -29,12 +29,13 @@ class FileLock {
   // Locks hostPath for an update, waiting up to waitMilliseconds for
   // another program to let go; kFileInUse once that has passed. A save in
   // place that a killed program left unfinished is finished first
-  // (FinishInterruptedSave), so the holder always reads a whole file.
+  // (FinishInterruptedSave), so the holder always reads a whole file;
+  // unless finish is false, for a holder that must write nothing at all.
   // While another program holds the lock, between two looks at it,
   // keepWaiting is asked whether to go on (a screen shows the wait and reads
   // keys there); false ends the wait as the time limit does.
   FileError Acquire(const std::string& hostPath, int waitMilliseconds = kDefaultWait,
-                    const std::function<bool()>& keepWaiting = {});
+                    const std::function<bool()>& keepWaiting = {}, bool finish = true);
   void Release();
   bool Held() const { return fd_ >= 0; }
 
@@ -47,6 +48,6 @@ class FileLock {
 // Locks the file a DOS name stands for (or, while there is none, the folder
 // it will be made in), asking keepWaiting between looks as Acquire does.
 FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock,
-                        const std::function<bool()>& keepWaiting = {});
+                        const std::function<bool()>& keepWaiting = {}, bool finish = true);
 
 }  // namespace platform
