@@ -168,7 +168,9 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
       trial.dryRun = true;
       ConfigSession attempt(s.platform);
       attempt.settings = asRead;
-      if (ChangeReadConfiguration(attempt, reading, trial).status == 0) {
+      // A refusal of the save alone (no field named) is one every field passed.
+      const SetOutcome tried = ChangeReadConfiguration(attempt, reading, trial);
+      if (tried.status == 0 || (tried.refusal && tried.refusal->field.empty())) {
         changes.devices["printerMode"] = mode;
         break;
       }

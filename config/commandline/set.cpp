@@ -149,7 +149,7 @@ std::optional<SetOutcome> LockAndRead(ConfigSession& s, bool dryRun, ChangeRead&
   // The refusals here name no field.
   const std::map<std::string, std::string> given;
   platform::FileError locked =
-      platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", reading.lock, !dryRun);
+      platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", reading.lock, {}, !dryRun);
   if (locked == platform::FileError::kFileInUse) {
     return Refused("KVCONFIG.FIL is in use by another program (still after " +
                        std::to_string(platform::FileLock::kDefaultWait / 1000) + " seconds)",
@@ -159,7 +159,7 @@ std::optional<SetOutcome> LockAndRead(ConfigSession& s, bool dryRun, ChangeRead&
     return Refused(ReadError(s.platform.drives, locked), given);
   ReadConfiguration(s, dryRun, reading);
   // A link that leads nowhere gets the file at its end, as a save makes it.
-  platform::SaveTarget target;
+  platform::SaveTarget& target = reading.target;
   std::optional<platform::ResolvedName> file =
       platform::ResolveDosName(s.platform.drives, "KVCONFIG.FIL", true);
   if (file) {
@@ -274,7 +274,25 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
   }
   const std::string changed =
       outcome.changed.empty() ? "nothing changed" : "changed " + Joined(outcome.changed);
-  if (!changes.dryRun) WriteSettingsText(text, s.textFile);
+  // A save that fails (or, in a dry run, could not begin) is refused too:
+  // nothing was written, and the caller hears why.
+  platform::FileError saved = platform::SaveAllowed(reading.target);
+  if (saved == platform::FileError::kNone && !changes.dryRun) {
+    platform::TextFile& f = s.textFile;
+    f.Assign("KVCONFIG.FIL");
+    platform::TrapErrors trap(f);
+    f.Rewrite(/*atomic=*/true);
+    f.Write(text);
+    f.Close();
+    saved = f.Status();
+  }
+  if (saved != platform::FileError::kNone) {
+    const std::string why = platform::FileErrorText(saved, "KVCONFIG.FIL");
+    return {.status = 1,
+            .message = why + "; nothing written",
+            .refusal = Refusal{.rule = why, .message = why + "; nothing written"},
+            .dryRun = changes.dryRun};
+  }
   outcome.result = existed ? SaveResult::kSaved : SaveResult::kCreated;
   outcome.message = std::string(changes.dryRun ? "KVCONFIG.FIL would be " : "KVCONFIG.FIL ") +
                     (existed ? "saved, " : "created, ") + changed;

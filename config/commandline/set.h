@@ -13,11 +13,13 @@
 #include "config/commandline/field_report.h"
 #include "config/session/config_session.h"
 #include "platform/file_lock.h"
+#include "platform/file_save.h"
 
 namespace config {
 
 // Why nothing was written: the field, the value given for it, the rule that
-// refused it and the whole line.
+// refused it and the whole line. No field for a save that failed (or, in a
+// dry run, could not begin): the rule is its file error.
 struct Refusal {
   std::string field{};
   std::string value{};
@@ -80,7 +82,8 @@ struct ChangeRead {
   // The bytes read: compared with what a save would write, the file is
   // not read again.
   std::optional<std::string> bytes;
-  bool existed = false;  // there is a file, read or not
+  bool existed = false;         // there is a file, read or not
+  platform::SaveTarget target;  // where a save writes
 };
 
 // A change in two steps, for a change that is decided on the record as

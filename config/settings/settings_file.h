@@ -43,9 +43,6 @@ void ReadSettingsBytes(Settings& s, platform::TextFile& f, std::string bytes,
 // The bytes that WriteSettingsFile writes for s.
 std::string SettingsFileText(const Settings& s);
 
-// Writes bytes, SettingsFileText of a record, as WriteSettingsFile does.
-void WriteSettingsText(std::string_view bytes, platform::TextFile& f);
-
 // Whether the record was read from a file of the older format, which ends
 // after the display options: its printer name line is a launcher line.
 bool IsOlderFormat(const Settings& s);

@@ -34,16 +34,12 @@ std::string SettingsFileText(const Settings& record) {
 }
 
 void WriteSettingsFile(const Settings& s, platform::TextFile& f) {
-  WriteSettingsText(SettingsFileText(s), f);
-}
-
-void WriteSettingsText(std::string_view bytes, platform::TextFile& f) {
   f.Assign("KVCONFIG.FIL");
   // A failed save is fatal: the file error report says what went wrong.
   platform::TrapErrors untrapped(f, false);
   // Atomic, so that a failed save leaves the earlier configuration whole.
   f.Rewrite(/*atomic=*/true);
-  f.Write(bytes);
+  f.Write(SettingsFileText(s));
   f.Close();
 }
 
