@@ -189,10 +189,6 @@ FieldSnapshot::FieldSnapshot(const Settings& record) : metric_(record.metric) {
     }
     return true;
   });
-  byName_.resize(values_.size());
-  for (size_t i = 0; i < byName_.size(); ++i) byName_[i] = static_cast<uint16_t>(i);
-  std::sort(byName_.begin(), byName_.end(),
-            [&](uint16_t a, uint16_t b) { return Name(a) < Name(b); });
 }
 
 std::string_view FieldSnapshot::Name(size_t i) const {
@@ -201,6 +197,20 @@ std::string_view FieldSnapshot::Name(size_t i) const {
 }
 
 size_t FieldSnapshot::Index(std::string_view name) const {
+  // A few look-ups go through the names in turn; the index in name order is
+  // made only for a snapshot that is asked many times (a whole --apply).
+  if (byName_.empty() && ++lookups_ <= kLookupsInTurn) {
+    for (size_t i = 0; i < values_.size(); ++i) {
+      if (Name(i) == name) return i;
+    }
+    return values_.size();
+  }
+  if (byName_.empty()) {
+    byName_.resize(values_.size());
+    for (size_t i = 0; i < byName_.size(); ++i) byName_[i] = static_cast<uint16_t>(i);
+    std::sort(byName_.begin(), byName_.end(),
+              [&](uint16_t a, uint16_t b) { return Name(a) < Name(b); });
+  }
   auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
                              [&](uint16_t i, std::string_view n) { return Name(i) < n; });
   return it != byName_.end() && Name(*it) == name ? *it : values_.size();
@@ -229,6 +239,13 @@ std::optional<FieldReport> FieldSnapshot::Field(std::string_view name) const {
 
 std::vector<std::string> FieldSnapshot::ChangedSince(const FieldSnapshot& before) const {
   std::vector<std::string> names;
+  // With the same pair count both have the same fields in the same order.
+  if (names_ == before.names_ && nameEnds_ == before.nameEnds_) {
+    for (size_t i = 0; i < values_.size(); ++i) {
+      if (values_[i] != before.values_[i]) names.emplace_back(Name(i));
+    }
+    return names;
+  }
   for (size_t i = 0; i < values_.size(); ++i) {
     const std::string* old = before.Find(Name(i));
     if (!old || *old != values_[i]) names.emplace_back(Name(i));

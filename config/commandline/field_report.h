@@ -77,8 +77,10 @@ class FieldSnapshot {
   std::vector<uint32_t> nameEnds_;
   std::vector<std::string> values_;
   std::vector<ValueKind> kinds_;
-  std::vector<uint16_t> byName_;
-  bool metric_ = false;  // how lengths are shown
+  static constexpr int kLookupsInTurn = 16;
+  mutable int lookups_ = 0;
+  mutable std::vector<uint16_t> byName_;  // made on the first look-up past those
+  bool metric_ = false;                   // how lengths are shown
 };
 
 // The kind of a value of the file.
