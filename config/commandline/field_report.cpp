@@ -197,23 +197,32 @@ std::string_view FieldSnapshot::Name(size_t i) const {
 }
 
 size_t FieldSnapshot::Index(std::string_view name) const {
-  // A few look-ups go through the names in turn; the index in name order is
-  // made only for a snapshot that is asked many times (a whole --apply).
-  if (byName_.empty() && ++lookups_ <= kLookupsInTurn) {
+  // A few look-ups go through the names in turn; a table of the names by
+  // their hashes is made only for a snapshot that is asked many times (a
+  // whole --apply).
+  if (slots_.empty() && ++lookups_ <= kLookupsInTurn) {
     for (size_t i = 0; i < values_.size(); ++i) {
       if (Name(i) == name) return i;
     }
     return values_.size();
   }
-  if (byName_.empty()) {
-    byName_.resize(values_.size());
-    for (size_t i = 0; i < byName_.size(); ++i) byName_[i] = static_cast<uint16_t>(i);
-    std::sort(byName_.begin(), byName_.end(),
-              [&](uint16_t a, uint16_t b) { return Name(a) < Name(b); });
+  // At most half full, so that a probe ends soon; a slot holds index + 1.
+  size_t size = 16;
+  while (size < 2 * values_.size()) size *= 2;
+  const size_t mask = size - 1;
+  if (slots_.empty()) {
+    slots_.assign(size, 0);
+    for (size_t i = 0; i < values_.size(); ++i) {
+      size_t at = std::hash<std::string_view>{}(Name(i)) & mask;
+      while (slots_[at] != 0) at = (at + 1) & mask;
+      slots_[at] = static_cast<uint16_t>(i + 1);
+    }
   }
-  auto it = std::lower_bound(byName_.begin(), byName_.end(), name,
-                             [&](uint16_t i, std::string_view n) { return Name(i) < n; });
-  return it != byName_.end() && Name(*it) == name ? *it : values_.size();
+  for (size_t at = std::hash<std::string_view>{}(name)&mask; slots_[at] != 0;
+       at = (at + 1) & mask) {
+    if (Name(slots_[at] - 1u) == name) return slots_[at] - 1u;
+  }
+  return values_.size();
 }
 
 const std::string* FieldSnapshot::Find(std::string_view name) const {

@@ -70,17 +70,17 @@ class FieldSnapshot {
   std::string_view Name(size_t i) const;
   size_t Index(std::string_view name) const;  // values_.size() when not there
 
-  // Every name one after the other and where each ends, the values and
-  // their kinds in file order, and the fields in name order: a few
-  // allocations for the whole record, not a few a field.
+  // Every name one after the other and where each ends, and the values and
+  // their kinds in file order: a few allocations for the whole record, not
+  // a few a field.
   std::string names_;
   std::vector<uint32_t> nameEnds_;
   std::vector<std::string> values_;
   std::vector<ValueKind> kinds_;
   static constexpr int kLookupsInTurn = 16;
   mutable int lookups_ = 0;
-  mutable std::vector<uint16_t> byName_;  // made on the first look-up past those
-  bool metric_ = false;                   // how lengths are shown
+  mutable std::vector<uint16_t> slots_;  // made on the first look-up past those
+  bool metric_ = false;                  // how lengths are shown
 };
 
 // The kind of a value of the file.
