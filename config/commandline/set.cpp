@@ -195,9 +195,9 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
   const bool existed = reading.existed;
 
   // Each state of the record that a check reads is walked once, and only
-  // when a check reads it: as read, after the choices, after the edits and
-  // as saved.
-  const FieldSnapshot asRead(s.settings);
+  // when a check reads it: after the choices, after the edits; the record
+  // as read and as saved only when the save changes the file.
+  const Settings asReadRecord = s.settings;
   std::string refused = SetDevices(s, changes.devices, changes.answersAgree);
   if (!refused.empty()) {
     // "NAME: why", with the pair in front as it was given (the devices
@@ -255,7 +255,6 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
   // unless the file holds those very bytes already.
   ApplySaveCorrections(s.settings);
   SetOutcome outcome{.dryRun = changes.dryRun};
-  const FieldSnapshot after(s.settings);
   const std::string text = SettingsFileText(s.settings);
   // The lock is held since the read: the file holds the bytes read still.
   const bool same = existed && reading.bytes == text;
@@ -264,6 +263,8 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
     outcome.message = "KVCONFIG.FIL unchanged, nothing written";
     return outcome;
   }
+  const FieldSnapshot asRead(asReadRecord);
+  const FieldSnapshot after(s.settings);
   outcome.changed = after.ChangedSince(asRead);
   for (const std::string& name : outcome.changed) {
     const std::optional<FieldReport> before = asRead.Field(name);
