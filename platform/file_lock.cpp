@@ -35,6 +35,7 @@ bool SameTarget(const SaveTarget& locked, const SaveTarget& now) {
 
 FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds) {
   Release();
+  side_ = {};
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
   for (;;) {
@@ -56,7 +57,11 @@ FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds) {
     error = FindSaveTarget(hostPath, &now);
     if (error == FileError::kNone && SameTarget(target, now)) {
       fd_ = fd;
-      FinishInterruptedSave(now.path, /*locked=*/true);
+      if (now.exists) side_ = FinishInterruptedSaveLocked(now.path);
+      if (side_.blocks) {
+        Release();
+        return ClassifyErrno(side_.error);
+      }
       return FileError::kNone;
     }
     ::close(fd);
@@ -69,6 +74,12 @@ FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& 
   std::optional<ResolvedName> name = ResolveDosName(drives, dosName, true, &error);
   if (!name) return error;
   return lock.Acquire(name->hostPath);
+}
+
+SideFileReport FinishInterruptedSave(DriveTable& drives, std::string_view dosName) {
+  std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false);
+  if (!name || !name->exists) return {};
+  return FinishInterruptedSave(name->hostPath);
 }
 
 void FileLock::Release() {

@@ -15,6 +15,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/drives.h"
+#include "platform/side_file.h"
 
 namespace platform {
 
@@ -28,19 +29,28 @@ class FileLock {
   // Locks hostPath for an update, waiting up to waitMilliseconds for
   // another program to let go; kFileInUse once that has passed. A save in
   // place that a killed program left unfinished is finished first
-  // (FinishInterruptedSave), so the holder always reads a whole file.
+  // (FinishInterruptedSaveLocked), so the holder always reads a whole file.
+  // A trusted side file that cannot be finished or removed would let a
+  // later read undo what the holder saves: the lock is then let go, the
+  // error says why and SideFile() names it.
   FileError Acquire(const std::string& hostPath, int waitMilliseconds = kDefaultWait);
   void Release();
   bool Held() const { return fd_ >= 0; }
+  // What the last Acquire found beside the file.
+  const SideFileReport& SideFile() const { return side_; }
 
   static constexpr int kDefaultWait = 10'000;
 
  private:
   int fd_ = -1;
+  SideFileReport side_;
 };
 
 // Locks the file a DOS name stands for (or, while there is none, the folder
 // it will be made in).
 FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock);
+
+// FinishInterruptedSave for the file a DOS name stands for, when it stands.
+SideFileReport FinishInterruptedSave(DriveTable& drives, std::string_view dosName);
 
 }  // namespace platform

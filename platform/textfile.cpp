@@ -89,7 +89,6 @@ bool TextFile::Reset(uint64_t sizeLimit, Reading reading) {
   FileError error = FileError::kNone;
   std::optional<ResolvedName> name = ResolveOn(drives_, dosName_, false, &error);
   if (!name) return Fail(error);
-  FinishInterruptedSave(name->hostPath);
   uint64_t size = 0;
   int fd = OpenToRead(name->hostPath, &error, &size);
   if (fd < 0) return Fail(error);
@@ -390,7 +389,6 @@ ReadResult<std::string> ReadFileBytes(DriveTable& drives, std::string_view dosNa
   FileError why = FileError::kNone;
   std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false, &why);
   if (!name) return {.error = why};
-  FinishInterruptedSave(name->hostPath);
   uint64_t size = 0;
   int fd = OpenToRead(name->hostPath, &why, &size);
   if (fd < 0) return {.error = why};

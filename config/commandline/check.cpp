@@ -17,6 +17,7 @@
 #include "package/config_tail.h"
 #include "platform/drives.h"
 #include "platform/fd_io.h"
+#include "platform/file_lock.h"
 #include "platform/textfile.h"
 
 namespace config {
@@ -150,10 +151,31 @@ package::ConfigTail FileEnd(platform::DriveTable& drives, const std::string& sta
   return end;
 }
 
+// The "$" lines the launcher reads name the drivers the fields name: a save
+// in place cut short where no side file could be made may leave old bytes
+// after the new end, whose "$" lines would load other drivers.
+bool TailAgrees(const std::string& bytes, const std::string& display, const std::string& pointer,
+                std::string& report) {
+  platform::TextFile f;
+  platform::TrapErrors trap(f);
+  f.ResetFromBytes(bytes);
+  Settings s;
+  ReadSettingsFrom(s, f);
+  if (s.displayDriver.view() == display && s.pointerDriverFile.view() == pointer) return true;
+  report += "the \"$\" lines name \"" + ShownText(display) + "\" and \"" + ShownText(pointer) +
+            "\", the fields \"" + ShownText(std::string(s.displayDriver.view())) + "\" and \"" +
+            ShownText(std::string(s.pointerDriverFile.view())) +
+            "\": the file's end is left from an earlier save (the next save writes it whole)\n";
+  return false;
+}
+
 }  // namespace
 
 CheckResult CheckConfiguration(platform::DriveTable& drives) {
   CheckResult result;
+  // A side file that is not used is a finding of its own.
+  platform::SideFileReport side = platform::FinishInterruptedSave(drives, kFileName);
+  const bool sideLeftAlone = side.kind == platform::SideFileReport::Kind::kLeftAlone;
   // One byte past the program's limit tells a file it will not read.
   platform::ReadResult<std::string> read =
       platform::ReadFileBytes(drives, kFileName, 0, kSettingsFileLimit + 1);
@@ -165,6 +187,7 @@ CheckResult CheckConfiguration(platform::DriveTable& drives) {
   }
   const std::string& bytes = read.value;
   std::string& report = result.report;
+  if (sideLeftAlone) report += platform::LeftAloneText(side) + "\n";
   bool olderFormat = false;
   bool whole = false;
   if (bytes.size() > kSettingsFileLimit) {
@@ -193,7 +216,8 @@ CheckResult CheckConfiguration(platform::DriveTable& drives) {
     bool second = CheckDeviceFile(drives, "pointer device driver", pointer, report);
     drivers = first && second;
   }
-  result.passed = whole && drivers;
+  const bool tailAgrees = !found || !whole || TailAgrees(bytes, display, pointer, report);
+  result.passed = whole && drivers && tailAgrees && !sideLeftAlone;
   return result;
 }
 

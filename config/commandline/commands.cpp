@@ -20,6 +20,7 @@
 #include "config/commandline/set.h"
 #include "config/session/config_session.h"
 #include "platform/fd_io.h"
+#include "platform/file_lock.h"
 #include "platform/printable.h"
 #include "platform/program.h"
 #include "platform/textfile.h"
@@ -172,6 +173,16 @@ int List(platform::Platform&, const std::vector<std::string_view>& words) {
   return Report(SettableList(), 0);
 }
 
+// A save in place that a kill cut short is finished before a command reads
+// KVCONFIG.FIL; a side file left alone is said once, on standard error.
+void FinishBeforeReading(platform::Platform& platform) {
+  platform::SideFileReport side = platform::FinishInterruptedSave(platform.drives, "KVCONFIG.FIL");
+  if (side.kind == platform::SideFileReport::Kind::kLeftAlone) {
+    platform::WriteAll(STDERR_FILENO,
+                       "kvconfig: " + platform::Printable(platform::LeftAloneText(side)) + "\n");
+  }
+}
+
 struct Command {
   std::string_view word;
   int (*run)(platform::Platform& platform, const std::vector<std::string_view>& rest);
@@ -191,7 +202,10 @@ std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char
   std::string_view command = argv[1];
   std::vector<std::string_view> rest(argv + 2, argv + argc);
   for (const Command& c : kCommands) {
-    if (command == c.word) return c.run(platform, rest);
+    if (command != c.word) continue;
+    // --check reports a side file among its findings; --list reads no file.
+    if (c.run != Check && c.run != List) FinishBeforeReading(platform);
+    return c.run(platform, rest);
   }
   // Any other word is a start word of the screens; an option never is.
   if (command.starts_with("--")) return Usage("no option is named " + std::string(command));
