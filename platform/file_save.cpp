@@ -459,8 +459,7 @@ SideLook LookAtSideFile(const std::string& path) {
   struct stat side;
   if (::lstat(look.path.c_str(), &side) != 0) return look;
   look.present = true;
-  const bool weMayWrite =
-      ::faccessat(AT_FDCWD, look.target.path.c_str(), W_OK, AT_EACCESS) == 0;
+  const bool weMayWrite = ::faccessat(AT_FDCWD, look.target.path.c_str(), W_OK, AT_EACCESS) == 0;
   look.distrust = Distrust(side, look.target.old, weMayWrite);
   if (!look.distrust.empty()) return look;
   std::optional<std::string> bytes = SideBytes(look.path, side);
@@ -499,9 +498,9 @@ SideFileReport FinishInterruptedSaveLocked(const std::string& path) {
     // A failure leaves the side file for another try, and no save goes on
     // over a file torn so.
     if (error != FileError::kNone) {
-      return LeftAlone(look, "it cannot be finished (" + std::string(FileErrorClassName(error)) +
-                                 " error)",
-                       true, EIO);
+      return LeftAlone(
+          look, "it cannot be finished (" + std::string(FileErrorClassName(error)) + " error)",
+          true, EIO);
     }
     report.kind = SideFileReport::Kind::kFinished;
   }
