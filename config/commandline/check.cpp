@@ -160,7 +160,11 @@ bool TailAgrees(const std::string& bytes, const std::string& display, const std:
   platform::TrapErrors trap(f);
   f.ResetFromBytes(bytes);
   Settings s;
-  ReadSettingsFrom(s, f);
+  int read = 0;  // of the two fields; a file of the older format has neither
+  ReadSettingsFrom(s, f, [&](const FileLine&, const FileValue& v, bool ok) {
+    if (ok && (v.name == "displayDriver" || v.name == "pointerDriverFile")) ++read;
+  });
+  if (read < 2) return true;
   if (s.displayDriver.view() == display && s.pointerDriverFile.view() == pointer) return true;
   report += "the \"$\" lines name \"" + ShownText(display) + "\" and \"" + ShownText(pointer) +
             "\", the fields \"" + ShownText(std::string(s.displayDriver.view())) + "\" and \"" +

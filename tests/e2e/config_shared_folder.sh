@@ -19,7 +19,7 @@ field() { "$CONFIG_BIN" --print 2>/dev/null | awk -v n="$1" '$1 == n { print $2 
 
 setup_dir demo
 chmod 1777 "$SCRATCH"
-cd "$SCRATCH"
+cd "$SCRATCH" || exit 1
 "$CONFIG_BIN" --set displayDriver=COL320.SCN "pointerName=Two-button serial mouse" pointerPort=0 \
   arcSides=24 >/dev/null
 
