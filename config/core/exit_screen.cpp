@@ -61,12 +61,17 @@ void IncompleteConfigurationScreen(ConfigSession& s) {
 bool SaveKeepingOtherChanges(ConfigSession& s) {
   platform::FileLock lock;
   platform::FileError error = platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock);
-  if (error == platform::FileError::kFileInUse) {
+  // A side file of a save cut short that cannot go would undo this save at
+  // the next read: refused as a file in use is, naming it.
+  const platform::SideFileReport& side = lock.SideFile();
+  if (error == platform::FileError::kFileInUse || side.blocks) {
     ClearLine(s.console, kFileInUseRow);
     const int16_t attr = s.console.curAttr;
     s.console.curAttr = kWarningAttr;
     MoveTo(s.console, kFileInUseRow, 2);
-    PutText(s.console, platform::FileErrorText(error, "KVCONFIG.FIL"));
+    const std::string name =
+        side.blocks ? side.path.substr(side.path.find_last_of('/') + 1) : "KVCONFIG.FIL";
+    PutText(s.console, platform::FileErrorText(error, name));
     s.console.curAttr = attr;
     return false;
   }

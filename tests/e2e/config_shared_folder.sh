@@ -116,6 +116,20 @@ as 4343 "$CONFIG_BIN" --set arcSides=40 >out.txt 2>err.txt || status=$?
 [ "$status" = 1 ] || fail "a save with a side file it cannot remove said $(cat out.txt)"
 grep -q '.KVCONFIG.FIL.saving' err.txt || fail "the refusal does not name the side file: $(cat err.txt)"
 cmp -s KVCONFIG.FIL after.fil || fail "the killed save was not finished first"
+# The exit screen refuses the same way, naming it, and keeps the session.
+run_in_pane "setpriv --reuid=4343 --regid=4343 --clear-groups $CONFIG_BIN"
+wait_for "Press any key to go on"
+keys x
+wait_for "MAIN MENU"
+key Escape
+wait_for "Save this configuration (Y/N)?"
+keys Y
+wait_for "error in file .KVCONFIG.FIL.saving"
+wait_for "Leave without saving (Y/N)?"
+keys N
+wait_for "MAIN MENU"
+end_with_ctrl_c "the refused exit screen"
+cmp -s KVCONFIG.FIL after.fil || fail "the refused exit screen wrote KVCONFIG.FIL"
 # Its owner's next program removes it; then the other user's saves hold.
 as 4242 "$CONFIG_BIN" --print >/dev/null
 [ ! -e .KVCONFIG.FIL.saving ] || fail "the owner's reader left its side file"
