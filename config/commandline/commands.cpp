@@ -203,6 +203,8 @@ std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char
   std::vector<std::string_view> rest(argv + 2, argv + argc);
   for (const Command& c : kCommands) {
     if (command != c.word) continue;
+    // A folder is read at most once for the names the command looks up.
+    platform::KeepFolderPasses passes(platform.drives);
     // --check reports a side file among its findings; --list reads no file.
     if (c.run != Check && c.run != List) FinishBeforeReading(platform);
     return c.run(platform, rest);

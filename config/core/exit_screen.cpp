@@ -59,6 +59,8 @@ void IncompleteConfigurationScreen(ConfigSession& s) {
 // session's changes are kept (ending here would lose them), the screen says
 // why, and the user may leave without saving or go back and save later.
 bool SaveKeepingOtherChanges(ConfigSession& s) {
+  // The save looks KVCONFIG.FIL up several times: one folder pass at most.
+  platform::KeepFolderPasses passes(s.platform.drives);
   platform::FileLock lock;
   platform::FileError error = platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock);
   // A side file of a save cut short that cannot go would undo this save at
