@@ -165,7 +165,13 @@ bool TailAgrees(const std::string& bytes, const std::string& display, const std:
     if (ok && (v.name == "displayDriver" || v.name == "pointerDriverFile")) ++read;
   });
   if (read < 2) return true;
-  if (s.displayDriver.view() == display && s.pointerDriverFile.view() == pointer) return true;
+  if (s.displayDriver.view() == display && s.pointerDriverFile.view() == pointer) {
+    if (package::LauncherLinesEndTheFile(bytes, display, pointer)) return true;
+    report +=
+        "the \"$\" lines do not end the file as a save writes them: its end is left from an "
+        "earlier save (the next save writes it whole)\n";
+    return false;
+  }
   report += "the \"$\" lines name \"" + ShownText(display) + "\" and \"" + ShownText(pointer) +
             "\", the fields \"" + ShownText(std::string(s.displayDriver.view())) + "\" and \"" +
             ShownText(std::string(s.pointerDriverFile.view())) +
