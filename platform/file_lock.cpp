@@ -33,7 +33,8 @@ bool SameTarget(const SaveTarget& locked, const SaveTarget& now) {
 
 }  // namespace
 
-FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds) {
+FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds,
+                            const std::function<bool()>& keepWaiting) {
   Release();
   side_ = {};
   const auto deadline =
@@ -47,7 +48,8 @@ FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds) {
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       int err = errno;
       if (err == EINTR) continue;
-      if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+      if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline ||
+          (keepWaiting && !keepWaiting())) {
         ::close(fd);
         return err == EWOULDBLOCK ? FileError::kFileInUse : ClassifyErrno(err);
       }
@@ -69,11 +71,12 @@ FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds) {
   }
 }
 
-FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock) {
+FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock,
+                        const std::function<bool()>& keepWaiting) {
   FileError error = FileError::kNone;
   std::optional<ResolvedName> name = ResolveDosName(drives, dosName, true, &error);
   if (!name) return error;
-  return lock.Acquire(name->hostPath);
+  return lock.Acquire(name->hostPath, FileLock::kDefaultWait, keepWaiting);
 }
 
 SideFileReport FinishInterruptedSave(DriveTable& drives, std::string_view dosName) {

@@ -10,6 +10,7 @@
 // to the file meets the same lock. A rename save replaces the file the lock
 // was on, so a waiter that gets the lock checks that the name still leads to
 // the file it locked, and locks again when it does not.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,11 @@ class FileLock {
   // A trusted side file that cannot be finished or removed would let a
   // later read undo what the holder saves: the lock is then let go, the
   // error says why and SideFile() names it.
-  FileError Acquire(const std::string& hostPath, int waitMilliseconds = kDefaultWait);
+  // While another program holds the lock, between two looks at it,
+  // keepWaiting is asked whether to go on (a screen shows the wait and reads
+  // keys there); false ends the wait as the time limit does.
+  FileError Acquire(const std::string& hostPath, int waitMilliseconds = kDefaultWait,
+                    const std::function<bool()>& keepWaiting = {});
   void Release();
   bool Held() const { return fd_ >= 0; }
   // What the last Acquire found beside the file.
@@ -47,8 +52,9 @@ class FileLock {
 };
 
 // Locks the file a DOS name stands for (or, while there is none, the folder
-// it will be made in).
-FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock);
+// it will be made in), asking keepWaiting between looks as Acquire does.
+FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock,
+                        const std::function<bool()>& keepWaiting = {});
 
 // FinishInterruptedSave for the file a DOS name stands for, when it stands.
 SideFileReport FinishInterruptedSave(DriveTable& drives, std::string_view dosName);
