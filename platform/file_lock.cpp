@@ -34,7 +34,7 @@ bool SameTarget(const SaveTarget& locked, const SaveTarget& now) {
 }  // namespace
 
 FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds,
-                            const std::function<bool()>& keepWaiting) {
+                            const std::function<bool()>& keepWaiting, bool finish) {
   Release();
   side_ = {};
   const auto deadline =
@@ -59,7 +59,7 @@ FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds,
     error = FindSaveTarget(hostPath, &now);
     if (error == FileError::kNone && SameTarget(target, now)) {
       fd_ = fd;
-      if (now.exists) side_ = FinishInterruptedSaveLocked(now.path);
+      if (finish && now.exists) side_ = FinishInterruptedSaveLocked(now.path);
       if (side_.blocks) {
         Release();
         return ClassifyErrno(side_.error);
@@ -72,17 +72,17 @@ FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds,
 }
 
 FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock,
-                        const std::function<bool()>& keepWaiting) {
+                        const std::function<bool()>& keepWaiting, bool finish) {
   FileError error = FileError::kNone;
   std::optional<ResolvedName> name = ResolveDosName(drives, dosName, true, &error);
   if (!name) return error;
-  return lock.Acquire(name->hostPath, FileLock::kDefaultWait, keepWaiting);
+  return lock.Acquire(name->hostPath, FileLock::kDefaultWait, keepWaiting, finish);
 }
 
-SideFileReport FinishInterruptedSave(DriveTable& drives, std::string_view dosName) {
+SideFileReport FinishInterruptedSave(DriveTable& drives, std::string_view dosName, bool write) {
   std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false);
   if (!name || !name->exists) return {};
-  return FinishInterruptedSave(name->hostPath);
+  return write ? FinishInterruptedSave(name->hostPath) : SideFileLeftAlone(name->hostPath);
 }
 
 void FileLock::Release() {

@@ -30,7 +30,8 @@ class FileLock {
   // Locks hostPath for an update, waiting up to waitMilliseconds for
   // another program to let go; kFileInUse once that has passed. A save in
   // place that a killed program left unfinished is finished first
-  // (FinishInterruptedSaveLocked), so the holder always reads a whole file.
+  // (FinishInterruptedSaveLocked), so the holder always reads a whole file;
+  // unless finish is false, for a holder that must write nothing at all.
   // A trusted side file that cannot be finished or removed would let a
   // later read undo what the holder saves: the lock is then let go, the
   // error says why and SideFile() names it.
@@ -38,7 +39,7 @@ class FileLock {
   // keepWaiting is asked whether to go on (a screen shows the wait and reads
   // keys there); false ends the wait as the time limit does.
   FileError Acquire(const std::string& hostPath, int waitMilliseconds = kDefaultWait,
-                    const std::function<bool()>& keepWaiting = {});
+                    const std::function<bool()>& keepWaiting = {}, bool finish = true);
   void Release();
   bool Held() const { return fd_ >= 0; }
   // What the last Acquire found beside the file.
@@ -54,9 +55,12 @@ class FileLock {
 // Locks the file a DOS name stands for (or, while there is none, the folder
 // it will be made in), asking keepWaiting between looks as Acquire does.
 FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock,
-                        const std::function<bool()>& keepWaiting = {});
+                        const std::function<bool()>& keepWaiting = {}, bool finish = true);
 
-// FinishInterruptedSave for the file a DOS name stands for, when it stands.
-SideFileReport FinishInterruptedSave(DriveTable& drives, std::string_view dosName);
+// FinishInterruptedSave for the file a DOS name stands for, when it stands;
+// without write, only a side file that is left alone is reported, and
+// nothing is written, removed or locked.
+SideFileReport FinishInterruptedSave(DriveTable& drives, std::string_view dosName,
+                                     bool write = true);
 
 }  // namespace platform

@@ -563,6 +563,13 @@ FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target) {
   return ClassifyErrno(ELOOP);
 }
 
+FileError SaveAllowed(const SaveTarget& target) {
+  const std::string& path = target.exists ? target.path : FolderOf(target.path);
+  const int mode = target.exists ? W_OK : W_OK | X_OK;
+  return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0 ? FileError::kNone
+                                                                    : ClassifyErrno(errno);
+}
+
 FileError SaveWholeFile(const SaveTarget& target, std::string_view bytes) {
   // A second name of the file would keep the old contents after a rename.
   if (target.exists && target.old.st_nlink > 1) return SaveInPlace(target, bytes);
@@ -571,6 +578,20 @@ FileError SaveWholeFile(const SaveTarget& target, std::string_view bytes) {
   if (outcome == Outcome::kInPlace) return SaveInPlace(target, bytes);
   if (outcome == Outcome::kNewInPlace) return WriteNewFile(target.path, bytes);
   return error;
+}
+
+SideFileReport SideFileLeftAlone(const std::string& path) {
+  SideLook look = LookAtSideFile(path);
+  if (!look.present || look.distrust.empty()) return {};
+  return LeftAlone(look, look.distrust, false);
+}
+
+std::optional<std::string> PendingSaveBytes(const std::string& path) {
+  SideLook look = LookAtSideFile(path);
+  if (!look.present || !look.distrust.empty() || !look.record || look.replay != Replay::kTorn) {
+    return std::nullopt;
+  }
+  return look.record->after;
 }
 
 void RemovePendingTemporaryFile() {

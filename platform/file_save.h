@@ -20,6 +20,7 @@
 // belongs. No save reads the folder.
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,11 @@ std::string FolderOf(const std::string& hostPath);
 // Follows hostPath's link chain to where a save must land.
 FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target);
 
+// Whether a save of the target could begin, as far as that is known
+// without writing: the file may be written, or, while there is none, its
+// folder takes a new one.
+FileError SaveAllowed(const SaveTarget& target);
+
 // Makes bytes the whole contents of the target's file. A temporary file
 // that an earlier save of this user left (its process killed) is removed
 // by its name first.
@@ -56,6 +62,17 @@ SideFileReport FinishInterruptedSave(const std::string& path);
 
 // The same under the file's lock, which the caller holds (FileLock).
 SideFileReport FinishInterruptedSaveLocked(const std::string& path);
+
+// The report of a side file beside path's file that FinishInterruptedSave
+// would leave alone as untrusted, found without writing or locking; kNone
+// for any other.
+SideFileReport SideFileLeftAlone(const std::string& path);
+
+// What FinishInterruptedSave would write over the file at the end of
+// path's link chain, found without writing or removing anything: the new
+// contents of a trusted side file over a file its overwrite left torn;
+// nothing when it would write nothing.
+std::optional<std::string> PendingSaveBytes(const std::string& path);
 
 // Removes the temporary file of a save in progress, if any, so that a save
 // cut short by an ending signal leaves nothing behind. Safe in a signal
