@@ -10,6 +10,8 @@ if ! command -v strace >/dev/null || ! strace -o /dev/null true 2>/dev/null; the
   exit 0
 fi
 passes() { grep -cE 'getdents64\(.*\) = 0$' "$1" || true; }
+# LeakSanitizer cannot run under a tracer (a sanitizer build): it stays off.
+traced_env="ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
 setup_dir demo
 cd "$SCRATCH" || exit 1
@@ -20,7 +22,7 @@ cp KVCONFIG.FIL saved.fil
 while IFS='|' read -r setup command want; do
   cp saved.fil KVCONFIG.FIL
   eval "$setup"
-  strace -f -qq -o trace.txt -e trace=getdents64 $command >/dev/null 2>&1 || true
+  env "$traced_env" strace -f -qq -o trace.txt -e trace=getdents64 $command >/dev/null 2>&1 || true
   got=$(passes trace.txt)
   [ "$got" = "$want" ] || fail "$setup; $command: $got folder passes, not $want"
 done <<CASES
@@ -37,7 +39,7 @@ CASES
 # The exit screen's first save: from its lock to its end, one pass at most.
 rm KVCONFIG.FIL
 start_shell
-run_in_pane "strace -f -qq -o trace.txt -e trace=getdents64,flock $CONFIG_BIN"
+run_in_pane "env $traced_env strace -f -qq -o trace.txt -e trace=getdents64,flock $CONFIG_BIN"
 wait_for "Type the number of your choice"
 key Escape
 wait_for "Save this configuration (Y/N)?"

@@ -15,7 +15,8 @@ getcwds=()
 for extra in 10 30; do
   rm -f "$SCRATCH"/p*.hco "$SCRATCH/trace.txt"
   for i in $(seq 1 "$extra"); do printf 'Printer %s\r\n0\r\n' "$i" >"$SCRATCH/p$((10000 + i)).hco"; done
-  run_in_pane "strace -f -y -qq -o trace.txt $CONFIG_BIN"
+  # LeakSanitizer cannot run under a tracer (a sanitizer build): it stays off.
+  run_in_pane "env ASAN_OPTIONS=detect_leaks=0 strace -f -y -qq -o trace.txt $CONFIG_BIN"
   wait_for "Type the number of your choice"
   keys 4
   key Enter

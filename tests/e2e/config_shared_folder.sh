@@ -74,23 +74,29 @@ for kind in forged link fifo folder large linked writable; do
 done
 
 # The screens, with a forged side file there: nothing on standard error.
+# Side files beside any other file (even the superuser's, whom the rule
+# would trust) are never used: the screens read MSGKVCON and the notes, the
+# launcher loads the display driver.
 cp want.fil KVCONFIG.FIL
 forge KVCONFIG.FIL 65534
-start_shell
-run_in_pane "$CONFIG_BIN 2>screen.err"
-wait_for "Press any key to go on"
-key Escape
-[ "$(exit_status)" = 0 ] || fail "the screens did not end"
-[ ! -s screen.err ] || fail "the screens wrote to standard error: $(cat screen.err)"
-cmp -s KVCONFIG.FIL want.fil || fail "the screens wrote the planted side file"
-rm -f .KVCONFIG.FIL.saving
-
-# Side files beside any other file, even the superuser's, are never used.
 for file in MSGKVCON READ.ME COL320.SCN; do
   cp "$file" "$file.want"
   forge "$file" 0
 done
-"$CONFIG_BIN" --print >/dev/null
+start_shell
+run_in_pane "$CONFIG_BIN 2>screen.err"
+wait_for "Press any key to go on"
+keys x
+wait_for "Type the number of your choice"
+keys 7
+key Enter
+wait_for "NOTES ON THIS RELEASE"
+key Escape
+wait_for "Type the number of your choice"
+end_with_ctrl_c "the screens with planted side files"
+[ ! -s screen.err ] || fail "the screens wrote to standard error: $(cat screen.err)"
+cmp -s KVCONFIG.FIL want.fil || fail "the screens wrote the planted side file"
+rm -f .KVCONFIG.FIL.saving
 "$LAUNCHER_BIN" --check >/dev/null 2>&1 || true
 for file in MSGKVCON READ.ME COL320.SCN; do
   cmp -s "$file" "$file.want" || fail "$file was written from a side file"
