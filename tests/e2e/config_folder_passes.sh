@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # Folder passes (getdents64 runs to the folder's end), counted under strace:
 # none where every name is found under its own spelling, at most one per
 # command or save where a case-blind look-up must search, and none for the

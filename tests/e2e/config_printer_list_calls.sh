@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # The printer list costs open, fstat, read and close per driver file it
 # shows, under strace, whatever the folder holds and however a name is
 # spelt; nothing else it does grows with the files.

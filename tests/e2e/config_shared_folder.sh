@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # KVCONFIG.FIL in a folder that several users share (mode 1777): side files
 # that another user plants are never used, never block and are said once;
 # side files beside the other files are never even looked at; a killed save
@@ -66,8 +67,12 @@ for kind in forged link fifo folder large linked writable; do
   status=0
   "$CONFIG_BIN" --check >out.txt 2>err.txt || status=$?
   [ "$status" = 1 ] && grep -q 'left alone' out.txt || fail "$kind: --check found nothing"
-  # A save neither waits on itself nor refuses, and nothing replays over it.
-  "$CONFIG_BIN" --set arcSides=25 >/dev/null 2>err.txt || fail "$kind: --set refused: $(cat err.txt)"
+  # A save neither waits (on itself or anyone) nor refuses, and nothing
+  # replays over it. LeakSanitizer cannot run under a tracer: it stays off.
+  env "ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" strace -f -qq -o wait.txt \
+    -e trace=nanosleep,clock_nanosleep "$CONFIG_BIN" --set arcSides=25 >/dev/null 2>err.txt ||
+    fail "$kind: --set refused: $(cat err.txt)"
+  ! grep -q sleep wait.txt || fail "$kind: --set waited: $(cat wait.txt)"
   [ "$(field arcSides)" = 25 ] || fail "$kind: the save was undone"
   [ -e .KVCONFIG.FIL.saving ] || [ -L .KVCONFIG.FIL.saving ] || fail "$kind: the planted file went"
   rm -rf .KVCONFIG.FIL.saving second.lnk

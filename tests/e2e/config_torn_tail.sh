@@ -1,5 +1,6 @@
 # SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
 # SPDX-License-Identifier: MIT
+# shellcheck shell=bash
 # A torn end: a save in place cut short where no side file could be made
 # leaves the new contents with old bytes after them, whose "$" lines name
 # other drivers. Both checks say so ("not ready"), and the exit screen's
