@@ -6,6 +6,7 @@
 #include "launcher/data_segment.h"
 #include "launcher/launcher.h"
 #include "package/config_tail.h"
+#include "platform/drives.h"
 #include "platform/exec.h"
 #include "platform/fd_io.h"
 #include "platform/memory.h"
@@ -132,6 +133,8 @@ int CheckLauncher(LauncherSession& session, bool json) {
   CheckAnswer answer(json);
   bool ready = SetUpDataSegment(session);
   if (!ready) answer.Line("memory: no conventional memory for the launcher's data", true);
+  // The names spelt otherwise are looked up with one folder pass at most.
+  platform::KeepFolderPasses passes(session.platform.drives);
   std::optional<Failure> names = FindDeviceNames(session);
   answer.Member("file", session.configPath.empty() ? "null" : Text(session.configPath));
   if (names) {
