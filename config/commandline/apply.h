@@ -10,12 +10,12 @@
 
 namespace config {
 
-// Applies the JSON text to KVCONFIG.FIL in the current directory; every
-// change or none.
 // A JSON value in the record's own form, as --set takes it and --print's
 // "value" gives it; why not, when it is of another kind than the field.
 std::optional<std::string> RecordForm(const JsonValue& value, ValueKind kind, std::string* why);
 
-SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& json);
+// Applies the JSON text to KVCONFIG.FIL in the current directory; every
+// change or none; with dryRun every check and nothing written.
+SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& json, bool dryRun = false);
 
 }  // namespace config

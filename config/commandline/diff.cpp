@@ -133,8 +133,6 @@ DiffResult DiffConfiguration(platform::DriveTable& drives, const std::string& ot
             .text = std::string("KVCONFIG.FIL: ") +
                     (err == 0 || err == ENOENT ? "not found" : std::strerror(err))};
   }
-  // As every reader of the file does: a save cut short in place is finished.
-  platform::FinishInterruptedSave(here->hostPath);
   if (!ReadHostFile(here->hostPath, &hereBytes, &why)) {
     return {.status = 2, .text = "KVCONFIG.FIL: " + why};
   }

@@ -2,6 +2,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -10,8 +11,11 @@
 
 #include "config/commandline/field_report.h"
 #include "config/commandline/field_table.h"
+#include "config/commandline/host_file.h"
+#include "config/commandline/print.h"
 #include "config/commandline/set_devices.h"
 #include "config/commandline/set_fields.h"
+#include "config/settings/settings_defaults.h"
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
 #include "config/settings/settings_values.h"
@@ -60,26 +64,35 @@ std::string SaveError(platform::FileError error, size_t bytes) {
            std::to_string(bytes) + " bytes, and files may take " + std::to_string(limit.rlim_cur) +
            " (ulimit -f))";
   }
-  return "KVCONFIG.FIL cannot be saved (" + std::string(platform::FileErrorClassName(error)) +
-         " error)";
+  return platform::FileErrorText(error, "KVCONFIG.FIL");
 }
 
-// The first value that did not read, if any: a save would put start values
-// in place of everything after it.
-struct Reading {
-  bool read = false;  // the file was opened
-  std::optional<std::string> failed;
-};
-
-Reading ReadConfiguration(ConfigSession& s) {
-  Reading reading;
-  ReadSettingsFile(s.settings, s.textFile, [&](const FileLine& line, const FileValue& v, bool ok) {
+void ReadConfiguration(ConfigSession& s, bool dryRun, ChangeRead& reading) {
+  const auto observe = [&](const FileLine& line, const FileValue& v, bool ok) {
     reading.read = true;
     if (!ok && !reading.failed) {
-      reading.failed = "line " + std::to_string(line.number) + " (" + v.name + ")";
+      reading.failed = "line " + std::to_string(line.number) + " (" + std::string(v.name) + ")";
     }
-  });
-  return reading;
+  };
+  if (!dryRun) {
+    reading.bytes = ReadSettingsFileKept(s.settings, s.textFile, observe);
+    return;
+  }
+  // A real run would first finish a save that a kill cut short: the dry
+  // run, which writes nothing, reads what that would leave.
+  std::optional<platform::ResolvedName> name =
+      platform::ResolveDosName(s.platform.drives, "KVCONFIG.FIL", false);
+  std::string bytes, why;
+  std::optional<std::string> pending;
+  if (name) pending = platform::PendingSaveBytes(name->hostPath);
+  if (pending) {
+    bytes = std::move(*pending);
+  } else if (!name || !ReadHostFile(name->hostPath, &bytes, &why)) {
+    ApplyDefaults(s.settings);
+    return;
+  }
+  reading.bytes = bytes;
+  ReadSettingsBytes(s.settings, s.textFile, std::move(bytes), observe);
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -149,13 +162,6 @@ std::map<std::string, std::string> AllGiven(const Changes& changes) {
   return all;
 }
 
-// Whether bytes are what KVCONFIG.FIL holds now.
-bool FileHolds(platform::DriveTable& drives, const std::string& bytes) {
-  platform::ReadResult<std::string> now =
-      platform::ReadFileBytes(drives, "KVCONFIG.FIL", 0, bytes.size() + 1);
-  return now.error == platform::FileError::kNone && now.value == bytes;
-}
-
 }  // namespace
 
 std::vector<std::string> ChangeableNames() {
@@ -169,22 +175,43 @@ std::vector<std::string> ChangeableNames() {
   return names;
 }
 
-SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
-  const std::map<std::string, std::string> given = AllGiven(changes);
-  const auto pair = [&](const std::string& name) { return name + "=" + Abridged(given.at(name)); };
-  // Held from the read to the write: no other save comes in between.
-  platform::FileLock lock;
-  platform::FileError locked = platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock);
+Settings ChangeableFields::Full() {
+  Settings full;
+  full.plotterPairCount = static_cast<int16_t>(full.plotterPairs.size());
+  return full;
+}
+
+ChangeableFields::ChangeableFields() : fields_(Full()) {}
+
+bool ChangeableFields::Contains(std::string_view name) const {
+  if (fields_.Find(name)) return true;
+  for (const DeviceField& device : DeviceFields()) {
+    if (!device.inFile && device.name == name) return true;
+  }
+  return false;
+}
+
+std::optional<SetOutcome> LockAndRead(ConfigSession& s, bool dryRun, ChangeRead& reading) {
+  // The refusals here name no field.
+  const std::map<std::string, std::string> given;
+  platform::FileError locked =
+      platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", reading.lock, {}, !dryRun);
   if (locked == platform::FileError::kFileInUse) {
     return Refused("KVCONFIG.FIL is in use by another program (still after " +
                        std::to_string(platform::FileLock::kDefaultWait / 1000) + " seconds)",
                    given);
   }
+  if (reading.lock.SideFile().blocks) {
+    // A later read would replay it over this save.
+    return Refused("KVCONFIG.FIL not saved, for " + reading.lock.SideFile().path +
+                       " stands, left by a save cut short, and " + reading.lock.SideFile().reason,
+                   given);
+  }
   if (locked != platform::FileError::kNone)
     return Refused(ReadError(s.platform.drives, locked), given);
-  Reading reading = ReadConfiguration(s);
+  ReadConfiguration(s, dryRun, reading);
   // A link that leads nowhere gets the file at its end, as a save makes it.
-  platform::SaveTarget target;
+  platform::SaveTarget& target = reading.target;
   std::optional<platform::ResolvedName> file =
       platform::ResolveDosName(s.platform.drives, "KVCONFIG.FIL", true);
   if (file) {
@@ -192,8 +219,8 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
     if (found != platform::FileError::kNone)
       return Refused(ReadError(s.platform.drives, found), given);
   }
-  const bool existed = reading.read || target.exists;
-  if (!reading.read && existed)
+  reading.existed = reading.read || target.exists;
+  if (!reading.read && reading.existed)
     return Refused(ReadError(s.platform.drives, s.textFile.Status()), given);
   if (reading.failed) {
     return Refused("KVCONFIG.FIL does not read whole from " + *reading.failed +
@@ -201,21 +228,43 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
                        "--check tells more)",
                    given);
   }
+  return std::nullopt;
+}
+
+SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
+  ChangeRead reading;
+  if (std::optional<SetOutcome> refused = LockAndRead(s, changes.dryRun, reading)) {
+    return *refused;
+  }
+  return ChangeReadConfiguration(s, reading, changes);
+}
+
+SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
+                                   const Changes& changes) {
+  // Every value given, by name: for a refusal only, which names the value.
+  const auto given = [&] { return AllGiven(changes); };
+  const auto pair = [&](const std::string& name) {
+    return name + "=" + Abridged(given().at(name));
+  };
+  const bool existed = reading.existed;
 
   // Each state of the record that a check reads is walked once, and only
-  // when a check reads it: as read, after the choices, after the edits and
-  // as saved.
-  const FieldSnapshot asRead(s.settings);
+  // when a check reads it: after the choices, after the edits; the record
+  // as read and as saved only when the save changes the file.
+  const Settings asReadRecord = s.settings;
   std::string refused = SetDevices(s, changes.devices, changes.answersAgree);
   if (!refused.empty()) {
     // "NAME: why", with the pair in front as it was given (the devices
     // work on the values in code page 437).
     const std::string name = refused.substr(0, refused.find(": "));
-    if (given.contains(name)) refused = pair(name) + refused.substr(name.size());
-    return Refused(refused, given);
+    if (given().contains(name)) refused = pair(name) + refused.substr(name.size());
+    return Refused(refused, given());
   }
   std::set<std::string> edited;
-  std::map<std::string, std::string> agree = changes.followers;
+  // The values that must be so once the rest is in, by name: views of
+  // what the changes hold.
+  std::vector<std::pair<std::string_view, std::string_view>> agree(changes.followers.begin(),
+                                                                   changes.followers.end());
   // A value the record holds already, after the choices, is no edit.
   std::set<std::string> alreadySo;
   if (changes.answersAgree && !changes.edited.empty()) {
@@ -227,20 +276,21 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   }
   for (const auto& [name, value] : changes.edited) {
     if (alreadySo.contains(name)) {
-      agree[name] = value;
+      agree.emplace_back(name, value);
       continue;
     }
     refused = SetField(s.settings, name, value);
-    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given);
+    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given());
     edited.insert(name);
   }
   refused = CheckFieldsTogether(s.settings, edited);
-  if (!refused.empty()) return Refused(refused, given);
+  if (!refused.empty()) return Refused(refused, given());
   for (const auto& [name, value] : changes.asRead) {
     refused = SetAsRead(s.settings, name, value);
-    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given);
+    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given());
   }
   if (!agree.empty()) {
+    std::sort(agree.begin(), agree.end());
     const FieldSnapshot now(s.settings);
     for (const auto& [name, value] : agree) {
       const std::string* holds = now.Find(name);
@@ -248,35 +298,59 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
       std::string gives = holds ? "\"" + ShownText(*holds) + "\"" : "no such field";
       const std::string_view from = FollowedField(name);
       return Refused(
-          pair(name) + ": " +
+          pair(std::string(name)) + ": " +
               (from.empty() ? "the other values make it " + gives
                             : "follows " + std::string(from) + ", which gives " + gives + " here"),
-          given);
+          given());
     }
   }
 
   // As the exit screen saves: the record corrected, then written whole;
   // unless the file holds those very bytes already.
   ApplySaveCorrections(s.settings);
-  SetOutcome outcome;
-  outcome.changed = FieldSnapshot(s.settings).ChangedSince(asRead);
-  const std::string changed =
-      outcome.changed.empty() ? "nothing changed" : "changed " + Joined(outcome.changed);
-  if (changes.dryRun) return outcome;
-  if (existed && FileHolds(s.platform.drives, SettingsFileText(s.settings))) {
+  SetOutcome outcome{.dryRun = changes.dryRun};
+  const std::string text = SettingsFileText(s.settings);
+  // The lock is held since the read: the file holds the bytes read still.
+  const bool same = existed && reading.bytes == text;
+  if (same) {
     outcome.result = SaveResult::kUnchanged;
-    outcome.changed.clear();
     outcome.message = "KVCONFIG.FIL unchanged, nothing written";
     return outcome;
   }
-  // A save that fails keeps the earlier file, and says why in the host's
-  // words, not as the screens' fatal report.
-  const platform::FileError saved = SaveSettingsFile(s.settings, s.textFile);
+  const FieldSnapshot asRead(asReadRecord);
+  const FieldSnapshot after(s.settings);
+  outcome.changed = after.ChangedSince(asRead);
+  for (const std::string& name : outcome.changed) {
+    const std::optional<FieldReport> before = asRead.Field(name);
+    const std::optional<FieldReport> now = after.Field(name);
+    outcome.changes.push_back({.field = name,
+                               .before = ValueColumn(before ? &*before : nullptr),
+                               .after = ValueColumn(now ? &*now : nullptr)});
+  }
+  const std::string changed =
+      outcome.changed.empty() ? "nothing changed" : "changed " + Joined(outcome.changed);
+  // A save that fails (or, in a dry run, could not begin) is refused too:
+  // nothing was written, and the caller hears why.
+  platform::FileError saved = platform::SaveAllowed(reading.target);
+  if (saved == platform::FileError::kNone && !changes.dryRun) {
+    platform::TextFile& f = s.textFile;
+    f.Assign("KVCONFIG.FIL");
+    platform::TrapErrors trap(f);
+    f.Rewrite(/*atomic=*/true);
+    f.Write(text);
+    f.Close();
+    saved = f.Status();
+  }
   if (saved != platform::FileError::kNone) {
-    return Refused(SaveError(saved, SettingsFileText(s.settings).size()), given);
+    const std::string why = SaveError(saved, text.size());
+    return {.status = 1,
+            .message = why + "; nothing written",
+            .refusal = Refusal{.rule = why, .message = why + "; nothing written"},
+            .dryRun = changes.dryRun};
   }
   outcome.result = existed ? SaveResult::kSaved : SaveResult::kCreated;
-  outcome.message = (existed ? "KVCONFIG.FIL saved, " : "KVCONFIG.FIL created, ") + changed;
+  outcome.message = std::string(changes.dryRun ? "KVCONFIG.FIL would be " : "KVCONFIG.FIL ") +
+                    (existed ? "saved, " : "created, ") + changed;
   if (!LauncherLinesFit(s.settings)) {
     outcome.message +=
         "; the two \"$\" lines do not fit in its last 80 bytes, where the launcher looks for the "
@@ -285,11 +359,11 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   return outcome;
 }
 
-SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pairs) {
+SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pairs, bool dryRun) {
   // Pair lines are named whatever count the file holds.
-  std::set<std::string> names;
-  for (const std::string& name : ChangeableNames()) names.insert(name);
+  const ChangeableFields names;
   Changes changes;
+  changes.dryRun = dryRun;
   std::map<std::string, std::string> given;
   for (const std::string& pair : pairs) {
     size_t eq = pair.find('=');
@@ -304,7 +378,7 @@ SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pa
     // From here on the value is code page 437, as typed on the screens.
     std::string value = std::move(*converted);
     if (value != pair.substr(eq + 1)) changes.typed[name] = pair.substr(eq + 1);
-    if (!names.contains(name)) {
+    if (!names.Contains(name)) {
       return Refused(name + "=" + value + ": no field is named " + name +
                          " (kvconfig --list names those --set takes)",
                      {{name, value}});

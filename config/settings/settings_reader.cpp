@@ -35,6 +35,18 @@ void ReadSettingsFrom(Settings& s, platform::TextFile& f, const ValueReadObserve
   if (olderFormat) ApplyFillDefaults(s);
 }
 
+namespace {
+
+// A file that was read holds a choice of every device.
+void MarkChosen(Settings& s) {
+  s.displayChosen = true;
+  s.plotterChosen = true;
+  s.pointerChosen = true;
+  s.printerChosen = true;
+}
+
+}  // namespace
+
 void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserver& observe) {
   f.Assign("KVCONFIG.FIL");
   platform::TrapErrors trap(f);
@@ -45,10 +57,31 @@ void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserve
   }
   ReadSettingsFrom(s, f, observe);
   f.Close();
-  s.displayChosen = true;
-  s.plotterChosen = true;
-  s.pointerChosen = true;
-  s.printerChosen = true;
+  MarkChosen(s);
+}
+
+std::optional<std::string> ReadSettingsFileKept(Settings& s, platform::TextFile& f,
+                                                const ValueReadObserver& observe) {
+  f.Assign("KVCONFIG.FIL");
+  // One byte past the limit tells a file that is too large.
+  platform::ReadResult<std::string> read =
+      platform::ReadFileBytes(*f.Drives(), "KVCONFIG.FIL", 0, kSettingsFileLimit + 1);
+  if (read.error != platform::FileError::kNone || read.value.size() > kSettingsFileLimit) {
+    f.ClearStatus();
+    ApplyDefaults(s);
+    return std::nullopt;
+  }
+  ReadSettingsBytes(s, f, read.value, observe);
+  return std::move(read.value);
+}
+
+void ReadSettingsBytes(Settings& s, platform::TextFile& f, std::string bytes,
+                       const ValueReadObserver& observe) {
+  platform::TrapErrors trap(f);
+  f.ResetFromBytes(std::move(bytes));
+  ReadSettingsFrom(s, f, observe);
+  f.Close();
+  MarkChosen(s);
 }
 
 bool IsOlderFormat(const Settings& s) {

@@ -36,7 +36,7 @@ run 2 --set arcSides
 chmod 0555 "$scratch"
 if [ "$(id -u)" != 0 ]; then
   run 1 --set arcSides=24
-  grep -q "KVCONFIG.FIL cannot be saved (" err || fail "failed save: $(cat err)"
+  grep -q "error in file KVCONFIG.FIL" err || fail "failed save: $(cat err)"
   cmp -s KVCONFIG.FIL before || fail "a failed save changed the file"
 fi
 chmod 0755 "$scratch"
@@ -54,7 +54,7 @@ run 0 --set arcSides=24 "pointerName=Two-button serial mouse" pointerPort=COM1
 [ "$was" != "$stamped" ] || fail "a changing --set did not write"
 
 # The options no command takes: usage errors naming the word.
-for word in --prnt --json --; do
+for word in --prnt --; do
   run 2 "$word"
   grep -qx -- "kvconfig: no option is named $word (kvconfig --help)" err || fail "$word: $(cat err)"
 done
