@@ -196,7 +196,8 @@ int Apply(platform::Platform& platform, const Words& w) {
   if (!ReadInput(name, &text, &why)) return Trouble(w, "input", name + ": " + why);
   ConfigSession session(platform);
   SetOutcome outcome = ApplyConfiguration(session, text, w.dryRun);
-  if (outcome.status == 2) return Usage(w, outcome.message);
+  // A text that is no JSON object is a trouble of the input, not of the words.
+  if (outcome.status == 2) return Trouble(w, "input", outcome.message);
   return Answer(outcome, w);
 }
 

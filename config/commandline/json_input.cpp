@@ -87,7 +87,10 @@ std::string Position(std::string_view text, size_t offset) {
 // A name from the text as a refusal quotes it: its first bytes only.
 std::string QuotedName(std::string_view name) {
   constexpr size_t kShown = 24;
-  return "\"" + Escaped(name.substr(0, kShown)) + (name.size() > kShown ? "...\"" : "\"");
+  std::string quoted = "\"";
+  quoted += Escaped(name.substr(0, kShown));
+  quoted += name.size() > kShown ? "...\"" : "\"";
+  return quoted;
 }
 
 // The reader's own account of a parse error, without the text it last
