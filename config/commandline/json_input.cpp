@@ -200,9 +200,15 @@ class ConfigurationHandler {
     size_t key;       // its key being read, an index in keys_
   };
   struct Key {
-    std::string name;
+    std::string name;  // moved into the field it names, once there is one
     size_t at;
+    size_t field = kNoField;  // that field's index in out_.fields
   };
+  static constexpr size_t kNoField = static_cast<size_t>(-1);
+
+  const std::string& NameOf(const Key& key) const {
+    return key.field == kNoField ? key.name : out_.fields[key.field].name;
+  }
 
   size_t Here() const { return static_cast<size_t>(*reached_ - text_.data()); }
 
@@ -220,7 +226,7 @@ class ConfigurationHandler {
     return Fail(keys_[frames_.back().key].at, "\"fields\" holds an object of fields");
   }
 
-  const std::string& CurrentKey() const { return keys_[frames_.back().key].name; }
+  const std::string& CurrentKey() const { return NameOf(keys_[frames_.back().key]); }
 
   // The role of a value met in the current container, as one of its members.
   Role MemberRole(bool object) const {
@@ -275,20 +281,25 @@ class ConfigurationHandler {
     order_.clear();
     for (size_t i = first; i < keys_.size(); ++i) order_.push_back(i);
     std::sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
-      return keys_[a].name != keys_[b].name ? keys_[a].name < keys_[b].name : a < b;
+      const std::string& nameA = NameOf(keys_[a]);
+      const std::string& nameB = NameOf(keys_[b]);
+      return nameA != nameB ? nameA < nameB : a < b;
     });
     const Key* twice = nullptr;
     for (size_t i = 1; i < order_.size(); ++i) {
       const Key& key = keys_[order_[i]];
-      if (key.name == keys_[order_[i - 1]].name && (twice == nullptr || key.at < twice->at))
+      if (NameOf(key) == NameOf(keys_[order_[i - 1]]) && (twice == nullptr || key.at < twice->at))
         twice = &key;
     }
     if (twice == nullptr) return true;
-    return Fail(twice->at, "the key " + QuotedName(twice->name) + " is given twice");
+    return Fail(twice->at, "the key " + QuotedName(NameOf(*twice)) + " is given twice");
   }
 
+  // A field named by the current key, which hands its name over.
   void Add(JsonValue value) {
-    out_.fields.push_back({.name = CurrentKey(), .value = std::move(value)});
+    Key& key = keys_[frames_.back().key];
+    out_.fields.push_back({.name = std::move(key.name), .value = std::move(value)});
+    key.field = out_.fields.size() - 1;
   }
 
   bool Scalar(JsonValue value) {
