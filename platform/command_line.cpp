@@ -27,6 +27,17 @@ bool IsHelp(std::string_view word) {
 
 }  // namespace
 
+bool TakeOption(int& argc, char** argv, std::string_view option) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] != option) argv[kept++] = argv[i];
+  }
+  const bool taken = kept != argc;
+  argv[kept] = nullptr;
+  argc = kept;
+  return taken;
+}
+
 std::string_view ProjectVersion() {
   return KV_VERSION;
 }

@@ -26,6 +26,11 @@ struct Usage {
   std::span<const UsageRow> rows;  // the program's own, listed before help and version
 };
 
+// Takes every argument that is exactly option out of argv (argc shrinks,
+// argv[argc] stays the end); true when there was one. Call it before
+// StartProgram, so that the option is no word of the command tail.
+bool TakeOption(int& argc, char** argv, std::string_view option);
+
 // The version of the project the program was built from.
 std::string_view ProjectVersion();
 

@@ -3,9 +3,11 @@
 // the programs draw on. The real backend is the terminal as terminfo
 // describes it, which the entry point hands in; tests put a scripted
 // keyboard in its place and read the screen buffer directly.
+#include <deque>
 #include <memory>
 #include <string_view>
 
+#include "platform/click_map.h"
 #include "platform/screen.h"
 #include "platform/signal_guard.h"
 
@@ -19,7 +21,8 @@ class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;
   // Brings the display up to date with the buffer, then waits for one key
-  // press and returns its PC key code (see keys.h), or kNoTerminal.
+  // press and returns its PC key code (see keys.h), a mouse event on the
+  // screen's cells (MouseCode, mouse.h), or kNoTerminal.
   virtual int WaitKey(const ScreenBuffer& screen) = 0;
   // Last update and release of the terminal when the program ends; false
   // when there was no terminal to show it on.
@@ -43,8 +46,14 @@ class Console {
   void SetBackend(ConsoleBackend* backend);
   ConsoleBackend& Backend();
 
-  // BIOS interrupt 16h function 00h.
-  int ReadKeyCode();
+  // BIOS interrupt 16h function 00h. A mouse event gives the keys that
+  // clicks maps it to, one a call, and nothing where it maps to none; with
+  // clicksTaken false (the reader holds typed characters) every mouse event
+  // is dropped. Keys of a click not read yet still come first.
+  int ReadKeyCode(bool clicksTaken = true);
+  // The read that clicks were declared for is over: the map is emptied and
+  // keys of a click that it did not read are dropped.
+  void EndClicks();
   // DOS standard output (interrupt 21h functions 02h/40h on handle 1): onto
   // the screen through the teletype route once the program uses the screen,
   // else to the host's standard output, so that programs without a screen
@@ -57,6 +66,7 @@ class Console {
   void Restore();
 
   ScreenBuffer screen;
+  ClickMap clicks;
   // What the terminal backend's signal handlers work on; declared before
   // the backend, which uses it until it is gone.
   SignalGuard signals;
@@ -65,6 +75,7 @@ class Console {
   ConsoleBackend* chosen_ = nullptr;
   std::unique_ptr<ConsoleBackend> terminal_;
   bool active_ = false;  // a backend was used since it was set
+  std::deque<int> clickKeys_;
 };
 
 // The fatal report's way to give the terminal back: restores the console

@@ -8,11 +8,15 @@
 
 int main(int argc, char** argv) {
   platform::Platform platform;
+  // Keeps the terminal's own selection: the option is no word of the tail.
+  const bool noMouse = platform::TakeOption(argc, argv, "--no-mouse");
   platform::StartProgram(platform, argc, argv, platform::OwnRegion::kNone);
   if (auto status = platform::AnswerHelpOrVersion(platform, argc, argv, config::ConfigUsage()))
     return *status;
   if (auto status = config::RunConfigCommand(platform, argc, argv)) return *status;
-  platform.console.UseTerminal(platform::MakeTerminalBackend(platform.console.signals));
+  platform.console.UseTerminal(platform::MakeTerminalBackend(
+      platform.console.signals,
+      noMouse ? platform::MouseReports::kOff : platform::MouseReports::kWanted));
   config::ConfigSession session(platform);
   platform.console.EndProgram(config::RunConfig(session));
 }

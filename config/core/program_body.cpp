@@ -6,6 +6,7 @@
 #include <string>
 
 #include "config/console/attributes.h"
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
@@ -66,6 +67,7 @@ void MainMenu(ConfigSession& s) {
   ShowMsgsAt(s, kMainMenu);
   do {
     ShowMsgAt(s, kMainMenuChoicePrompt, 21, 10);
+    OfferLines(s, std::span(kMainMenu).subspan(1, 8), 1, ChoiceEntry::kNumber);
     ReadInteger(s.console, s.mainState.menuChoice);
   } while ((s.mainState.menuChoice < 1 || s.mainState.menuChoice > 8) && !s.console.escapePressed);
 }
@@ -95,6 +97,7 @@ int RunConfig(ConfigSession& s) {
   if (s.settings.displayChosen && s.settings.pointerChosen) {
     ConfigSummaryScreen(s);
     ShowMsgAt(s, kGoOnPrompt, 22, 13);
+    OfferAnyKey(s.console);
     if (ReadKey(s.console) == platform::key::kEscape) {
       ClearScreen(s.console);
       return 0;

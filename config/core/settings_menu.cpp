@@ -44,7 +44,7 @@ void SettingsMenu(ConfigSession& s) {
   do {
     DrawFramedScreen(s);
     ShowMsgsAt(s, kMenuLines);
-    s.mainState.menuChoice = AskChoice(s, 22, 10, 1, kBackChoice);
+    s.mainState.menuChoice = AskChoice(s, 22, 10, 1, kBackChoice, std::span(kMenuLines).subspan(1));
     if (s.mainState.menuChoice == kBackChoice) s.console.escapePressed = true;
     if (s.console.escapePressed) {
       done = true;

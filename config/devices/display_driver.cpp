@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "config/console/attributes.h"
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/messages.h"
 #include "config/devices/device_entries.h"
@@ -62,6 +63,7 @@ void RetryNotice(ConfigSession& s) {
 
 void WaitForKey(ConsoleState& console) {
   int ch = 0;
+  OfferAnyKey(console);
   GetKeyUpper(console, ch);
 }
 

@@ -1,5 +1,7 @@
+#include <span>
 #include <string_view>
 
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/messages.h"
 #include "config/devices/device_entries.h"
@@ -45,6 +47,7 @@ void AskPlotterPort(ConfigSession& s) {
   int16_t digit = 0;
   do {
     ShowMsgAt(s, kPortPrompt, 14, 5);
+    OfferLines(s, std::span(kPortScreen).subspan(2), 1, ChoiceEntry::kDigit);
     ReadDigit(s.console, digit);
     // Digit d is port d - 1; Escape and Enter alone give 0.
   } while (digit < kPlotterPortAnswers.low + 1 || digit > kPlotterPortAnswers.high + 1);

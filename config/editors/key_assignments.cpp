@@ -3,6 +3,7 @@
 #include <span>
 #include <string>
 
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/counted_string.h"
 #include "config/console/message_ids.h"
@@ -21,6 +22,12 @@ namespace {
 constexpr int kKeyListsTitle = 127;
 constexpr int kPointerButtonsItem = 128;
 constexpr int kFunctionKeysItem = 135;
+// The menu's choices 1 to 3.
+constexpr PlacedMsg kKeyListChoices[] = {
+    {kPointerButtonsItem, 9, 20},
+    {kFunctionKeysItem, 10, 20},
+    {kBackItem, 11, 18},
+};
 
 namespace key = platform::key;
 
@@ -131,10 +138,8 @@ void KeyAssignmentMenu(ConfigSession& s) {
   for (;;) {
     DrawFramedScreen(s);
     ShowMsgAt(s, kKeyListsTitle, 4, 5);
-    ShowMsgAt(s, kPointerButtonsItem, 9, 20);
-    ShowMsgAt(s, kFunctionKeysItem, 10, 20);
-    ShowMsgAt(s, kBackItem, 11, 18);
-    int16_t choice = AskChoice(s, 22, 5, 1, 3);
+    ShowMsgsAt(s, kKeyListChoices);
+    int16_t choice = AskChoice(s, 22, 5, 1, 3, kKeyListChoices);
     ClearLine(s.console, 22);
     if (s.console.escapePressed || choice == 3) return;
     if (choice == 1) {

@@ -111,6 +111,18 @@ TEST_F(ViewersTest, FiftyLinesMakeThreePages) {
   EXPECT_EQ(TextAt(14, 10, 5), "m395b");
 }
 
+// The wheel turned down, or a click anywhere, is a key at the page prompt:
+// the next page. Turned up it shows nothing: the viewer only goes on.
+TEST_F(ViewersTest, TheWheelAndClicksShowTheNextPage) {
+  WriteFile("NOTES.TXT", Lines(50));
+  keys.WheelUp();
+  keys.WheelDown();
+  keys.Click(3, 70);
+  EXPECT_FALSE(Show("NOTES.TXT"));
+  ExpectLines(15, 22, 43);
+  EXPECT_EQ(keys.Left(), 0u);
+}
+
 TEST_F(ViewersTest, EscapeEndsTheViewerAtOnce) {
   WriteFile("NOTES.TXT", Lines(50));
   keys.Type("\x1b");

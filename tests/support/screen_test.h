@@ -29,6 +29,11 @@ class ScriptedKeyboard : public platform::ConsoleBackend {
   void Push(std::initializer_list<int> keys) { keys_.insert(keys_.end(), keys); }
   // Every character of text as one key ("\r" is Enter, "\x1b" Escape).
   void Type(std::string_view text);
+  // A left click on the screen's cell, and a turn of the wheel, as the
+  // terminal backend hands them on.
+  void Click(int row, int col);
+  void WheelDown();
+  void WheelUp();
   size_t Left() const { return keys_.size(); }
   void Clear() { keys_.clear(); }
   int WaitKey(const platform::ScreenBuffer& screen) override;
