@@ -148,6 +148,7 @@ class TerminalBackend final : public ConsoleBackend {
     if (!caps.rmam.empty()) start += caps.rmam;
     start += caps.cnorm;
     if (mouse) start += kMouseReportsOn;
+    mouseOn_ = mouse;
     // Taken here, and again after every stop.
     GuardTerminal(signals_, STDIN_FILENO, STDOUT_FILENO, {.saved = saved, .raw = raw}, start,
                   restore);
@@ -219,7 +220,8 @@ class TerminalBackend final : public ConsoleBackend {
     if (!fits_) return;
     for (int key : out) {
       std::optional<MouseEvent> event = AsMouse(key);
-      if (event && !OnScreen(*event)) continue;
+      // Reports not asked for are bytes pasted or typed, not the mouse.
+      if (event && (!mouseOn_ || !OnScreen(*event))) continue;
       keys_.push_back(event ? MouseCode(*event) : key);
     }
   }
@@ -253,6 +255,7 @@ class TerminalBackend final : public ConsoleBackend {
   bool resized_ = false;
   bool noticeShown_ = false;
   bool sizeWatched_ = false;
+  bool mouseOn_ = false;  // mouse reports were asked for
   winsize size_{};
 };
 
