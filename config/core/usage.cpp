@@ -8,6 +8,7 @@ namespace {
 constexpr platform::UsageRow kConfigRows[] = {
     {.form = "SMALL", .meaning = "display drivers from the driver path, else drive A:"},
     {.form = "BIG", .meaning = "display drivers from the disk in the current drive"},
+    {.form = "--no-mouse", .meaning = "no clicks: the terminal keeps its own selection"},
     {.form = "--print [--json]", .meaning = "every field of KVCONFIG.FIL, its value and source"},
     {.form = "--check [--json]", .meaning = "whether KVCONFIG.FIL reads and the drivers are found"},
     {.form = "--set NAME=VALUE ...", .meaning = "change fields as the screens would, and save"},
@@ -19,7 +20,7 @@ constexpr platform::UsageRow kConfigRows[] = {
 
 constexpr platform::Usage kConfigUsage = {
     .program = "kvconfig",
-    .synopsis = "[SMALL | BIG] | COMMAND [--json]",
+    .synopsis = "[--no-mouse] [SMALL | BIG] | COMMAND [--json]",
     .summary =
         "Configures the drafting package in the current directory: display driver,\n"
         "pointer device, plotter, printer, serial ports and drawing defaults, kept in\n"
