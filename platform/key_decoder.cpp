@@ -176,7 +176,8 @@ void KeyDecoder::Expire(std::vector<int>& keys) {
   if (state_ == State::kSs3 && params_.empty()) Deliver(AltCode('o'), keys);
   if (state_ == State::kCsi && !overlong_ && params_.empty()) {
     state_ = State::kCutCsi;
-  } else if (state_ == State::kCsi && !params_.empty() && params_[0] == '<') {
+  } else if (state_ == State::kCsi && !overlong_ && !params_.empty() && params_[0] == '<' &&
+             params_.find_first_not_of("0123456789;", 1) == std::string::npos) {
     state_ = State::kMouseTail;
   } else if (state_ != State::kCutCsi && state_ != State::kMouseTail) {
     state_ = State::kGround;
