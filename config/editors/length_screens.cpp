@@ -71,7 +71,8 @@ void DrawingLimitsScreen(ConfigSession& s) {
     ShowLengthAt(s, kLimitYItem, 14, 10, s.settings.yLimit);
     ShowLengthAt(s, kLimitXItem, 16, 10, s.settings.xLimit);
     ShowMsgAt(s, kBackItem, 18, 8);
-    int16_t digit = AskChoice(s, 20, 10, 1, 2);
+    const PlacedMsg lines[] = {{kLimitYItem, 14, 10}, {kLimitXItem, 16, 10}};
+    int16_t digit = AskChoice(s, 20, 10, 1, 2, lines);
     bool leave = s.console.escapePressed;
     if (digit == 1)
       EditLength(s, s.settings.metric, s.settings.yLimit, kYLabel, kDrawingLimitBounds.low,
