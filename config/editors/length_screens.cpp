@@ -2,6 +2,7 @@
 #include <initializer_list>
 
 #include "config/console/attributes.h"
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
 #include "config/console/message_ids.h"
@@ -100,9 +101,11 @@ void GridScreen(ConfigSession& s) {
     ShowLengthAt(s, kToleranceItem, 9, 10, s.settings.tolerance);
     ShowMsgAt(s, kBackItem, 10, 8);
     // This screen has its own prompt, and no digit that leaves it.
+    const PlacedMsg lines[] = {{kGridSizeItem, 7, 10}, {kSnapItem, 8, 10}, {kToleranceItem, 9, 10}};
     int16_t digit = 0;
     do {
       ShowMsgAt(s, kGridChoicePrompt, 22, 5);
+      OfferLines(s, lines, 1, ChoiceEntry::kDigit);
       ReadDigit(s.console, digit);
     } while (!s.console.escapePressed && (digit < 1 || digit > 3));
     ClearLine(s.console, 22);
@@ -140,9 +143,12 @@ void ScreenSizeScreen(ConfigSession& s) {
     ShowLengthAt(s, kScreenXItem, 17, 10, s.settings.screenXMax);
     ShowMsgAt(s, kBackItem, 18, 8);
     // Enter alone leaves this screen, as do 3 and Escape.
+    // 3 is the back line's digit.
+    const PlacedMsg lines[] = {{kScreenYItem, 16, 10}, {kScreenXItem, 17, 10}, {kBackItem, 18, 8}};
     int16_t digit = 0;
     do {
       ShowMsgAt(s, kChoicePrompt, 20, 10);
+      OfferLines(s, lines, 1, ChoiceEntry::kDigit);
       ReadDigit(s.console, digit);
     } while (!s.console.escapePressed && !s.console.emptyEntry && (digit < 1 || digit > 3));
     bool leave = s.console.escapePressed || s.console.emptyEntry || digit == 3;
