@@ -55,6 +55,21 @@ void Console::EndClicks() {
   clickKeys_.clear();
 }
 
+int Console::ReadKeyCodeIfAny() {
+  screen.used = true;
+  for (;;) {
+    int key = Backend().KeyIfAny(screen);
+    if (key == kNoTerminal) EndProgram(2);
+    if (!AsMouse(key)) return key;
+  }
+}
+
+void Console::DiscardTypeAhead() {
+  screen.used = true;
+  clickKeys_.clear();
+  Backend().DiscardTypeAhead();
+}
+
 void Console::WriteStdout(std::string_view bytes) {
   if (screen.used || chosen_) {
     for (char c : bytes) screen.Teletype(static_cast<uint8_t>(c));

@@ -11,9 +11,12 @@ int main(int argc, char** argv) {
   // Keeps the terminal's own selection: the option is no word of the tail.
   const bool noMouse = platform::TakeOption(argc, argv, "--no-mouse");
   platform::StartProgram(platform, argc, argv, platform::OwnRegion::kNone);
+  // The commands first: they answer --help and --version among their
+  // options too (kvconfig --json --version).
+  if (auto status = config::RunConfigCommand(platform, argc, argv, config::ConfigUsage()))
+    return *status;
   if (auto status = platform::AnswerHelpOrVersion(platform, argc, argv, config::ConfigUsage()))
     return *status;
-  if (auto status = config::RunConfigCommand(platform, argc, argv)) return *status;
   platform.console.UseTerminal(platform::MakeTerminalBackend(
       platform.console.signals,
       noMouse ? platform::MouseReports::kOff : platform::MouseReports::kWanted));
