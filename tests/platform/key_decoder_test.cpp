@@ -229,7 +229,7 @@ TEST(KeyDecoder, SgrMouseReports) {
       {{"\x1b[<0;10", kPause}, {}},
       {{"\x1b[<0;10", kPause, "\x1b[A"}, {key::kUp}},
       {{"\x1b[<6,4", kPause, "1M"}, {'1', 'M'}},  // no report: the rest is typing
-      {{"\x1b[<0;1\x1b[A"}, {key::kUp}},  // cut by the next sequence
+      {{"\x1b[<0;1\x1b[A"}, {key::kUp}},          // cut by the next sequence
       {{"\x1b[<0;1\r"}, {key::kEnter}},
   });
 }
