@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "config/console/attributes.h"
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
 #include "config/console/message_ids.h"
@@ -154,7 +155,12 @@ void EditDither(ConfigSession& s) {
 void FillScreen(ConfigSession& s) {
   for (;;) {
     DrawFillScreen(s);
-    int16_t choice = AskChoice(s, 22, 10, 1, 5);
+    const PlacedMsg lines[] = {{kPaletteItem, 10, 20},
+                               {kFillTypeItem, 11, 20},
+                               {kBorderTypeItem, 12, 20},
+                               {kDitherItem, 13, 20},
+                               {kLightSourceItem, 14, 20}};
+    int16_t choice = AskChoice(s, 22, 10, 1, 5, lines);
     ClearLine(s.console, 22);
     if (s.console.escapePressed) return;
     switch (choice) {

@@ -144,6 +144,20 @@ TEST_F(UnitsScreenTest, Switches) {
   }
 }
 
+// A click on an item's label is its digit; the back line leaves.
+TEST_F(UnitsScreenTest, AClickOnAnItemIsItsDigit) {
+  settings.fractionDisplay = false;
+  settings.angleMinutes = false;
+  keys.Click(8, 15);   // 2, fractions
+  keys.Click(11, 16);  // 5, angle minutes
+  keys.Click(11, 60);  // far past the label: nothing
+  keys.Click(15, 13);  // 9, back
+  ASSERT_TRUE(Run(UnitsScreen));
+  EXPECT_TRUE(settings.fractionDisplay);
+  EXPECT_TRUE(settings.angleMinutes);
+  EXPECT_EQ(keys.Left(), 0u);
+}
+
 TEST_F(UnitsScreenTest, ChangesShowAtOnce) {
   keys.Type("2");
   EXPECT_FALSE(Run(UnitsScreen));
