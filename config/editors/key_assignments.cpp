@@ -97,6 +97,19 @@ void ReadCommandCode(ConfigSession& s, CountedString<2>& entry) {
   if (text.size() >= 2) entry = text;
 }
 
+// Entry i as DrawCodeList writes it ("nn)  cc") is choice i; the back
+// line is choice count + 1.
+void OfferCodeList(ConfigSession& s, int count, const CodeListLayout& layout) {
+  constexpr int kEntryWidth = 7;
+  for (int at = 0; at < count; ++at) {
+    const int col = layout.columns[at / layout.perColumn];
+    OfferChoice(s.console, layout.firstRow + at % layout.perColumn, col, col + kEntryWidth - 1,
+                at + 1, ChoiceEntry::kNumber);
+  }
+  const PlacedMsg back[] = {{kBackItem, layout.backRow, layout.backCol}};
+  OfferLines(s, back, count + 1, ChoiceEntry::kNumber);
+}
+
 void EditCommandCodes(ConfigSession& s, std::span<CountedString<2>> table,
                       const CodeListLayout& layout) {
   const int count = static_cast<int>(table.size());
@@ -109,6 +122,7 @@ void EditCommandCodes(ConfigSession& s, std::span<CountedString<2>> table,
     int16_t choice = 0;
     do {
       ShowMsgAt(s, layout.choiceMsg, 20, 5);
+      OfferCodeList(s, count, layout);
       ReadInteger(s.console, choice);
       if (s.console.emptyEntry) choice = 0;
     } while (!s.console.escapePressed && (choice < 1 || choice > count + 1));
