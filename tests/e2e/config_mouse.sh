@@ -167,6 +167,20 @@ wait_for "Device full error in file KVCONFIG.FIL"
 expect_mouse_modes 00 "after the fatal report"
 expect_terminal_restored
 
+# A larger window shows the screen in its middle: the clicks are placed on
+# the screen's cells, and one in the blank margin is none.
+tm resize-window -t e2e -x 100 -y 31
+run_in_pane "$CONFIG_BIN"
+wait_for "MAIN MENU"
+click 1 1
+click "$(row_of "3  Plotter")" 5
+click_text "8  Read the display driver notes"
+wait_for "DISPLAY DRIVER NOTES"
+key Escape
+wait_for "MAIN MENU"
+end_with_ctrl_c "in a larger window"
+tm resize-window -t e2e -x 80 -y 25
+
 # --no-mouse and KV_NO_MOUSE: nothing asked for, and reports that come all
 # the same are no clicks. The option is no word of the command tail.
 for start in "$CONFIG_BIN --no-mouse" "KV_NO_MOUSE=1 $CONFIG_BIN"; do
