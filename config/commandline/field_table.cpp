@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace config {
 
@@ -9,23 +10,20 @@ namespace {
 
 constexpr IntBounds kByte{.low = 0, .high = 255};
 
-// Turning either coordinate switch turns the other off, as the units
-// screen does.
-void AbsoluteOnly(Settings& s, const Settings& before) {
-  if (s.absoluteCoordinates != before.absoluteCoordinates) s.deltaCoordinates = false;
-}
-void DeltaOnly(Settings& s, const Settings& before) {
-  if (s.deltaCoordinates != before.deltaCoordinates) s.absoluteCoordinates = false;
+// The switch is set as the units screen sets it: from the value before.
+template <bool Settings::*Which>
+void CoordinateSwitch(Settings& s, const Settings& before) {
+  const bool on = std::exchange(s.*Which, before.*Which);
+  SetCoordinateSwitch(s, Which, on);
 }
 void UnitsOfType(Settings& s, const Settings&) {
   ApplyUnitsType(s);
 }
-// A fill or border colour of its own comes with type 'S' only.
 void FillColourOfType(Settings& s, const Settings&) {
-  if (s.fillType != 'S') s.fillColor = ColourOfType(s.fillType);
+  TakeColourOfType(s.fillType, s.fillColor);
 }
 void BorderColourOfType(Settings& s, const Settings&) {
-  if (s.borderType != 'S') s.borderColor = ColourOfType(s.borderType);
+  TakeColourOfType(s.borderType, s.borderColor);
 }
 
 constexpr SettableField kSettableFields[] = {
@@ -43,8 +41,12 @@ constexpr SettableField kSettableFields[] = {
     {.name = "symColor", .form = FieldForm::kWhole, .whole = kByte},
     {.name = "pointerButtons", .form = FieldForm::kCommandCode},
     {.name = "referencePoints", .form = FieldForm::kBool},
-    {.name = "absoluteCoordinates", .form = FieldForm::kBool, .then = AbsoluteOnly},
-    {.name = "deltaCoordinates", .form = FieldForm::kBool, .then = DeltaOnly},
+    {.name = "absoluteCoordinates",
+     .form = FieldForm::kBool,
+     .then = CoordinateSwitch<&Settings::absoluteCoordinates>},
+    {.name = "deltaCoordinates",
+     .form = FieldForm::kBool,
+     .then = CoordinateSwitch<&Settings::deltaCoordinates>},
     {.name = "snapGrid", .form = FieldForm::kBool},
     {.name = "videoMenu", .form = FieldForm::kBool},
     {.name = "statusLine", .form = FieldForm::kBool},
