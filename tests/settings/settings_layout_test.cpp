@@ -15,13 +15,6 @@ namespace config {
 
 namespace {
 
-bool Differs(const RecordMember& m, const Settings& a, const Settings& b) {
-  for (size_t i = 0; i < m.elements; ++i) {
-    if (!m.same(a, b, i)) return true;
-  }
-  return false;
-}
-
 // Each value of the file is changed alone: it must change the member its
 // name names and no other, and every saved member must be met so.
 TEST(SettingsLayoutTest, EachValueOfTheFileBelongsToTheMemberItNames) {
@@ -47,7 +40,7 @@ TEST(SettingsLayoutTest, EachValueOfTheFileBelongsToTheMemberItNames) {
       return at <= k;
     });
     for (const RecordMember& m : kRecordMembers) {
-      EXPECT_EQ(Differs(m, base, changed), &m == named) << m.name;
+      EXPECT_EQ(MemberDiffers(m, base, changed), &m == named) << m.name;
     }
   }
   for (const RecordMember& m : kRecordMembers) {

@@ -34,4 +34,11 @@ Settings EveryValueChanged(Settings s) {
   return s;
 }
 
+bool MemberDiffers(const RecordMember& m, const Settings& a, const Settings& b) {
+  for (size_t i = 0; i < m.elements; ++i) {
+    if (!m.same(a, b, i)) return true;
+  }
+  return false;
+}
+
 }  // namespace config

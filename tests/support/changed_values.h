@@ -15,4 +15,7 @@ void ChangeValue(const ValueRef& ref);
 // s with every value of the file and every device flag changed.
 Settings EveryValueChanged(Settings s);
 
+// Whether a and b hold member m, or any element of it, otherwise.
+bool MemberDiffers(const RecordMember& m, const Settings& a, const Settings& b);
+
 }  // namespace config
