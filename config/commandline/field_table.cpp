@@ -10,7 +10,8 @@ namespace {
 
 constexpr IntBounds kByte{.low = 0, .high = 255};
 
-// The switch is set as the units screen sets it: from the value before.
+// The new value is stored already: the units screen's rule is applied to
+// it from the value before.
 template <bool Settings::*Which>
 void CoordinateSwitch(Settings& s, const Settings& before) {
   const bool on = std::exchange(s.*Which, before.*Which);
