@@ -91,8 +91,8 @@ bool CheckLines(const std::vector<std::string>& lines, CheckResult& result, bool
   WalkSettingsFile(s, [&](const FileLine& line) {
     if (line.role == LineRole::kLauncher) return false;
     if (static_cast<size_t>(line.number) > lines.size()) {
-      Add(result, "error", line.values.front().name, line.number,
-          "line " + std::to_string(line.number) + ": " + line.values.front().name +
+      Add(result, "error", std::string(line.values.front().name), line.number,
+          "line " + std::to_string(line.number) + ": " + std::string(line.values.front().name) +
               ": the file ends before it");
       whole = false;
       return false;
@@ -106,8 +106,8 @@ bool CheckLines(const std::vector<std::string>& lines, CheckResult& result, bool
       size_t at = f.Offset();
       ReadValue(f, v);
       if (f.Failed()) {
-        Add(result, "error", v.name, line.number,
-            "line " + std::to_string(line.number) + ": " + v.name + ": expected " +
+        Add(result, "error", std::string(v.name), line.number,
+            "line " + std::to_string(line.number) + ": " + std::string(v.name) + ": expected " +
                 std::string(ExpectedForm(v.ref)) + ", found " + StandsAt(text, at));
         whole = false;
         break;

@@ -88,15 +88,19 @@ int Get(platform::Platform& platform, const Words& w) {
   for (const std::string& name : w.rest) {
     if (known.Find(name) == nullptr) return Usage(w, "no field is named " + name);
   }
-  platform::TextFile file(platform.drives);
-  ConfigurationReport report = ReportConfiguration(file);
-  std::map<std::string_view, const FieldReport*> fields;
-  for (const FieldReport& field : report.fields) fields.emplace(field.name, &field);
+  // The record as the program reads it; no more of the --print report
+  // than the fields asked for.
+  Settings read;
+  {
+    platform::TextFile file(platform.drives);
+    ReadSettingsFile(read, file);
+  }
+  const FieldSnapshot fields(read);
   bool all = true;
   std::string text = w.json ? "{" : "";
   for (const std::string& name : w.rest) {
-    auto it = fields.find(name);
-    const FieldReport* field = it == fields.end() ? nullptr : it->second;
+    const std::optional<FieldReport> found = fields.Field(name);
+    const FieldReport* field = found ? &*found : nullptr;
     all &= field != nullptr;
     if (w.json) {
       text += (text.size() > 1 ? ", " : "") + JsonString(name) + ": " + JsonOrNull(field);

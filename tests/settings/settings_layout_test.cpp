@@ -22,7 +22,7 @@ TEST(SettingsLayoutTest, EachValueOfTheFileBelongsToTheMemberItNames) {
   base.plotterPairCount = static_cast<int16_t>(base.plotterPairs.size());
   std::vector<std::string> names;
   WalkSettingsFile(base, [&](const FileLine& line) {
-    for (const FileValue& v : line.values) names.push_back(v.name);
+    for (const FileValue& v : line.values) names.emplace_back(v.name);
     return true;
   });
   std::set<std::string_view> inFile;
