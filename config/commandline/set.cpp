@@ -155,6 +155,12 @@ std::optional<SetOutcome> LockAndRead(ConfigSession& s, bool dryRun, ChangeRead&
                        std::to_string(platform::FileLock::kDefaultWait / 1000) + " seconds)",
                    given);
   }
+  if (reading.lock.SideFile().blocks) {
+    // A later read would replay it over this save.
+    return Refused("KVCONFIG.FIL not saved, for " + reading.lock.SideFile().path +
+                       " stands, left by a save cut short, and " + reading.lock.SideFile().reason,
+                   given);
+  }
   if (locked != platform::FileError::kNone)
     return Refused(ReadError(s.platform.drives, locked), given);
   ReadConfiguration(s, dryRun, reading);
