@@ -40,8 +40,8 @@ namespace key = platform::key;
 constexpr int kColourMsg = 477;
 constexpr int kCurrentCloseMsg = 462;
 
-// Fill and border share the rule for the colour that goes with a type:
-// 'S' asks for it, 'B' is colour 0, every other accepted letter colour 15.
+// Fill and border are edited alike: a type, then the colour it asks for
+// or the one it brings (TakeColourOfType).
 struct TypeItem {
   char Settings::*type;
   uint8_t Settings::*colour;
@@ -134,12 +134,10 @@ void EditType(ConfigSession& s, const TypeItem& item) {
 
   type = static_cast<char>(ch);
   uint8_t& colour = s.settings.*item.colour;
-  if (type == 'S') {
+  if (!TakeColourOfType(type, colour)) {
     ClearLine(s.console, 22);
     ClearLine(s.console, 23);
     EditByteField(s, colour, item.colourLabel);
-  } else {
-    colour = ColourOfType(type);
   }
 }
 

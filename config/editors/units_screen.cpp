@@ -154,12 +154,11 @@ void CarryOut(ConfigSession& s, int16_t item) {
       s.settings.angleMinutes = !s.settings.angleMinutes;
       break;
     case 6:
-      s.settings.absoluteCoordinates = !s.settings.absoluteCoordinates;
-      s.settings.deltaCoordinates = false;
+      SetCoordinateSwitch(s.settings, &Settings::absoluteCoordinates,
+                          !s.settings.absoluteCoordinates);
       break;
     case 7:
-      s.settings.deltaCoordinates = !s.settings.deltaCoordinates;
-      s.settings.absoluteCoordinates = false;
+      SetCoordinateSwitch(s.settings, &Settings::deltaCoordinates, !s.settings.deltaCoordinates);
       break;
     case 8:
       DrawingLimitsScreen(s);
