@@ -24,7 +24,8 @@ constexpr platform::Usage kConfigUsage = {
         "Configures the drafting package in the current directory: display driver,\n"
         "pointer device, plotter, printer, serial ports and drawing defaults, kept in\n"
         "KVCONFIG.FIL. Needs MSGKVCON there and a terminal of at least 80 x 25.\n"
-        "With SMALL or BIG the display driver is kept by its bare name.\n"
+        "With any start word (SMALL, BIG or another) the display driver is kept by its\n"
+        "bare name.\n"
         "The commands below work without the screens and need no terminal; with\n"
         "--json, --print, --check, --set, --apply and --diff answer in JSON.\n",
     .rows = kConfigRows,
