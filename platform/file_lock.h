@@ -10,6 +10,7 @@
 // to the file meets the same lock. A rename save replaces the file the lock
 // was on, so a waiter that gets the lock checks that the name still leads to
 // the file it locked, and locks again when it does not.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,8 +29,13 @@ class FileLock {
   // Locks hostPath for an update, waiting up to waitMilliseconds for
   // another program to let go; kFileInUse once that has passed. A save in
   // place that a killed program left unfinished is finished first
-  // (FinishInterruptedSave), so the holder always reads a whole file.
-  FileError Acquire(const std::string& hostPath, int waitMilliseconds = kDefaultWait);
+  // (FinishInterruptedSave), so the holder always reads a whole file;
+  // unless finish is false, for a holder that must write nothing at all.
+  // While another program holds the lock, between two looks at it,
+  // keepWaiting is asked whether to go on (a screen shows the wait and reads
+  // keys there); false ends the wait as the time limit does.
+  FileError Acquire(const std::string& hostPath, int waitMilliseconds = kDefaultWait,
+                    const std::function<bool()>& keepWaiting = {}, bool finish = true);
   void Release();
   bool Held() const { return fd_ >= 0; }
 
@@ -40,7 +46,8 @@ class FileLock {
 };
 
 // Locks the file a DOS name stands for (or, while there is none, the folder
-// it will be made in).
-FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock);
+// it will be made in), asking keepWaiting between looks as Acquire does.
+FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock,
+                        const std::function<bool()>& keepWaiting = {}, bool finish = true);
 
 }  // namespace platform

@@ -19,6 +19,7 @@
 // place too, and a new one written where it belongs.
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,11 @@ std::string FolderOf(const std::string& hostPath);
 // Follows hostPath's link chain to where a save must land.
 FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target);
 
+// Whether a save of the target could begin, as far as that is known
+// without writing: the file may be written, or, while there is none, its
+// folder takes a new one.
+FileError SaveAllowed(const SaveTarget& target);
+
 // Makes bytes the whole contents of the target's file. Temporary files that
 // earlier saves of the same file left behind (their process killed) are
 // removed first.
@@ -50,6 +56,12 @@ FileError SaveWholeFile(const SaveTarget& target, std::string_view bytes);
 // Without locked it first takes the file's lock (platform/file_lock.h),
 // and only when there is a side file at all.
 void FinishInterruptedSave(const std::string& path, bool locked = false);
+
+// What FinishInterruptedSave would write over the file at the end of
+// path's link chain, found without writing or removing anything: the bytes
+// of a whole side file written for that file; nothing when it would write
+// nothing.
+std::optional<std::string> PendingSaveBytes(const std::string& path);
 
 // Removes the temporary file of a save in progress, if any, so that a save
 // cut short by an ending signal leaves nothing behind. Safe in a signal

@@ -86,7 +86,7 @@ SetOutcome Refuse(const std::string& field, const std::string& value, const std:
 
 }  // namespace
 
-SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
+SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dryRun) {
   Json input = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (input.is_discarded() || !input.is_object()) {
     return {.status = 2, .message = "--apply takes one JSON object"};
@@ -105,9 +105,11 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
   }
 
   // The values the file has now, to leave alone what is given as it is.
-  platform::TextFile file(s.platform.drives);
   std::map<std::string, FieldReport> now;
-  for (FieldReport& field : ReportConfiguration(file).fields) now[field.name] = field;
+  {
+    ConfigSession found(s.platform);
+    for (FieldReport& field : FieldsAsFound(found, dryRun)) now[field.name] = std::move(field);
+  }
 
   std::set<std::string> known;
   for (const std::string& name : ChangeableNames()) known.insert(name);
@@ -117,6 +119,7 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
   std::map<std::string, ValueKind> kinds;
   for (const FieldReport& field : FieldValues(full)) kinds[field.name] = field.kind;
   Changes changes;
+  changes.dryRun = dryRun;
   changes.answersAgree = true;
   std::map<std::string, std::string> devices;
   std::set<std::string> changedDevices;
@@ -162,7 +165,9 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
       trial.devices["printerMode"] = mode;
       trial.dryRun = true;
       ConfigSession attempt(s.platform);
-      if (ChangeConfiguration(attempt, trial).status == 0) {
+      // A refusal of the save alone (no field named) is one every field passed.
+      const SetOutcome tried = ChangeConfiguration(attempt, trial);
+      if (tried.status == 0 || (tried.refusal && tried.refusal->field.empty())) {
         changes.devices["printerMode"] = mode;
         break;
       }

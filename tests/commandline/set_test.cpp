@@ -10,6 +10,7 @@
 
 #include "config/commandline/commands.h"
 #include "config/core/exit_screen.h"
+#include "config/core/usage.h"
 #include "config/devices/device_screens.h"
 #include "config/editors/editor_screens.h"
 #include "config/settings/settings_file.h"
@@ -311,14 +312,17 @@ TEST_F(SetTest, TheCommandSaysWhatChangedOrWhyNothingWas) {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     std::optional<int> status = RunConfigCommand(platform, static_cast<int>(argv.size() - 1),
-                                                 const_cast<char**>(argv.data()));
+                                                 const_cast<char**>(argv.data()), ConfigUsage());
     *out = ::testing::internal::GetCapturedStdout();
     *err = ::testing::internal::GetCapturedStderr();
     return status;
   };
   std::string out, err;
   EXPECT_EQ(run({"arcSides=20", "unitsType=1"}, &out, &err), 0);
-  EXPECT_EQ(out, "KVCONFIG.FIL saved, changed metric, unitsType, unitLabel, arcSides\n");
+  EXPECT_EQ(out,
+            "KVCONFIG.FIL saved, changed metric, unitsType, unitLabel, arcSides\n"
+            "  metric: FALSE -> TRUE\n  unitsType: 5 -> 1\n  unitLabel: \"in\" -> \"mm\"\n"
+            "  arcSides: 16 -> 20\n");
   EXPECT_EQ(err, "");
   const std::string saved = ReadFile("KVCONFIG.FIL");
   EXPECT_EQ(run({"arcSides=2"}, &out, &err), 1);
