@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # Installs the Debian packages that are missing: install-deps.sh build
 # installs what building and running the programs need (scripts/deps-build.txt),
 # install-deps.sh test also what the tests add (scripts/deps-test.txt).

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # Builds the programs, then runs CONFIG on the bundled demo package in a
 # working copy outside the source tree (~/kv-demo, or the folder that
 # KV_DEMO_DIR names). The folder may be new, empty or partly filled: each

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # Checks the formatting of the C++ files (scripts/check-format.sh) and the
 # scripts (shellcheck), then builds everything and runs every test, once in
 # a normal build and once under AddressSanitizer and

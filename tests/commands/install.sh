@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # cmake --install into a scratch prefix: kvconfig and kvlauncher in bin/,
 # the stand-in kvmain-demo in lib/kvconfig/ (not on PATH), all three running
 # from there, a compressed manual page for each that groff and man read

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # cpack -G DEB makes one Debian package of the build: its control fields
 # (the version --version prints, Depends from the shared libraries), the
 # programs stripped, only kvconfig and kvlauncher on PATH, the compressed

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # kvconfig loads only the shared libraries it calls, the terminal
 # description library and the C library (the C++ runtime is linked in, and
 # neither ncursesw nor the maths library is needed), and kvlauncher none:
