@@ -57,6 +57,12 @@ scripts and for many machines at once (JSON in and out).
 kvlauncher loads the two configured device driver files and runs the
 package's main program.
 A demo package and a stand-in for the main program are included.")
+# The package installs under /usr; the paths the programs and the manual
+# pages name are those of CMAKE_INSTALL_PREFIX, which a package build sets
+# to /usr as well.
+if(NOT CMAKE_INSTALL_PREFIX STREQUAL "/usr")
+  message(STATUS "cpack -G DEB: configure with -DCMAKE_INSTALL_PREFIX=/usr for a package whose paths agree")
+endif()
 set(CPACK_PACKAGE_INSTALL_DIRECTORY /usr)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 if(KV_DISTRIBUTION)

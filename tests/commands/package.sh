@@ -63,11 +63,13 @@ for bin in usr/bin/kvconfig usr/bin/kvlauncher usr/lib/kvconfig/kvmain-demo; do
   [ "$("$root/$bin" --version)" = "$program $KV_VERSION" ] ||
     fail "$program --version: $("$root/$bin" --version)"
 done
-# The manual pages name where the package put things.
-zgrep -qF '/usr/lib/kvconfig/kvmain\-demo' "$root/usr/share/man/man1/kvmain-demo.1.gz" ||
-  fail "kvmain-demo.1 does not name /usr/lib/kvconfig/kvmain-demo"
-zgrep -qF /usr/share/kvconfig/demo "$root/usr/share/man/man1/kvconfig.1.gz" ||
-  fail "kvconfig.1 does not name /usr/share/kvconfig/demo"
+# The manual pages name where the build's prefix puts things (/usr in the
+# distribution builds, which configure it so).
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$KV_BUILD/CMakeCache.txt")
+zgrep -qF "$prefix/lib/kvconfig/kvmain\\-demo" "$root/usr/share/man/man1/kvmain-demo.1.gz" ||
+  fail "kvmain-demo.1 does not name $prefix/lib/kvconfig/kvmain-demo"
+zgrep -qF "$prefix/share/kvconfig/demo" "$root/usr/share/man/man1/kvconfig.1.gz" ||
+  fail "kvconfig.1 does not name $prefix/share/kvconfig/demo"
 [[ $(zcat "$root/usr/share/doc/kvconfig/changelog.gz") == "kvconfig ($KV_VERSION) "* ]] ||
   fail "the changelog's first entry is not of $KV_VERSION"
 
