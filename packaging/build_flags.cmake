@@ -42,7 +42,7 @@ endif()
 # program; they go from the programs as they are linked, as a distribution's
 # strip removes them.
 function(kv_drop_comment_section target)
-  if(CMAKE_OBJCOPY AND NOT KV_SANITIZE)
+  if(CMAKE_OBJCOPY)
     add_custom_command(TARGET ${target} POST_BUILD
       COMMAND ${CMAKE_OBJCOPY} --remove-section=.comment $<TARGET_FILE:${target}> VERBATIM)
   endif()
