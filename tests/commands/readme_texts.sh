@@ -4,7 +4,8 @@
 #
 # The README's quoted texts held to what they quote: the two package lists
 # to scripts/deps-build.txt and scripts/deps-test.txt, and the stand-in's
-# menu to what kvmain-demo shows when the launcher starts it in a terminal.
+# menu to what kvmain-demo shows when the launcher starts it in a terminal,
+# and every session of commands and their output (readme_sessions.py).
 set -euo pipefail
 : "${KV_BUILD:?}" "${KV_SOURCE:?}"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -29,8 +30,11 @@ cd "$scratch"
 shown=$(echo E | script -qec "$KV_BUILD/kvlauncher" /dev/null | tr -d '\r')
 menu=$(quoted kvmain-menu)
 [ -n "$menu" ] || fail "no kvmain-menu in the README"
+# Each line as shown (the prompt is followed by the answer typed).
 while IFS= read -r line; do
-  grep -qxF -- "$line" <<<"$(sed 's/ *$//' <<<"$shown")" ||
-    grep -qF -- "$line" <<<"$shown" || fail "kvmain-demo does not show: $line"
+  grep -qF -- "$line" <<<"$shown" || fail "kvmain-demo does not show: $line"
 done <<<"$menu"
+mkdir "$scratch/sessions"
+python3 "$KV_SOURCE/tests/commands/readme_sessions.py" "$readme" "$KV_BUILD" "$KV_SOURCE" \
+  "$scratch/sessions" || fail "a README session differs from what the programs show"
 echo "readme_texts: ok"
