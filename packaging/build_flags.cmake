@@ -31,6 +31,13 @@ if(NOT KV_SANITIZE)
   add_link_options(-Wl,-z,relro -Wl,-z,now)
 endif()
 
+# The same sources give the same programs in any folder: the paths in the
+# debug information (and so the build IDs) name the source tree as "." and
+# the build folder as "build", as Debian's builds map theirs. The build
+# folder, often inside the source tree, is the more specific and comes last.
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}=.
+                    -ffile-prefix-map=${CMAKE_BINARY_DIR}=build)
+
 # A distribution's build: the C++ runtime and the C library linked
 # dynamically, so that their security updates reach the programs, and debug
 # information in every build type, for the detached debug symbols package.

@@ -72,4 +72,17 @@ for build in build-debug-clang build-distribution; do
     KV_VERSION="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$here/$build/CMakeCache.txt")" \
     bash "$here/tests/commands/package.sh"
 done
+step "the distribution's package again, from another folder: the same bytes"
+CC=gcc CXX=g++ "$here/scripts/build.sh" "$here/build-distribution-again" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DKV_WERROR=ON -DKV_DISTRIBUTION=ON \
+  -DCMAKE_INSTALL_PREFIX=/usr
+epoch=$(git -C "$here" log -1 --format=%ct 2>/dev/null || date +%s)
+for build in build-distribution build-distribution-again; do
+  rm -rf "${here:?}/$build/reproducible"
+  (cd "$here/$build" && SOURCE_DATE_EPOCH=$epoch cpack -G DEB -B "$here/$build/reproducible" >/dev/null)
+done
+for package in "$here"/build-distribution/reproducible/*.*deb; do
+  cmp "$package" "$here/build-distribution-again/reproducible/${package##*/}" ||
+    { echo "test.sh: ${package##*/} differs from build to build" >&2; exit 1; }
+done
 step "done"
