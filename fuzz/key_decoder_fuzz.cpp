@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The key decoder on any byte stream: every key is a PC code of 0..255 or a
 // mouse event, and the keys do not depend on how the bytes were split over
 // reads.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What every program of the system answers the same way on its command line:
 // --help (also -h and the DOS /?) with a short usage and --version with the

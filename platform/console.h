@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The one seam between the programs and the user's terminal, and the screen
 // the programs draw on. The real backend is the terminal as terminfo

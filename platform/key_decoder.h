@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Turns the bytes that a terminal sends for key presses into PC key codes
 // (keys.h). It knows the common xterm, VT220, Linux console and tmux/screen

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The fields of KVCONFIG.FIL as the command line knows them, one table:
 // which a screen edits and what it takes there, which follow another

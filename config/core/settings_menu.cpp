@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The settings submenu: choice 6 of the main menu, leading to the editors
 // of the drawing defaults.
 #include "config/core/settings_menu.h"

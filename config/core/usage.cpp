@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "config/core/usage.h"
 
 namespace config {
@@ -27,7 +30,8 @@ constexpr platform::Usage kConfigUsage = {
         "Configures the drafting package in the current directory: display driver,\n"
         "pointer device, plotter, printer, serial ports and drawing defaults, kept in\n"
         "KVCONFIG.FIL. Needs MSGKVCON there and a terminal of at least 80 x 25.\n"
-        "With SMALL or BIG the display driver is kept by its bare name.\n"
+        "With any start word (SMALL, BIG or another) the display driver is kept by its\n"
+        "bare name.\n"
         "The commands below work without the screens and need no terminal; with\n"
         "--json, anywhere among the options, every answer is one JSON object.\n",
     .rows = kConfigRows,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The cursor, symbol and line colours, each shown as a sample in its own
 // colour, with the sixteen text colours beside them for reference.
 #include "config/editors/colour_screen.h"

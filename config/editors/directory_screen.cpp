@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The directory screen: the three directories handed to the drafting
 // package, each stored so that a file name can follow it directly.
 #include <array>

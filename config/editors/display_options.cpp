@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Display features switched on and off, the arc sides, and the projection
 // used for views.
 #include <array>

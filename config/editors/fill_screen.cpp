@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // How areas are filled and outlined and surfaces shaded: palette option,
 // fill and border type with their colours, dither colours, light source.
 #include <cstdint>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The command codes of the pointer buttons and function keys: two
 // characters each, any two accepted.
 #include <span>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The screens that edit lengths: drawing limits, grid and screen size.
 #include <initializer_list>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The serial line settings of the pointer device and the plotter: an
 // overview, four choice screens that build the code, and a confirmation.
 #include <span>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The units screen: the measuring unit, fractions, decimals, angles and the
 // coordinate display.
 #include <algorithm>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // KVCONFIG.FIL described once: its lines in order, each with the values of
 // the record it holds, their names, text forms and the literal text around

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the settings editors accept and what they derive from a value, in
 // one place: the screens ask within these bounds, and the command line's

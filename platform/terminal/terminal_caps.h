@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The few terminal capabilities that the screen output uses, taken from the
 // terminfo database for a terminal type.

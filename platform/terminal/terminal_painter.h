@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Brings a terminal's display in line with the screen buffer, sending only
 // the cells that look different from what the terminal already shows, in

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Program start, the main menu and its dispatch.
 #include "config/core/program_body.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The settings submenu: its lines, its prompt, and the way back.
 #include "config/core/settings_menu.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The page-wise viewers of the notes files READ.ME and SCNINFO.
 #include "config/core/viewers.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The shared pieces of the device selection screens: the path prompt, the
 // found names, the paged choice and the line-record list files.
 #include "config/devices/driver_lists.h"

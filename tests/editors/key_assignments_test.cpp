@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The command code lists of the function keys and pointer buttons and the
 // menu that leads to them.
 #include <gtest/gtest.h>

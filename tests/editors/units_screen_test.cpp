@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The units screen: its rows, the units type table, and each item.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The configuration file: the golden file of the defaults, round trips, the
 // lines the writer produces, and what the reader makes of any file.
 #include "config/settings/settings_file.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // What the exit screen keeps of another program's save.
 #include "config/settings/settings_merge.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Screen tests: a scripted keyboard in place of the terminal, the in-memory
 // screen, a test message file whose message n reads "m<n>", and a scratch
