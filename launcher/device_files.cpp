@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -49,7 +47,7 @@ DeviceFile OpenDeviceFile(platform::DriveTable& drives, std::string_view dosName
 }
 
 void CloseDeviceFile(DeviceFile& file) {
-  if (file.handle >= 0) ::close(file.handle);
+  if (file.handle >= 0) platform::CloseFd(file.handle);
   file.handle = -1;
 }
 

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -20,7 +18,7 @@ std::optional<Failure> FindDeviceNames(LauncherSession& session) {
   session.configPath = name->hostPath;
   platform::SideFileReport side = platform::FinishInterruptedSave(name->hostPath);
   if (side.kind == platform::SideFileReport::Kind::kLeftAlone) {
-    platform::WriteAll(STDERR_FILENO,
+    platform::WriteAll(platform::kStandardError,
                        "kvlauncher: " + platform::Printable(platform::LeftAloneText(side)) + "\n");
   }
   std::string reason = package::ReadConfigTail(name->hostPath, session.configEnd);

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -37,11 +35,11 @@ constexpr MessageText kMessages[] = {
 void DisplayString(std::string_view text) {
   size_t end = text.find('$');
   if (end != std::string_view::npos) text = text.substr(0, end);
-  platform::WriteAll(STDOUT_FILENO, text);
+  platform::WriteAll(platform::kStandardOutput, text);
 }
 
 void PrintLine(std::string_view line) {
-  platform::WriteAll(STDOUT_FILENO, std::string(line) + '\n');
+  platform::WriteAll(platform::kStandardOutput, std::string(line) + '\n');
 }
 
 void ReportOnStderr(std::string_view what, std::string_view reason) {
@@ -50,7 +48,7 @@ void ReportOnStderr(std::string_view what, std::string_view reason) {
   line += ": ";
   line += reason;
   line += '\n';
-  platform::WriteAll(STDERR_FILENO, line);
+  platform::WriteAll(platform::kStandardError, line);
 }
 
 std::string NotConfigured(const DriverChoice& choice) {
@@ -59,7 +57,7 @@ std::string NotConfigured(const DriverChoice& choice) {
 }
 
 void ReportNotConfigured(const DriverChoice& choice) {
-  platform::WriteAll(STDERR_FILENO, "kvlauncher: " + NotConfigured(choice) + "\n");
+  platform::WriteAll(platform::kStandardError, "kvlauncher: " + NotConfigured(choice) + "\n");
 }
 
 void ShowLauncherMessage(LauncherMessage message) {

@@ -102,9 +102,27 @@ bool IsCursesHeader(std::string_view header) {
          header.rfind("ncursesw/", 0) == 0;
 }
 
+// The host's own headers (POSIX and Linux), which only the platform may
+// include: everything else reaches the host through its services. The
+// standard C and C++ headers are free to all.
+constexpr std::string_view kHostHeaders[] = {
+    "aio.h",     "arpa/",       "asm/",     "dirent.h",   "dlfcn.h",    "fcntl.h",   "fnmatch.h",
+    "ftw.h",     "glob.h",      "grp.h",    "iconv.h",    "langinfo.h", "libgen.h",  "linux/",
+    "mqueue.h",  "netdb.h",     "netinet/", "nl_types.h", "poll.h",     "pthread.h", "pwd.h",
+    "sched.h",   "semaphore.h", "signal.h", "spawn.h",    "strings.h",  "sys/",      "syslog.h",
+    "termios.h", "unistd.h",    "utime.h",  "utmp.h",     "wordexp.h",
+};
+bool IsHostHeader(std::string_view header) {
+  for (std::string_view host : kHostHeaders) {
+    if (host.back() == '/' ? header.rfind(host, 0) == 0 : header == host) return true;
+  }
+  return false;
+}
+constexpr std::string_view kHost = "the host's headers";
+
 // What each #include line of a file reaches: a folder ("config/core/") for
-// a header of the tree, "ncursesw" for the terminal library; other system
-// headers are free to all.
+// a header of the tree, "ncursesw" for the terminal library, kHost for a
+// header of the host; the standard headers are free to all.
 std::vector<std::string> IncludedFolders(std::string_view text) {
   std::vector<std::string> reached;
   std::istringstream lines{std::string(text)};
@@ -126,6 +144,8 @@ std::vector<std::string> IncludedFolders(std::string_view text) {
       reached.push_back(FolderOf(header));
     } else if (IsCursesHeader(header)) {
       reached.emplace_back("ncursesw");
+    } else if (IsHostHeader(header)) {
+      reached.emplace_back(kHost);
     }
   }
   return reached;
@@ -158,8 +178,9 @@ std::vector<std::string> Violations(const ArchitectureMap& map,
       continue;
     }
     if (row->reach == Reach::kAny) continue;
+    const bool platform = source.path.rfind("platform/", 0) == 0;
     for (const std::string& reached : IncludedFolders(source.text)) {
-      if (reached != folder && !row->allowed.contains(reached)) {
+      if (reached == kHost ? !platform : reached != folder && !row->allowed.contains(reached)) {
         found.push_back(source.path + " includes from " + reached);
       }
     }
@@ -249,8 +270,23 @@ const Case kCases[] = {
     {.what = "a header of its own folder",
      .source = {"platform/drives.cpp", "#include \"platform/drives.h\"\n"},
      .expected = {}},
-    {.what = "an allowed folder, and system headers that are not the terminal library's",
-     .source = {"launcher/main.cpp", "#include <unistd.h>\n#include \"platform/exec.h\"\n"},
+    {.what = "an allowed folder, and the standard headers",
+     .source = {"launcher/main.cpp",
+                "#include <cerrno>\n#include <csignal>\n#include <string>\n"
+                "#include \"platform/exec.h\"\n"},
+     .expected = {}},
+    {.what = "the host's headers outside the platform, however they are spelt",
+     .source = {"launcher/main.cpp",
+                "#include <unistd.h>\n# include <sys/stat.h>\n#include <linux/fs.h>\n"
+                "#include <cstdio>\n"},
+     .expected = {"launcher/main.cpp includes from the host's headers",
+                  "launcher/main.cpp includes from the host's headers",
+                  "launcher/main.cpp includes from the host's headers"}},
+    {.what = "the host's headers in the platform and its terminal backend",
+     .source = {"platform/terminal/t.cpp", "#include <termios.h>\n#include <sys/ioctl.h>\n"},
+     .expected = {}},
+    {.what = "the host's headers in tests, which may include anything",
+     .source = {"tests/platform/x_test.cpp", "#include <fcntl.h>\n#include <sys/file.h>\n"},
      .expected = {}},
     {.what = "the platform reaching into a program",
      .source = {"platform/exec.cpp", "#include \"launcher/launcher.h\"\n"},
