@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Saving a file whole, at the end of its name's link chain
 // (platform/save_target.h). SaveWholeFile prefers a replacement by rename: the bytes go to a
