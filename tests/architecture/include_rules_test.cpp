@@ -123,11 +123,14 @@ bool IsHostHeader(std::string_view header) {
 }
 constexpr std::string_view kHost = "the host's headers";
 
-// What each #include line of a file reaches: a folder ("config/core/") for
-// a header of the tree, "ncursesw" for the terminal library, kHost for a
-// header of the host; the standard headers are free to all.
-std::vector<std::string> IncludedFolders(std::string_view text) {
-  std::vector<std::string> reached;
+// The header each #include line of a file names, and whether in quotes
+// (a header of the tree) or in angle brackets.
+struct Include {
+  std::string header;
+  bool quoted = false;
+};
+std::vector<Include> Includes(std::string_view text) {
+  std::vector<Include> found;
   std::istringstream lines{std::string(text)};
   for (std::string line; std::getline(lines, line);) {
     std::string_view rest = line;
@@ -142,12 +145,22 @@ std::vector<std::string> IncludedFolders(std::string_view text) {
     char closing = rest[open] == '"' ? '"' : '>';
     size_t close = rest.find(closing, open + 1);
     if (close == std::string_view::npos) continue;
-    std::string_view header = rest.substr(open + 1, close - open - 1);
-    if (closing == '"') {
-      reached.push_back(FolderOf(header));
-    } else if (IsCursesHeader(header)) {
+    found.push_back({std::string(rest.substr(open + 1, close - open - 1)), closing == '"'});
+  }
+  return found;
+}
+
+// What each #include line of a file reaches: a folder ("config/core/") for
+// a header of the tree, "ncursesw" for the terminal library, kHost for a
+// header of the host; the standard headers are free to all.
+std::vector<std::string> IncludedFolders(std::string_view text) {
+  std::vector<std::string> reached;
+  for (const Include& include : Includes(text)) {
+    if (include.quoted) {
+      reached.push_back(FolderOf(include.header));
+    } else if (IsCursesHeader(include.header)) {
       reached.emplace_back("ncursesw");
-    } else if (IsHostHeader(header)) {
+    } else if (IsHostHeader(include.header)) {
       reached.emplace_back(kHost);
     }
   }
@@ -403,6 +416,51 @@ TEST(IncludeRules, TheTreeKeepsToTheMapOfReadme) {
   // A walk that found next to nothing would pass for the wrong reason.
   ASSERT_GT(sources.size(), 100u);
   for (const std::string& violation : Violations(map, sources)) ADD_FAILURE() << violation;
+}
+
+// A file's unit is its header and its source together ("platform/file_save"
+// for file_save.h and file_save.cpp); a unit that includes another's header
+// depends on it. The units of the programs form a graph without a cycle, so
+// that each can be read, and changed, knowing only those below it; the
+// edges listed here are the cycles left, each from an implementation back
+// to the aggregate its header declares functions on.
+const struct {
+  const char* from;
+  const char* to;
+} kCyclesLeft[] = {
+    {.from = "platform/program", .to = "platform/platform"},
+    {.from = "config/console/messages", .to = "config/console/console_session"},
+};
+
+ArchitectureMap UnitGraph(const std::vector<Source>& sources) {
+  ArchitectureMap units;
+  for (const Source& source : sources) {
+    const std::string unit = source.path.substr(0, source.path.rfind('.'));
+    if (unit.rfind("tests/", 0) == 0 || unit.rfind("fuzz/", 0) == 0 ||
+        unit.rfind("bench/", 0) == 0) {
+      continue;
+    }
+    MapRow& row = units[unit];
+    for (const Include& include : Includes(source.text)) {
+      if (!include.quoted) continue;
+      const std::string to = include.header.substr(0, include.header.rfind('.'));
+      bool left = false;
+      for (const auto& edge : kCyclesLeft) left = left || (unit == edge.from && to == edge.to);
+      if (to != unit && !left) row.allowed.insert(to);
+    }
+  }
+  return units;
+}
+
+TEST(IncludeRules, NoTwoFilesOfTheProgramsDependOnEachOther) {
+  std::vector<Source> sources = TreeSources(KV_SOURCE_DIR);
+  ASSERT_GT(sources.size(), 100u);
+  ArchitectureMap units = UnitGraph(sources);
+  for (const auto& edge : kCyclesLeft) {
+    ASSERT_TRUE(units.contains(edge.from)) << edge.from;
+    ASSERT_TRUE(units.contains(edge.to)) << edge.to;
+  }
+  EXPECT_EQ(FirstCycle(units), "");
 }
 
 }  // namespace
