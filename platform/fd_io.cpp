@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,11 +36,18 @@ bool WriteAll(int fd, std::string_view bytes, std::optional<off_t> at) {
 }
 
 bool WriteStandardOutput(std::string_view program, std::string_view text) {
-  if (WriteAll(STDOUT_FILENO, text)) return true;
+  if (WriteAll(kStandardOutput, text)) return true;
   std::string line(program);
   line.append(": standard output: ").append(std::strerror(errno)).append("\n");
-  WriteAll(STDERR_FILENO, line);
+  WriteAll(kStandardError, line);
   return false;
+}
+
+std::optional<uint64_t> FileSizeLimit() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return std::nullopt;
+  return static_cast<uint64_t>(limit.rlim_cur);
 }
 
 ssize_t ReadFull(int fd, std::span<std::byte> buffer, std::optional<off_t> at) {
@@ -57,6 +65,22 @@ ssize_t ReadFull(int fd, std::span<std::byte> buffer, std::optional<off_t> at) {
   return static_cast<ssize_t>(done);
 }
 
+int ReadToEnd(int fd, std::string& bytes, size_t limit) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    bytes.append(buffer, static_cast<size_t>(n));
+    if (bytes.size() > limit) return 0;
+  }
+}
+
+bool IsTerminal(int fd) {
+  return ::isatty(fd) == 1;
+}
+
 int CloseFd(int fd) {
   return ::close(fd) != 0 && errno != EINTR ? errno : 0;
 }
@@ -71,6 +95,13 @@ int OpenRetrying(const std::string& hostPath, int flags, mode_t mode) {
 
 int OpenNoWait(const std::string& hostPath) {
   return OpenRetrying(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+}
+
+int FolderOpenError(const std::string& hostPath) {
+  int fd = OpenRetrying(hostPath, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return errno == ENOENT ? 0 : errno;
+  CloseFd(fd);
+  return 0;
 }
 
 namespace {

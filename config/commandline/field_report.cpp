@@ -3,8 +3,6 @@
 
 #include "config/commandline/field_report.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -285,7 +283,7 @@ std::string Unreadable(platform::DriveTable& drives,
   if (err != 0 || !name) return std::strerror(err != 0 ? err : ENOENT);
   platform::ReadableFile file = platform::OpenRegularToRead(name->hostPath);
   if (file.fd < 0) return file.reason;
-  ::close(file.fd);
+  platform::CloseFd(file.fd);
   if (file.size > kSettingsFileLimit) {
     return "larger than the " + std::to_string(kSettingsFileLimit) + " bytes the program reads";
   }

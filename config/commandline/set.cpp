@@ -3,8 +3,6 @@
 
 #include "config/commandline/set.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -24,6 +22,7 @@
 #include "config/settings/settings_values.h"
 #include "platform/codepage.h"
 #include "platform/drives.h"
+#include "platform/fd_io.h"
 #include "platform/file_lock.h"
 #include "platform/file_save.h"
 
@@ -60,12 +59,10 @@ std::string ReadError(platform::DriveTable& drives, platform::FileError error) {
 // Why a save failed. A full device is told from a file past the size limit
 // of this process (ulimit -f), whose error the class does not tell apart.
 std::string SaveError(platform::FileError error, size_t bytes) {
-  struct rlimit limit {};
-  if (error == platform::FileError::kDeviceFull && ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
-      limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < bytes) {
-    return "KVCONFIG.FIL cannot be saved (" + std::string(std::strerror(EFBIG)) + ": it takes " +
-           std::to_string(bytes) + " bytes, and files may take " + std::to_string(limit.rlim_cur) +
-           " (ulimit -f))";
+  const std::optional<uint64_t> limit = platform::FileSizeLimit();
+  if (error == platform::FileError::kDeviceFull && limit && *limit < bytes) {
+    return "KVCONFIG.FIL cannot be saved (File too large: it takes " + std::to_string(bytes) +
+           " bytes, and files may take " + std::to_string(*limit) + " (ulimit -f))";
   }
   return platform::FileErrorText(error, "KVCONFIG.FIL");
 }
