@@ -26,8 +26,11 @@ if(NOT KV_SANITIZE)
   endif()
   # Position-independent programs; one whose KV_STATIC_PIE property is set
   # is linked static as well (-static-pie), keeping address randomisation.
-  add_compile_options(-fPIE)
-  add_link_options("$<IF:$<BOOL:$<TARGET_PROPERTY:KV_STATIC_PIE>>,-static-pie,-pie>")
+  # A shared library (the benchmarks' preloaded counter) keeps its -fPIC.
+  set(kv_shared "$<STREQUAL:$<TARGET_PROPERTY:TYPE>,SHARED_LIBRARY>")
+  add_compile_options("$<$<NOT:${kv_shared}>:-fPIE>")
+  add_link_options(
+    "$<$<NOT:${kv_shared}>:$<IF:$<BOOL:$<TARGET_PROPERTY:KV_STATIC_PIE>>,-static-pie,-pie>>")
   add_link_options(-Wl,-z,relro -Wl,-z,now)
 endif()
 

@@ -22,6 +22,8 @@ namespace {
 // The code page 437 bytes of UTF-8 text; nothing when a character has none.
 std::optional<std::string> Cp437Bytes(const std::string& utf8) {
   std::string bytes;
+  // Never more bytes than UTF-8 has: one allocation at most.
+  bytes.reserve(utf8.size());
   for (size_t i = 0; i < utf8.size();) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     const int length = lead < 0x80       ? 1
@@ -121,7 +123,7 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
   // order given.
   std::vector<std::pair<std::string, std::string>> forms;
   forms.reserve(input.fields.size());
-  for (const auto& [name, value] : input.fields) {
+  for (auto& [name, value] : input.fields) {
     if (!known.Contains(name)) {
       return Refuse(Abridged(name), Quoted(value),
                     "no field is named " + Abridged(name) + " (kvconfig --list)");
@@ -132,7 +134,7 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
     std::string why;
     std::optional<std::string> form = RecordForm(value, known.Kind(name), &why);
     if (!form) return Refuse(name, Quoted(value), why);
-    forms.emplace_back(name, std::move(*form));
+    forms.emplace_back(std::move(name), std::move(*form));
   }
 
   // The file read once, locked until the save: what is given as it holds

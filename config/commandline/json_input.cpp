@@ -283,7 +283,11 @@ class ConfigurationHandler {
     std::sort(order_.begin(), order_.end(), [this](size_t a, size_t b) {
       const std::string& nameA = NameOf(keys_[a]);
       const std::string& nameB = NameOf(keys_[b]);
-      return nameA != nameB ? nameA < nameB : a < b;
+      // Equal names side by side is all the order is for: lengths first,
+      // since the field names share their leading words.
+      if (nameA.size() != nameB.size()) return nameA.size() < nameB.size();
+      const int order = nameA.compare(nameB);
+      return order != 0 ? order < 0 : a < b;
     });
     const Key* twice = nullptr;
     for (size_t i = 1; i < order_.size(); ++i) {
