@@ -15,15 +15,6 @@ namespace {
 
 using Json = nlohmann::json;
 
-// Choices that are made together: a changed one brings its answers along,
-// since a new choice asks its questions again.
-constexpr std::string_view kDeviceGroups[][5] = {
-    {"displayDriver"},
-    {"pointerName", "pointerVariantName", "pointerPort", "pointerSerialParams", "pointerScale"},
-    {"plotterName", "plotterPort"},
-    {"printerName", "printerMode"},
-};
-
 // The code page 437 bytes of UTF-8 text; nothing when a character has none.
 std::optional<std::string> Cp437Bytes(const std::string& utf8) {
   std::string bytes;
@@ -143,7 +134,7 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
       changes.asRead.emplace_back(name, *form);
     }
   }
-  for (const auto& group : kDeviceGroups) {
+  for (const DeviceGroup& group : DeviceGroups()) {
     bool changed = false;
     for (std::string_view name : group) changed |= changedDevices.contains(std::string(name));
     if (!changed) continue;

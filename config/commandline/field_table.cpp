@@ -118,7 +118,18 @@ constexpr DeviceField kDeviceFields[] = {
     {.name = "printerMode", .what = "a mode of the printer driver", .inFile = false},
 };
 
+constexpr DeviceGroup kDeviceGroups[] = {
+    {"displayDriver"},
+    {"pointerName", "pointerVariantName", "pointerPort", "pointerSerialParams", "pointerScale"},
+    {"plotterName", "plotterPort"},
+    {"printerName", "printerMode"},
+};
+
 }  // namespace
+
+std::span<const DeviceGroup> DeviceGroups() {
+  return kDeviceGroups;
+}
 
 std::span<const SettableField> SettableFields() {
   return kSettableFields;

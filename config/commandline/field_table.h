@@ -4,6 +4,7 @@
 // field's choice, which are device choices. --set and --apply change fields
 // by it, --schema and --list describe it, and the completion is built from
 // its names.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -55,5 +56,11 @@ struct DeviceField {
 };
 std::span<const DeviceField> DeviceFields();
 bool IsDeviceName(std::string_view name);
+
+// Choices that are made together: a changed one brings its answers along,
+// since a new choice asks its questions again. Display, pointer, plotter,
+// printer, in this order; unused places are empty.
+using DeviceGroup = std::array<std::string_view, 5>;
+std::span<const DeviceGroup> DeviceGroups();
 
 }  // namespace config
