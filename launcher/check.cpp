@@ -6,6 +6,7 @@
 #include "launcher/launcher.h"
 #include "platform/exec.h"
 #include "platform/memory.h"
+#include "platform/printable.h"
 #include "platform/program.h"
 
 namespace launcher {
@@ -13,6 +14,43 @@ namespace {
 
 std::string Number(uint64_t n) {
   return std::to_string(n);
+}
+
+// What --check says: lines on standard output, or with --json one object
+// of the same facts, given out at the end.
+class CheckAnswer {
+ public:
+  explicit CheckAnswer(bool json) : json_(json) {}
+  // A line of the text answer; a problem is also a reason for "not ready".
+  void Line(const std::string& line, bool problem = false) {
+    if (!json_) PrintLine(line);
+    if (problem) why_ += (why_.empty() ? "" : ", ") + platform::JsonQuoted(line);
+  }
+  // A member of the JSON answer, its value JSON text already.
+  void Member(std::string_view name, const std::string& value) {
+    members_ += (members_.empty() ? "" : ", ") + platform::JsonQuoted(name) + ": " + value;
+  }
+  int End(bool ready) {
+    const std::string line = ready ? "ready: a start loads both files and runs KVMAIN.EXE"
+                                   : "not ready: a start would end with an error";
+    Line(line);
+    if (json_) {
+      Member("ready", ready ? "true" : "false");
+      Member("why", "[" + why_ + "]");
+      Member("message", platform::JsonQuoted(line));
+      PrintLine("{" + members_ + "}");
+    }
+    return ready ? 0 : 1;
+  }
+
+ private:
+  bool json_;
+  std::string members_;
+  std::string why_;  // the problems, as JSON strings
+};
+
+std::string Text(std::string_view text) {
+  return platform::JsonQuoted(text);
 }
 
 // The largest block a start could still take, in paragraphs.
@@ -33,75 +71,89 @@ std::string Size(const DeviceFile& file) {
 // Loads the file as a start would; when an earlier step failed, only
 // looks at it. True when it is loaded.
 bool CheckDevice(platform::Platform& platform, const DriverChoice& choice, std::string_view dosName,
-                 bool load, DeviceFile& file) {
+                 bool load, DeviceFile& file, std::string_view member, CheckAnswer& answer) {
   std::string line = std::string(choice.what) + ": ";
+  std::string problem;
+  bool loaded = false;
   if (dosName.empty()) {
-    PrintLine(line + NotConfigured(choice));
-    return false;
-  }
-  file = load ? LoadDeviceFile(platform, dosName) : OpenDeviceFile(platform.drives, dosName);
-  CloseDeviceFile(file);
-  if (!file.failure) {
-    PrintLine(line + Size(file) + (load ? "" : ", not loaded"));
-    return load;
-  }
-  if (file.failure->message == LauncherMessage::kMemory) {
-    PrintLine(line + Size(file) + ": more than the " + Number(FreeParagraphs(platform.region)) +
-              " paragraphs of the largest free block");
-  } else if (file.hostPath.empty()) {
-    PrintLine(line + Printable(dosName) + ": " + file.failure->reason);
+    problem = NotConfigured(choice);
   } else {
-    PrintLine(line + Printable(dosName) + " -> " + Printable(file.hostPath) + ": " +
-              file.failure->reason);
+    file = load ? LoadDeviceFile(platform, dosName) : OpenDeviceFile(platform.drives, dosName);
+    CloseDeviceFile(file);
+    if (!file.failure) {
+      answer.Line(line + Size(file) + (load ? "" : ", not loaded"));
+      loaded = load;
+    } else if (file.failure->message == LauncherMessage::kMemory) {
+      problem = Size(file) + ": more than the " + Number(FreeParagraphs(platform.region)) +
+                " paragraphs of the largest free block";
+    } else if (file.hostPath.empty()) {
+      problem = Printable(dosName) + ": " + file.failure->reason;
+    } else {
+      problem =
+          Printable(dosName) + " -> " + Printable(file.hostPath) + ": " + file.failure->reason;
+    }
   }
-  return false;
+  if (!problem.empty()) answer.Line(line + problem, true);
+  const bool opened = !dosName.empty() && !file.hostPath.empty();
+  answer.Member(member, "{\"name\": " + Text(dosName) +
+                            ", \"path\": " + (opened ? Text(file.hostPath) : "null") +
+                            ", \"bytes\": " + (opened ? Number(file.size) : "null") +
+                            ", \"paragraphs\": " + (opened ? Number(file.paragraphs) : "null") +
+                            ", \"loaded\": " + (loaded ? "true" : "false") +
+                            ", \"problem\": " + (problem.empty() ? "null" : Text(problem)) + "}");
+  return loaded;
 }
 
 }  // namespace
 
-int CheckLauncher(LauncherSession& session) {
+int CheckLauncher(LauncherSession& session, bool json) {
+  CheckAnswer answer(json);
   bool ready = SetUpDataSegment(session);
-  if (!ready) PrintLine("memory: no conventional memory for the launcher's data");
+  if (!ready) answer.Line("memory: no conventional memory for the launcher's data", true);
   std::optional<Failure> names = FindDeviceNames(session);
+  answer.Member("file", session.configPath.empty() ? "null" : Text(session.configPath));
   if (names) {
     ready = false;
     std::string where = session.configPath.empty() ? "" : Printable(session.configPath) + ": ";
-    if (names->message == LauncherMessage::kOldConfig) {
-      PrintLine("KVCONFIG.FIL: " + where + "older format, " + names->reason);
-    } else {
-      PrintLine("KVCONFIG.FIL: " + where + names->reason);
-    }
+    const std::string problem =
+        (names->message == LauncherMessage::kOldConfig ? "older format, " : "") + names->reason;
+    answer.Line("KVCONFIG.FIL: " + where + problem, true);
+    answer.Member("fileProblem", Text(problem));
   } else {
-    PrintLine("KVCONFIG.FIL: " + Printable(session.configPath));
+    answer.Line("KVCONFIG.FIL: " + Printable(session.configPath));
     ready = CheckDevice(session.platform, kDisplayChoice, session.displayDriverName, ready,
-                        session.display);
+                        session.display, "displayDriver", answer);
     ready = CheckDevice(session.platform, kPointerChoice, session.pointerDriverName, ready,
-                        session.pointer);
+                        session.pointer, "pointerDriver", answer);
     if (session.platform.region.Ready()) {
       uint16_t left = FreeParagraphs(session.platform.region);
-      PrintLine("memory left: " + Number(left) + " paragraphs (" + Number(left * uint64_t{16}) +
-                " bytes)");
+      answer.Line("memory left: " + Number(left) + " paragraphs (" + Number(left * uint64_t{16}) +
+                  " bytes)");
+      answer.Member("memoryLeft", "{\"paragraphs\": " + Number(left) +
+                                      ", \"bytes\": " + Number(left * uint64_t{16}) + "}");
     }
   }
   if (session.dataSegment != 0) {
     SetTailFromOwnCommandLine(session);
-    PrintLine("command tail: \"" + Printable(session.tail) + "\"");
+    answer.Line("command tail: \"" + Printable(session.tail) + "\"");
+    answer.Member("commandTail", Text(session.tail));
   }
   std::string hostPath;
   int error = platform::FindExecutable(session.platform.drives, "KVMAIN.EXE", &hostPath);
   // What the start's execve would answer for a file this machine cannot run.
   if (error == 0) error = platform::ExecFormatError(hostPath);
   if (error == 0) {
-    PrintLine("KVMAIN.EXE: " + Printable(hostPath) + ", executable");
+    answer.Line("KVMAIN.EXE: " + Printable(hostPath) + ", executable");
   } else if (hostPath.empty()) {
-    PrintLine(std::string("KVMAIN.EXE: ") + std::strerror(error));
+    answer.Line(std::string("KVMAIN.EXE: ") + std::strerror(error), true);
   } else {
-    PrintLine("KVMAIN.EXE: " + Printable(hostPath) + ": " + std::strerror(error));
+    answer.Line("KVMAIN.EXE: " + Printable(hostPath) + ": " + std::strerror(error), true);
   }
-  ready = ready && error == 0;
-  PrintLine(ready ? "ready: a start loads both files and runs KVMAIN.EXE"
-                  : "not ready: a start would end with an error");
-  return ready ? 0 : 1;
+  answer.Member("mainProgram",
+                "{\"path\": " + (hostPath.empty() ? "null" : Text(hostPath)) +
+                    ", \"executable\": " + (error == 0 ? "true" : "false") +
+                    ", \"problem\": " + (error == 0 ? "null" : Text(std::strerror(error))) + "}");
+  return answer.End(ready && error == 0);
 }
 
 }  // namespace launcher

@@ -46,7 +46,7 @@ int RunLauncher(LauncherSession& session);
 // `launcher --check`: the same steps up to the first start, which it only
 // looks for; says on standard output what it found. 0 when a real start
 // would load both files and find KVMAIN.EXE, else 1.
-int CheckLauncher(LauncherSession& session);
+int CheckLauncher(LauncherSession& session, bool json = false);
 
 // Takes the data segment and zeroes it. False when there is no memory.
 bool SetUpDataSegment(LauncherSession& session);

@@ -25,9 +25,12 @@ int main(int argc, char** argv) {
   // Started by a launcher, the arguments are the words of the command tail,
   // never an option.
   if (!platform::HandedDown(platform) && argc > 1 && std::string_view(argv[1]) == "--check") {
-    platform::SetCommandTail(platform,
-                             platform::CommandTail(platform).substr(sizeof " --check" - 1));
-    return launcher::CheckLauncher(session);
+    // --json right after --check is the launcher's; the words after it are
+    // the tail.
+    const bool json = argc > 2 && std::string_view(argv[2]) == "--json";
+    const size_t own = sizeof " --check" - 1 + (json ? sizeof " --json" - 1 : 0);
+    platform::SetCommandTail(platform, platform::CommandTail(platform).substr(own));
+    return launcher::CheckLauncher(session, json);
   }
   return launcher::RunLauncher(session);
 }

@@ -6,13 +6,12 @@ namespace {
 // The launcher's own arguments, one row each, as --help lists them.
 constexpr platform::UsageRow kLauncherRows[] = {
     {.form = "WORDS...", .meaning = "passed on to KVMAIN.EXE as its command tail, after '$'"},
-    {.form = "--check [WORDS...]",
-     .meaning = "show what a start would load and run; start nothing"},
+    {.form = "--check [--json]", .meaning = "show what a start would load and run; start nothing"},
 };
 
 constexpr platform::Usage kLauncherUsage = {
     .program = "kvlauncher",
-    .synopsis = "[--check] [WORDS...]",
+    .synopsis = "[--check [--json]] [WORDS...]",
     .summary =
         "Starts the drafting package in the current directory: loads the display and\n"
         "pointer device driver files named at the end of KVCONFIG.FIL and runs\n"

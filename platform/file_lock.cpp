@@ -33,7 +33,7 @@ bool SameTarget(const SaveTarget& locked, const SaveTarget& now) {
 
 }  // namespace
 
-FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds) {
+FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds, bool finish) {
   Release();
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
@@ -56,7 +56,7 @@ FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds) {
     error = FindSaveTarget(hostPath, &now);
     if (error == FileError::kNone && SameTarget(target, now)) {
       fd_ = fd;
-      FinishInterruptedSave(now.path, /*locked=*/true);
+      if (finish) FinishInterruptedSave(now.path, /*locked=*/true);
       return FileError::kNone;
     }
     ::close(fd);
@@ -64,11 +64,11 @@ FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds) {
   }
 }
 
-FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock) {
+FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock, bool finish) {
   FileError error = FileError::kNone;
   std::optional<ResolvedName> name = ResolveDosName(drives, dosName, true, &error);
   if (!name) return error;
-  return lock.Acquire(name->hostPath);
+  return lock.Acquire(name->hostPath, FileLock::kDefaultWait, finish);
 }
 
 void FileLock::Release() {

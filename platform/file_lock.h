@@ -28,8 +28,10 @@ class FileLock {
   // Locks hostPath for an update, waiting up to waitMilliseconds for
   // another program to let go; kFileInUse once that has passed. A save in
   // place that a killed program left unfinished is finished first
-  // (FinishInterruptedSave), so the holder always reads a whole file.
-  FileError Acquire(const std::string& hostPath, int waitMilliseconds = kDefaultWait);
+  // (FinishInterruptedSave), so the holder always reads a whole file;
+  // unless finish is false, for a holder that must write nothing at all.
+  FileError Acquire(const std::string& hostPath, int waitMilliseconds = kDefaultWait,
+                    bool finish = true);
   void Release();
   bool Held() const { return fd_ >= 0; }
 
@@ -41,6 +43,7 @@ class FileLock {
 
 // Locks the file a DOS name stands for (or, while there is none, the folder
 // it will be made in).
-FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock);
+FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock,
+                        bool finish = true);
 
 }  // namespace platform

@@ -268,6 +268,21 @@ std::optional<std::string> SideBytes(std::string_view side, const struct stat& f
   return std::string(side.substr(kSideHeader, body - kSideHeader));
 }
 
+// The whole of a side file; false when there is none that reads.
+bool ReadSideFile(const std::string& sideName, std::string* side) {
+  int fd = OpenRetrying(sideName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat st;
+  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kSideLimit;
+  if (read) {
+    side->resize(static_cast<size_t>(st.st_size));
+    ssize_t n = ReadFull(fd, std::as_writable_bytes(std::span(side->data(), side->size())));
+    read = n == st.st_size;
+  }
+  CloseFd(fd);
+  return read;
+}
+
 void SyncFolder(const std::string& dir) {
   int dirFd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY);
   if (dirFd >= 0) {
@@ -493,18 +508,8 @@ void FinishInterruptedSave(const std::string& path, bool locked) {
     return;
   }
   const std::string sideName = SideName(path);
-  int fd = OpenRetrying(sideName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return;
-  struct stat st;
   std::string side;
-  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kSideLimit;
-  if (read) {
-    side.resize(static_cast<size_t>(st.st_size));
-    ssize_t n = ReadFull(fd, std::as_writable_bytes(std::span(side.data(), side.size())));
-    read = n == st.st_size;
-  }
-  CloseFd(fd);
-  if (!read) return;
+  if (!ReadSideFile(sideName, &side)) return;
   SaveTarget target;
   if (FindSaveTarget(path, &target) != FileError::kNone) return;
   std::optional<std::string> bytes;
@@ -517,6 +522,16 @@ void FinishInterruptedSave(const std::string& path, bool locked) {
   }
   ::unlink(sideName.c_str());
   SyncFolder(FolderOf(path));
+}
+
+std::optional<std::string> PendingSaveBytes(const std::string& path) {
+  SaveTarget target;
+  std::string side;
+  if (FindSaveTarget(path, &target) != FileError::kNone || !target.exists ||
+      !ReadSideFile(SideName(target.path), &side)) {
+    return std::nullopt;
+  }
+  return SideBytes(side, target.old);
 }
 
 void RemovePendingTemporaryFile() {

@@ -19,6 +19,7 @@
 // place too, and a new one written where it belongs.
 #include <sys/stat.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,12 @@ FileError SaveWholeFile(const SaveTarget& target, std::string_view bytes);
 // Without locked it first takes the file's lock (platform/file_lock.h),
 // and only when there is a side file at all.
 void FinishInterruptedSave(const std::string& path, bool locked = false);
+
+// What FinishInterruptedSave would write over the file at the end of
+// path's link chain, found without writing or removing anything: the bytes
+// of a whole side file written for that file; nothing when it would write
+// nothing.
+std::optional<std::string> PendingSaveBytes(const std::string& path);
 
 // Removes the temporary file of a save in progress, if any, so that a save
 // cut short by an ending signal leaves nothing behind. Safe in a signal

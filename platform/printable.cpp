@@ -47,4 +47,13 @@ std::string Printable(std::string_view text, bool keepLineEnds) {
   return out;
 }
 
+std::string JsonQuoted(std::string_view text) {
+  std::string out = "\"";
+  for (char c : Printable(text)) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
 }  // namespace platform

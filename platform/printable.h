@@ -12,4 +12,7 @@ namespace platform {
 // they are; with keepLineEnds, so does "\n" (a report's own line ends).
 std::string Printable(std::string_view text, bool keepLineEnds = false);
 
+// The Printable form of text as a JSON string, quotes and all.
+std::string JsonQuoted(std::string_view text);
+
 }  // namespace platform

@@ -77,7 +77,7 @@ SetOutcome Refuse(const std::string& field, const std::string& value, const std:
 
 }  // namespace
 
-SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
+SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dryRun) {
   Json input = Json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (input.is_discarded() || !input.is_object()) {
     return {.status = 2, .message = "--apply takes one JSON object"};
@@ -96,9 +96,11 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
   }
 
   // The values the file has now, to leave alone what is given as it is.
-  platform::TextFile file(s.platform.drives);
   std::map<std::string, FieldReport> now;
-  for (FieldReport& field : ReportConfiguration(file).fields) now[field.name] = field;
+  {
+    ConfigSession found(s.platform);
+    for (FieldReport& field : FieldsAsFound(found, dryRun)) now[field.name] = std::move(field);
+  }
 
   std::set<std::string> known;
   for (const std::string& name : ChangeableNames()) known.insert(name);
@@ -108,6 +110,7 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text) {
   std::map<std::string, ValueKind> kinds;
   for (const FieldReport& field : FieldValues(full)) kinds[field.name] = field.kind;
   Changes changes;
+  changes.dryRun = dryRun;
   changes.answersAgree = true;
   std::map<std::string, std::string> devices;
   std::set<std::string> changedDevices;

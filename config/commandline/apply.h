@@ -8,7 +8,7 @@
 namespace config {
 
 // Applies the JSON text to KVCONFIG.FIL in the current directory; every
-// change or none.
-SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& json);
+// change or none; with dryRun every check and nothing written.
+SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& json, bool dryRun = false);
 
 }  // namespace config

@@ -25,6 +25,16 @@ namespace {
 
 constexpr std::string_view kFileName = "KVCONFIG.FIL";
 
+// A finding, as a line of the report and as itself.
+void Add(CheckResult& result, std::string_view severity, std::string field, int line,
+         std::string message) {
+  result.report += message + "\n";
+  result.findings.push_back({.severity = severity,
+                             .field = std::move(field),
+                             .line = line,
+                             .message = std::move(message)});
+}
+
 std::string_view ExpectedForm(const ValueRef& ref) {
   return std::visit(
       [](auto* p) -> std::string_view {
@@ -75,14 +85,15 @@ std::string StandsAt(const std::string& line, size_t at) {
 
 // Every line checked on its own, so that each line that does not read is
 // reported, not only the first. Returns whether all lines read.
-bool CheckLines(const std::vector<std::string>& lines, std::string& report, bool* olderFormat) {
+bool CheckLines(const std::vector<std::string>& lines, CheckResult& result, bool* olderFormat) {
   bool whole = true;
   Settings s;
   WalkSettingsFile(s, [&](const FileLine& line) {
     if (line.role == LineRole::kLauncher) return false;
     if (static_cast<size_t>(line.number) > lines.size()) {
-      report += "line " + std::to_string(line.number) + ": " + line.values.front().name +
-                ": the file ends before it\n";
+      Add(result, "error", line.values.front().name, line.number,
+          "line " + std::to_string(line.number) + ": " + line.values.front().name +
+              ": the file ends before it");
       whole = false;
       return false;
     }
@@ -95,8 +106,9 @@ bool CheckLines(const std::vector<std::string>& lines, std::string& report, bool
       size_t at = f.Offset();
       ReadValue(f, v);
       if (f.Failed()) {
-        report += "line " + std::to_string(line.number) + ": " + v.name + ": expected " +
-                  std::string(ExpectedForm(v.ref)) + ", found " + StandsAt(text, at) + "\n";
+        Add(result, "error", v.name, line.number,
+            "line " + std::to_string(line.number) + ": " + v.name + ": expected " +
+                std::string(ExpectedForm(v.ref)) + ", found " + StandsAt(text, at));
         whole = false;
         break;
       }
@@ -112,26 +124,27 @@ bool CheckLines(const std::vector<std::string>& lines, std::string& report, bool
 
 // The host file a device file name leads to, as the launcher opens it: a
 // regular file that can be read.
-bool CheckDeviceFile(platform::DriveTable& drives, std::string_view field, const std::string& name,
-                     std::string& report) {
-  std::string line = std::string(field) + " file \"" + ShownText(name) + "\": ";
+bool CheckDeviceFile(platform::DriveTable& drives, std::string_view what, std::string field,
+                     const std::string& name, CheckResult& result) {
+  std::string line = std::string(what) + " file \"" + ShownText(name) + "\": ";
   if (name.empty()) {
-    report += line + "no name\n";
+    Add(result, "error", field, 0, line + "no name");
     return false;
   }
   std::optional<platform::ResolvedName> resolved = platform::ResolveDosName(drives, name, false);
   if (!resolved || !resolved->exists) {
-    report += line + "not found\n";
+    Add(result, "error", field, 0, line + "not found");
     return false;
   }
   platform::ReadableFile file = platform::OpenRegularToRead(resolved->hostPath);
   if (file.fd < 0) {
-    report +=
-        line + resolved->hostPath + (file.otherKind ? " is not a file\n" : " cannot be read\n");
+    Add(result, "error", field, 0,
+        line + resolved->hostPath + (file.otherKind ? " is not a file" : " cannot be read"));
     return false;
   }
   ::close(file.fd);
-  report += line + resolved->hostPath + ", " + std::to_string(file.size) + " bytes\n";
+  Add(result, "info", field, 0,
+      line + resolved->hostPath + ", " + std::to_string(file.size) + " bytes");
   return true;
 }
 
@@ -159,26 +172,27 @@ CheckResult CheckConfiguration(platform::DriveTable& drives) {
       platform::ReadFileBytes(drives, kFileName, 0, kSettingsFileLimit + 1);
   if (read.error != platform::FileError::kNone) {
     int err = platform::ReadErrno(drives, kFileName);
-    result.report = std::string("KVCONFIG.FIL: ") +
-                    (err == 0 || err == ENOENT ? "not found" : std::strerror(err)) + "\n";
+    Add(result, "error", "", 0,
+        std::string("KVCONFIG.FIL: ") +
+            (err == 0 || err == ENOENT ? "not found" : std::strerror(err)));
     return result;
   }
   const std::string& bytes = read.value;
-  std::string& report = result.report;
   bool olderFormat = false;
   bool whole = false;
   if (bytes.size() > kSettingsFileLimit) {
-    report += "KVCONFIG.FIL: more than " + std::to_string(kSettingsFileLimit) +
-              " bytes, which the program does not read: it starts from the defaults\n";
+    Add(result, "error", "", 0,
+        "KVCONFIG.FIL: more than " + std::to_string(kSettingsFileLimit) +
+            " bytes, which the program does not read: it starts from the defaults");
   } else {
-    whole = CheckLines(SplitLines(bytes), report, &olderFormat);
+    whole = CheckLines(SplitLines(bytes), result, &olderFormat);
   }
   if (olderFormat) {
-    report +=
+    Add(result, "warning", "", 0,
         "older format: the file ends after the display options; the fill, border, "
-        "dither, light source, palette and printer name take their defaults\n";
+        "dither, light source, palette and printer name take their defaults");
   }
-  if (whole) report += "every line reads\n";
+  if (whole) Add(result, "info", "", 0, "every line reads");
 
   // The launcher's own scan of the last 80 bytes.
   package::ConfigTail end = FileEnd(drives, bytes);
@@ -186,11 +200,12 @@ CheckResult CheckConfiguration(platform::DriveTable& drives) {
   bool found = package::ScanDeviceNames(end, &display, &pointer);
   bool drivers = false;
   if (!found) {
-    report += "the launcher finds no two \"$\" lines in the last 80 bytes\n";
+    Add(result, "error", "", 0, "the launcher finds no two \"$\" lines in the last 80 bytes");
   } else {
-    report += "the launcher finds both \"$\" lines in the last 80 bytes\n";
-    bool first = CheckDeviceFile(drives, "display driver", display, report);
-    bool second = CheckDeviceFile(drives, "pointer device driver", pointer, report);
+    Add(result, "info", "", 0, "the launcher finds both \"$\" lines in the last 80 bytes");
+    bool first = CheckDeviceFile(drives, "display driver", "displayDriver", display, result);
+    bool second =
+        CheckDeviceFile(drives, "pointer device driver", "pointerDriverFile", pointer, result);
     drivers = first && second;
   }
   result.passed = whole && drivers;

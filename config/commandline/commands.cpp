@@ -3,9 +3,12 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstring>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,18 +33,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Standard output that cannot take the report is a failure too.
-int Report(std::string_view text, int status) {
-  // Names and values from files, folders and the command line reach the
-  // terminal escaped.
-  return platform::WriteAll(STDOUT_FILENO, platform::Printable(text, true)) ? status : 1;
-}
-
-int Usage(const std::string& reason) {
-  platform::WriteAll(STDERR_FILENO,
-                     "kvconfig: " + platform::Printable(reason) + " (kvconfig --help)\n");
-  return 2;
-}
+// The options that go with any command, taken from anywhere among the
+// words, and the command's own words in order.
+struct Words {
+  bool json = false;    // every answer one JSON object on standard output
+  bool dryRun = false;  // --set and --apply: every check, nothing written
+  std::vector<std::string> rest;
+};
 
 std::string Dumped(const Json& json) {
   // ASCII only, so that no control character of a value reaches a terminal
@@ -49,66 +47,104 @@ std::string Dumped(const Json& json) {
   return json.dump(-1, ' ', true, Json::error_handler_t::replace) + "\n";
 }
 
-// The words after a command: --json, and the others in order.
-struct Words {
-  bool json = false;
-  std::vector<std::string> rest;
-};
-Words TakeJson(const std::vector<std::string_view>& words) {
-  Words taken;
-  for (std::string_view word : words) {
-    if (word == "--json") {
-      taken.json = true;
-    } else {
-      taken.rest.emplace_back(word);
-    }
-  }
-  return taken;
+// Standard output that cannot take the report is a failure too.
+int Report(std::string_view text, int status) {
+  // Names and values from files, folders and the command line reach the
+  // terminal escaped.
+  return platform::WriteAll(STDOUT_FILENO, platform::Printable(text, true)) ? status : 1;
 }
 
-int Print(platform::Platform& platform, const std::vector<std::string_view>& words) {
-  Words w = TakeJson(words);
-  if (!w.rest.empty()) return Usage("--print takes only --json, not " + w.rest.front());
+// A trouble of status 2: a line on standard error, and with --json its
+// object on standard output too.
+int Trouble(const Words& w, std::string_view kind, const std::string& line) {
+  platform::WriteAll(STDERR_FILENO, "kvconfig: " + platform::Printable(line) + "\n");
+  if (w.json) Report(Dumped({{"error", kind}, {"message", line}, {"status", 2}}), 2);
+  return 2;
+}
+
+int Usage(const Words& w, const std::string& reason) {
+  return Trouble(w, "usage", reason + " (kvconfig --help)");
+}
+
+int Print(platform::Platform& platform, const Words& w) {
+  if (!w.rest.empty()) return Usage(w, "--print takes only --json, not " + w.rest.front());
   platform::TextFile file(platform.drives);
   ConfigurationReport report = ReportConfiguration(file);
   return Report(w.json ? PrintJson(report) : PrintText(report), 0);
 }
 
-int Check(platform::Platform& platform, const std::vector<std::string_view>& words) {
-  Words w = TakeJson(words);
-  if (!w.rest.empty()) return Usage("--check takes only --json, not " + w.rest.front());
+// The values of the fields named, as --print shows them; 1 when one of them
+// is a field of the record that this file has not (a pair line past its
+// pair count).
+int Get(platform::Platform& platform, const Words& w) {
+  if (w.rest.empty())
+    return Usage(w, "--get takes the NAMEs of fields (kvconfig --print names them)");
+  Settings full;
+  full.plotterPairCount = static_cast<int16_t>(full.plotterPairs.size());
+  const FieldSnapshot known(full);
+  for (const std::string& name : w.rest) {
+    if (known.Find(name) == nullptr) return Usage(w, "no field is named " + name);
+  }
+  platform::TextFile file(platform.drives);
+  ConfigurationReport report = ReportConfiguration(file);
+  std::map<std::string_view, const FieldReport*> fields;
+  for (const FieldReport& field : report.fields) fields.emplace(field.name, &field);
+  bool all = true;
+  std::string text = w.json ? "{" : "";
+  for (const std::string& name : w.rest) {
+    auto it = fields.find(name);
+    const FieldReport* field = it == fields.end() ? nullptr : it->second;
+    all &= field != nullptr;
+    if (w.json) {
+      text += (text.size() > 1 ? ", " : "") + JsonString(name) + ": " + JsonOrNull(field);
+    } else {
+      text += ValueColumn(field) + "\n";
+    }
+  }
+  if (w.json) text += "}\n";
+  return Report(text, all ? 0 : 1);
+}
+
+int Check(platform::Platform& platform, const Words& w) {
+  if (!w.rest.empty()) return Usage(w, "--check takes only --json, not " + w.rest.front());
   CheckResult result = CheckConfiguration(platform.drives);
   if (!w.json) return Report(result.report, result.passed ? 0 : 1);
   Json findings = Json::array();
-  std::string_view text = result.report;
-  while (!text.empty()) {
-    size_t end = text.find('\n');
-    findings.push_back(std::string(text.substr(0, end)));
-    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+  for (const CheckFinding& f : result.findings) {
+    Json finding = {{"severity", f.severity}};
+    if (!f.field.empty()) finding["field"] = f.field;
+    if (f.line != 0) finding["line"] = f.line;
+    finding["message"] = f.message;
+    findings.push_back(std::move(finding));
   }
   return Report(
       Dumped({{"file", "KVCONFIG.FIL"}, {"passed", result.passed}, {"findings", findings}}),
       result.passed ? 0 : 1);
 }
 
-// The answer of --set and --apply: a line on standard output when saved
-// or unchanged, a refusal on standard error; with --json one object on
+// The answer of --set and --apply: on standard output the line of what was
+// (or would be) saved and a line per changed field with its values before
+// and after, a refusal on standard error; with --json one object on
 // standard output either way.
-int Answer(const SetOutcome& outcome, bool json) {
-  if (json && outcome.status != 2) {
+int Answer(const SetOutcome& outcome, const Words& w) {
+  if (outcome.status == 2) return Trouble(w, "usage", outcome.message);
+  if (w.json) {
     Json answer;
     if (outcome.refusal) {
       const Refusal& r = *outcome.refusal;
-      answer = {{"refused", true},
-                {"field", r.field},
-                {"value", r.value},
-                {"rule", r.rule},
-                {"message", r.message}};
+      answer = {{"refused", true},  {"dryRun", outcome.dryRun}, {"field", r.field},
+                {"value", r.value}, {"rule", r.rule},           {"message", r.message}};
     } else {
       constexpr std::string_view kResults[] = {"saved", "created", "unchanged"};
+      Json changes = Json::array();
+      for (const FieldChange& c : outcome.changes) {
+        changes.push_back({{"field", c.field}, {"before", c.before}, {"after", c.after}});
+      }
       answer = {{"refused", false},
+                {"dryRun", outcome.dryRun},
                 {"result", kResults[static_cast<int>(outcome.result)]},
                 {"changed", outcome.changed},
+                {"changes", std::move(changes)},
                 {"message", outcome.message}};
     }
     return Report(Dumped(answer), outcome.status);
@@ -117,12 +153,15 @@ int Answer(const SetOutcome& outcome, bool json) {
     platform::WriteAll(STDERR_FILENO, "kvconfig: " + platform::Printable(outcome.message) + "\n");
     return outcome.status;
   }
-  return Report(outcome.message + "\n", 0);
+  std::string text = outcome.message + "\n";
+  for (const FieldChange& c : outcome.changes) {
+    text += "  " + c.field + ": " + c.before + " -> " + c.after + "\n";
+  }
+  return Report(text, 0);
 }
 
-int Set(platform::Platform& platform, const std::vector<std::string_view>& words) {
-  Words w = TakeJson(words);
-  if (w.rest.empty()) return Usage("--set takes NAME=VALUE pairs (kvconfig --list names them)");
+int Set(platform::Platform& platform, const Words& w) {
+  if (w.rest.empty()) return Usage(w, "--set takes NAME=VALUE pairs (kvconfig --list names them)");
   // Values are read in the locale's character set; the C locale's is taken
   // for UTF-8, which is what the keyboard reads.
   const char* locale = std::setlocale(LC_CTYPE, "");
@@ -130,56 +169,65 @@ int Set(platform::Platform& platform, const std::vector<std::string_view>& words
     std::setlocale(LC_CTYPE, "C.UTF-8");
   }
   ConfigSession session(platform);
-  return Answer(SetConfiguration(session, w.rest), w.json);
+  return Answer(SetConfiguration(session, w.rest, w.dryRun), w);
 }
 
-int Apply(platform::Platform& platform, const std::vector<std::string_view>& words) {
-  Words w = TakeJson(words);
-  if (w.rest.size() != 1) return Usage("--apply takes one FILE, or - for standard input");
+int Apply(platform::Platform& platform, const Words& w) {
+  if (w.rest.size() != 1) return Usage(w, "--apply takes one FILE, or - for standard input");
   std::string text;
   const std::string& name = w.rest.front();
   std::string why;
-  if (!ReadInput(name, &text, &why)) {
-    platform::WriteAll(STDERR_FILENO, "kvconfig: " + platform::Printable(name + ": " + why) + "\n");
-    return 2;
-  }
+  if (!ReadInput(name, &text, &why)) return Trouble(w, "input", name + ": " + why);
   ConfigSession session(platform);
-  SetOutcome outcome = ApplyConfiguration(session, text);
-  if (outcome.status == 2) return Usage(outcome.message);
-  return Answer(outcome, w.json);
+  SetOutcome outcome = ApplyConfiguration(session, text, w.dryRun);
+  if (outcome.status == 2) return Usage(w, outcome.message);
+  return Answer(outcome, w);
 }
 
-int Diff(platform::Platform& platform, const std::vector<std::string_view>& words) {
-  Words w = TakeJson(words);
-  if (w.rest.size() != 1) return Usage("--diff takes one OTHER file");
+int Diff(platform::Platform& platform, const Words& w) {
+  if (w.rest.size() != 1) return Usage(w, "--diff takes one OTHER file");
   DiffResult result = DiffConfiguration(platform.drives, w.rest.front(), w.json);
-  if (result.status == 2) {
-    platform::WriteAll(STDERR_FILENO, "kvconfig: " + platform::Printable(result.text) + "\n");
-    return 2;
-  }
+  if (result.status == 2) return Trouble(w, "input", result.text);
   return Report(result.text, result.status);
 }
 
-int Schema(platform::Platform& platform, const std::vector<std::string_view>& words) {
-  if (!words.empty())
-    return Usage("--schema takes no arguments, not " + std::string(words.front()));
+int Schema(platform::Platform& platform, const Words& w) {
+  if (!w.rest.empty()) return Usage(w, "--schema takes no arguments, not " + w.rest.front());
   ConfigSession session(platform);
   return Report(ConfigurationSchema(session), 0);
 }
 
-int List(platform::Platform&, const std::vector<std::string_view>& words) {
-  if (!words.empty()) return Usage("--list takes no arguments, not " + std::string(words.front()));
-  return Report(SettableList(), 0);
+int List(platform::Platform&, const Words& w) {
+  if (!w.rest.empty()) return Usage(w, "--list takes no arguments, not " + w.rest.front());
+  const std::string list = SettableList();
+  if (!w.json) return Report(list, 0);
+  // The same rows: the name, then what it takes.
+  Json fields = Json::array();
+  std::string_view text = list;
+  while (!text.empty()) {
+    std::string_view row = text.substr(0, text.find('\n'));
+    text.remove_prefix(std::min(text.size(), row.size() + 1));
+    const size_t gap = row.find(' ');
+    const size_t takes = row.find_first_not_of(' ', gap);
+    fields.push_back({{"name", row.substr(0, gap)},
+                      {"takes", takes == std::string_view::npos ? "" : row.substr(takes)}});
+  }
+  return Report(Dumped({{"fields", std::move(fields)}}), 0);
 }
 
 struct Command {
   std::string_view word;
-  int (*run)(platform::Platform& platform, const std::vector<std::string_view>& rest);
+  int (*run)(platform::Platform& platform, const Words& words);
+  bool dryRun = false;  // takes --dry-run
 };
 constexpr Command kCommands[] = {
-    {.word = "--print", .run = Print}, {.word = "--check", .run = Check},
-    {.word = "--set", .run = Set},     {.word = "--apply", .run = Apply},
-    {.word = "--diff", .run = Diff},   {.word = "--schema", .run = Schema},
+    {.word = "--print", .run = Print},
+    {.word = "--get", .run = Get},
+    {.word = "--check", .run = Check},
+    {.word = "--set", .run = Set, .dryRun = true},
+    {.word = "--apply", .run = Apply, .dryRun = true},
+    {.word = "--diff", .run = Diff},
+    {.word = "--schema", .run = Schema},
     {.word = "--list", .run = List},
 };
 
@@ -188,14 +236,28 @@ constexpr Command kCommands[] = {
 std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char** argv) {
   // A program that a launcher started takes its words from its command tail.
   if (argc < 2 || platform::HandedDown(platform)) return std::nullopt;
-  std::string_view command = argv[1];
-  std::vector<std::string_view> rest(argv + 2, argv + argc);
-  for (const Command& c : kCommands) {
-    if (command == c.word) return c.run(platform, rest);
+  // Any other first word is a start word of the screens; an option never is.
+  if (!std::string_view(argv[1]).starts_with("--")) return std::nullopt;
+  Words w;
+  for (std::string_view word : std::span(argv + 1, static_cast<size_t>(argc - 1))) {
+    if (word == "--json") {
+      w.json = true;
+    } else if (word == "--dry-run") {
+      w.dryRun = true;
+    } else {
+      w.rest.emplace_back(word);
+    }
   }
-  // Any other word is a start word of the screens; an option never is.
-  if (command.starts_with("--")) return Usage("no option is named " + std::string(command));
-  return std::nullopt;
+  if (w.rest.empty()) return Usage(w, "--json and --dry-run go with a command");
+  const std::string command = w.rest.front();
+  w.rest.erase(w.rest.begin());
+  for (const Command& c : kCommands) {
+    if (command != c.word) continue;
+    if (w.dryRun && !c.dryRun) return Usage(w, "--dry-run goes with --set or --apply only");
+    return c.run(platform, w);
+  }
+  if (command.starts_with("--")) return Usage(w, "no option is named " + command);
+  return Usage(w, "--json and --dry-run go with a command, not " + command);
 }
 
 }  // namespace config

@@ -143,23 +143,34 @@ FieldSnapshot::FieldSnapshot(const Settings& record) {
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) {
       FieldReport field = Describe(v);
-      byName_.emplace(field.name, field.value);
-      fields_.emplace_back(std::move(field.name), std::move(field.value));
+      if (IsLengthField(field.name)) {
+        field.shown = ShownLength(platform::DecimalToFloat(field.value).value, record.metric);
+      }
+      byName_.emplace(field.name, fields_.size());
+      fields_.push_back(std::move(field));
     }
     return true;
   });
 }
 
 const std::string* FieldSnapshot::Find(std::string_view name) const {
+  const FieldReport* field = Field(name);
+  return field == nullptr ? nullptr : &field->value;
+}
+
+const FieldReport* FieldSnapshot::Field(std::string_view name) const {
   auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : &it->second;
+  return it == byName_.end() ? nullptr : &fields_[it->second];
 }
 
 std::vector<std::string> FieldSnapshot::ChangedSince(const FieldSnapshot& before) const {
   std::vector<std::string> names;
-  for (const auto& [name, value] : fields_) {
-    const std::string* old = before.Find(name);
-    if (!old || *old != value) names.push_back(name);
+  for (const FieldReport& field : fields_) {
+    const std::string* old = before.Find(field.name);
+    if (!old || *old != field.value) names.push_back(field.name);
+  }
+  for (const FieldReport& field : before.fields_) {
+    if (!byName_.contains(field.name)) names.push_back(field.name);
   }
   return names;
 }

@@ -54,13 +54,16 @@ class FieldSnapshot {
   // The value of field name; null for a field the record does not have (a
   // pair line past its pair count).
   const std::string* Find(std::string_view name) const;
+  // The whole field, as --print shows it; null as for Find.
+  const FieldReport* Field(std::string_view name) const;
   // The fields whose values differ from before's, or that before lacks, in
-  // file order: by name, since a new pair count moves every later field.
+  // file order, then those that only before has: by name, since a new pair
+  // count moves every later field.
   std::vector<std::string> ChangedSince(const FieldSnapshot& before) const;
 
  private:
-  std::vector<std::pair<std::string, std::string>> fields_;  // name, value; in file order
-  std::map<std::string, std::string, std::less<>> byName_;
+  std::vector<FieldReport> fields_;  // in file order
+  std::map<std::string, size_t, std::less<>> byName_;
 };
 
 // The shortest decimal text that reads back as x.

@@ -128,9 +128,7 @@ std::string PrintJson(const ConfigurationReport& report) {
 
 namespace config {
 
-namespace {
-
-std::string ShownOrNone(const FieldReport* field) {
+std::string ValueColumn(const FieldReport* field) {
   if (field == nullptr) return "(no such field)";
   std::string shown = Shown(field->kind, field->shown);
   if (field->kind == ValueKind::kNumber && field->shown != field->value) {
@@ -143,13 +141,11 @@ std::string JsonOrNull(const FieldReport* field) {
   return field == nullptr ? "null" : JsonValue(field->kind, field->value, field->shown);
 }
 
-}  // namespace
-
 std::string DiffText(const std::vector<FieldDifference>& differences) {
   std::string out;
   for (const FieldDifference& d : differences) {
-    out += Padded(d.name, kNameColumn) + Padded(ShownOrNone(d.here), kValueColumn) +
-           ShownOrNone(d.other) + "\n";
+    out += Padded(d.name, kNameColumn) + Padded(ValueColumn(d.here), kValueColumn) +
+           ValueColumn(d.other) + "\n";
   }
   return out;
 }

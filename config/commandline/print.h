@@ -25,6 +25,13 @@ struct FieldDifference {
 std::string DiffText(const std::vector<FieldDifference>& differences);
 std::string DiffJson(const std::vector<FieldDifference>& differences, const std::string& other);
 
+// A field's value as --print's value column shows it; "(no such field)"
+// for null.
+std::string ValueColumn(const FieldReport* field);
+
+// A field's value as --print --json gives it, as JSON text; null for null.
+std::string JsonOrNull(const FieldReport* field);
+
 // text as a JSON string, its bytes as they are.
 std::string JsonString(std::string_view text);
 

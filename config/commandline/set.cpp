@@ -8,8 +8,11 @@
 
 #include "config/commandline/field_report.h"
 #include "config/commandline/field_table.h"
+#include "config/commandline/host_file.h"
+#include "config/commandline/print.h"
 #include "config/commandline/set_devices.h"
 #include "config/commandline/set_fields.h"
+#include "config/settings/settings_defaults.h"
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
 #include "config/settings/settings_values.h"
@@ -48,16 +51,37 @@ std::string ReadError(platform::DriveTable& drives, platform::FileError error) {
 struct Reading {
   bool read = false;  // the file was opened
   std::optional<std::string> failed;
+  // A dry run's: the bytes it read, a real run's file as it finds it.
+  std::optional<std::string> bytes;
 };
 
-Reading ReadConfiguration(ConfigSession& s) {
+Reading ReadConfiguration(ConfigSession& s, bool dryRun) {
   Reading reading;
-  ReadSettingsFile(s.settings, s.textFile, [&](const FileLine& line, const FileValue& v, bool ok) {
+  const auto observe = [&](const FileLine& line, const FileValue& v, bool ok) {
     reading.read = true;
     if (!ok && !reading.failed) {
       reading.failed = "line " + std::to_string(line.number) + " (" + v.name + ")";
     }
-  });
+  };
+  if (!dryRun) {
+    ReadSettingsFile(s.settings, s.textFile, observe);
+    return reading;
+  }
+  // A real run would first finish a save that a kill cut short: the dry
+  // run, which writes nothing, reads what that would leave.
+  std::optional<platform::ResolvedName> name =
+      platform::ResolveDosName(s.platform.drives, "KVCONFIG.FIL", false);
+  std::string bytes, why;
+  std::optional<std::string> pending;
+  if (name) pending = platform::PendingSaveBytes(name->hostPath);
+  if (pending) {
+    bytes = std::move(*pending);
+  } else if (!name || !ReadHostFile(name->hostPath, &bytes, &why)) {
+    ApplyDefaults(s.settings);
+    return reading;
+  }
+  reading.bytes = bytes;
+  ReadSettingsBytes(s.settings, s.textFile, std::move(bytes), observe);
   return reading;
 }
 
@@ -122,12 +146,18 @@ std::vector<std::string> ChangeableNames() {
   return names;
 }
 
+std::vector<FieldReport> FieldsAsFound(ConfigSession& s, bool dryRun) {
+  ReadConfiguration(s, dryRun);
+  return FieldValues(s.settings);
+}
+
 SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   const std::map<std::string, std::string> given = AllGiven(changes);
   const auto pair = [&](const std::string& name) { return name + "=" + given.at(name); };
   // Held from the read to the write: no other save comes in between.
   platform::FileLock lock;
-  platform::FileError locked = platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock);
+  platform::FileError locked =
+      platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock, !changes.dryRun);
   if (locked == platform::FileError::kFileInUse) {
     return Refused("KVCONFIG.FIL is in use by another program (still after " +
                        std::to_string(platform::FileLock::kDefaultWait / 1000) + " seconds)",
@@ -135,7 +165,7 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   }
   if (locked != platform::FileError::kNone)
     return Refused(ReadError(s.platform.drives, locked), given);
-  Reading reading = ReadConfiguration(s);
+  Reading reading = ReadConfiguration(s, changes.dryRun);
   // A link that leads nowhere gets the file at its end, as a save makes it.
   platform::SaveTarget target;
   std::optional<platform::ResolvedName> file =
@@ -211,20 +241,28 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   // As the exit screen saves: the record corrected, then written whole;
   // unless the file holds those very bytes already.
   ApplySaveCorrections(s.settings);
-  SetOutcome outcome;
-  outcome.changed = FieldSnapshot(s.settings).ChangedSince(asRead);
-  const std::string changed =
-      outcome.changed.empty() ? "nothing changed" : "changed " + Joined(outcome.changed);
-  if (changes.dryRun) return outcome;
-  if (existed && FileHolds(s.platform.drives, SettingsFileText(s.settings))) {
+  SetOutcome outcome{.dryRun = changes.dryRun};
+  const FieldSnapshot after(s.settings);
+  const std::string text = SettingsFileText(s.settings);
+  const bool same =
+      existed && (changes.dryRun ? reading.bytes == text : FileHolds(s.platform.drives, text));
+  if (same) {
     outcome.result = SaveResult::kUnchanged;
-    outcome.changed.clear();
     outcome.message = "KVCONFIG.FIL unchanged, nothing written";
     return outcome;
   }
-  WriteSettingsFile(s.settings, s.textFile);
+  outcome.changed = after.ChangedSince(asRead);
+  for (const std::string& name : outcome.changed) {
+    outcome.changes.push_back({.field = name,
+                               .before = ValueColumn(asRead.Field(name)),
+                               .after = ValueColumn(after.Field(name))});
+  }
+  const std::string changed =
+      outcome.changed.empty() ? "nothing changed" : "changed " + Joined(outcome.changed);
+  if (!changes.dryRun) WriteSettingsFile(s.settings, s.textFile);
   outcome.result = existed ? SaveResult::kSaved : SaveResult::kCreated;
-  outcome.message = (existed ? "KVCONFIG.FIL saved, " : "KVCONFIG.FIL created, ") + changed;
+  outcome.message = std::string(changes.dryRun ? "KVCONFIG.FIL would be " : "KVCONFIG.FIL ") +
+                    (existed ? "saved, " : "created, ") + changed;
   if (!LauncherLinesFit(s.settings)) {
     outcome.message +=
         "; the two \"$\" lines do not fit in its last 80 bytes, where the launcher looks for the "
@@ -233,11 +271,12 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   return outcome;
 }
 
-SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pairs) {
+SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pairs, bool dryRun) {
   // Pair lines are named whatever count the file holds.
   std::set<std::string> names;
   for (const std::string& name : ChangeableNames()) names.insert(name);
   Changes changes;
+  changes.dryRun = dryRun;
   std::map<std::string, std::string> given;
   for (const std::string& pair : pairs) {
     size_t eq = pair.find('=');

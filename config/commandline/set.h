@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "config/commandline/field_report.h"
 #include "config/session/config_session.h"
 
 namespace config {
@@ -24,17 +25,28 @@ struct Refusal {
 
 enum class SaveResult { kSaved, kCreated, kUnchanged };
 
+// One changed field, both values as --print's value column shows them.
+struct FieldChange {
+  std::string field;
+  std::string before;
+  std::string after;
+};
+
 struct SetOutcome {
   int status = 0;         // 0 saved or unchanged, 1 refused (nothing written), 2 usage
   std::string message{};  // one line: what was saved, or why nothing was
   std::optional<Refusal> refusal{};
   SaveResult result = SaveResult::kUnchanged;
   std::vector<std::string> changed{};  // the fields whose values changed
+  std::vector<FieldChange> changes{};  // the same fields with their values
+  bool dryRun = false;                 // nothing was written, whatever result says
 };
 
 // Reads KVCONFIG.FIL in the current directory into the session as the
-// program does, makes every change of pairs ("NAME=VALUE") in it and saves.
-SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pairs);
+// program does, makes every change of pairs ("NAME=VALUE") in it and saves;
+// with dryRun does all of that but the save, and writes nothing at all.
+SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pairs,
+                            bool dryRun = false);
 
 // The changes of one --set or --apply, by name: devices chosen as the
 // screens choose them, fields edited as the screens edit them, fields no
@@ -48,12 +60,17 @@ struct Changes {
   // Values as they were typed, where the locale's characters were converted
   // to code page 437: a refusal shows the value as the user gave it.
   std::map<std::string, std::string> typed;
-  bool dryRun = false;        // every check, and nothing written
+  bool dryRun = false;        // every check, and nothing written: not even the finish of a
+                              // save cut short, whose result is read as it would be
   bool answersAgree = false;  // see SetDevices
 };
 
 // Reads KVCONFIG.FIL, makes changes and saves as SetConfiguration does.
 SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes);
+
+// The fields of KVCONFIG.FIL as a change finds them when it reads the file
+// (a dry run without finishing a save cut short), in file order.
+std::vector<FieldReport> FieldsAsFound(ConfigSession& s, bool dryRun);
 
 // Every field name a --set or --apply may give, pair lines for the
 // record's ten pairs included.

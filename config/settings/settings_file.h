@@ -28,6 +28,10 @@ void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserve
 // and closing it: values up to the first error, the older format's defaults.
 void ReadSettingsFrom(Settings& s, platform::TextFile& f, const ValueReadObserver& observe = {});
 
+// As ReadSettingsFile, of the bytes a file holds, read through f.
+void ReadSettingsBytes(Settings& s, platform::TextFile& f, std::string bytes,
+                       const ValueReadObserver& observe = {});
+
 // The bytes that WriteSettingsFile writes for s.
 std::string SettingsFileText(const Settings& s);
 

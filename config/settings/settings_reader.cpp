@@ -35,6 +35,18 @@ void ReadSettingsFrom(Settings& s, platform::TextFile& f, const ValueReadObserve
   if (olderFormat) ApplyFillDefaults(s);
 }
 
+namespace {
+
+// A file that was read holds a choice of every device.
+void MarkChosen(Settings& s) {
+  s.displayChosen = true;
+  s.plotterChosen = true;
+  s.pointerChosen = true;
+  s.printerChosen = true;
+}
+
+}  // namespace
+
 void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserver& observe) {
   f.Assign("KVCONFIG.FIL");
   platform::TrapErrors trap(f);
@@ -45,10 +57,16 @@ void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserve
   }
   ReadSettingsFrom(s, f, observe);
   f.Close();
-  s.displayChosen = true;
-  s.plotterChosen = true;
-  s.pointerChosen = true;
-  s.printerChosen = true;
+  MarkChosen(s);
+}
+
+void ReadSettingsBytes(Settings& s, platform::TextFile& f, std::string bytes,
+                       const ValueReadObserver& observe) {
+  platform::TrapErrors trap(f);
+  f.ResetFromBytes(std::move(bytes));
+  ReadSettingsFrom(s, f, observe);
+  f.Close();
+  MarkChosen(s);
 }
 
 bool IsOlderFormat(const Settings& s) {

@@ -318,7 +318,10 @@ TEST_F(SetTest, TheCommandSaysWhatChangedOrWhyNothingWas) {
   };
   std::string out, err;
   EXPECT_EQ(run({"arcSides=20", "unitsType=1"}, &out, &err), 0);
-  EXPECT_EQ(out, "KVCONFIG.FIL saved, changed metric, unitsType, unitLabel, arcSides\n");
+  EXPECT_EQ(out,
+            "KVCONFIG.FIL saved, changed metric, unitsType, unitLabel, arcSides\n"
+            "  metric: FALSE -> TRUE\n  unitsType: 5 -> 1\n  unitLabel: \"in\" -> \"mm\"\n"
+            "  arcSides: 16 -> 20\n");
   EXPECT_EQ(err, "");
   const std::string saved = ReadFile("KVCONFIG.FIL");
   EXPECT_EQ(run({"arcSides=2"}, &out, &err), 1);

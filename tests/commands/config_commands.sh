@@ -54,7 +54,7 @@ run 0 --set arcSides=24 "pointerName=Two-button serial mouse" pointerPort=COM1
 [ "$was" != "$stamped" ] || fail "a changing --set did not write"
 
 # The options no command takes: usage errors naming the word.
-for word in --prnt --json --; do
+for word in --prnt --; do
   run 2 "$word"
   grep -qx -- "kvconfig: no option is named $word (kvconfig --help)" err || fail "$word: $(cat err)"
 done
