@@ -579,6 +579,9 @@ std::string ConfigurationSchema(ConfigSession& s) {
         // its group in "allOf".
         if (v.name == "pointerPort" || v.name == "plotterPort") {
           schema = {{"anyOf", Json::array({schema, {{"type", "string"}}})}};
+        } else if (schema.contains("maxLength")) {
+          // A name is looked up in the list, not kept as given: any length.
+          schema.erase("maxLength");
         } else if (v.name == "pointerScale") {
           schema = {{"type", "integer"}, {"minimum", -32767}, {"maximum", 32767}};
         }
