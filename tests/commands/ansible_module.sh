@@ -88,14 +88,14 @@ ROWS
 
 # Check mode reports what would change, before and after.
 play one '{"fields": {"arcSides": 30}}' --check
-grep -q '"after": "30"' "$scratch/out" && grep -q '"before": "24"' "$scratch/out" ||
+{ grep -q '"after": "30"' "$scratch/out" && grep -q '"before": "24"' "$scratch/out"; } ||
   fail "check mode's changes: $(cat "$scratch/out")"
 # Diff mode, as the default output shows it, in check mode and for real.
 for options in "--check --diff" --diff; do
   # shellcheck disable=SC2086
   out=$(ansible-playbook -i localhost, -c local -e "folder=$scratch/one" \
     -e '{"fields": {"arcSides": 30}}' $options "$scratch/play.yml")
-  grep -q '^-arcSides 24$' <<<"$out" && grep -q '^+arcSides 30$' <<<"$out" ||
+  { grep -q '^-arcSides 24$' <<<"$out" && grep -q '^+arcSides 30$' <<<"$out"; } ||
     fail "$options shows no before and after: $out"
 done
 [ "$(field one arcSides)" = 30 ] || fail "the --diff run did not apply"
