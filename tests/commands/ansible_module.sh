@@ -117,4 +117,19 @@ play two "{\"whole\": $whole}"
   fail "the folders differ after the whole configuration"
 play two "{\"whole\": $whole}"
 [ "$(task)" = "False False " ] || fail "the whole configuration again: $(cat "$scratch/out")"
+# The README's task as written, on a folder of its own: it changes, then not.
+mkdir "$scratch/readme"
+for f in "$KV_SOURCE"/demo/*; do [ -f "$f" ] && cp "$f" "$scratch/readme/"; done
+task_text=$(sed -n '/<!-- ansible-example/,/^```$/p' "$KV_SOURCE/README.md" | sed '1,2d;$d')
+[ -n "$task_text" ] || fail "no Ansible task in the README"
+{
+  printf -- '- hosts: all\n  gather_facts: false\n  tasks:\n'
+  sed -e 's/^/    /' -e "s#/opt/kv#$scratch/readme#" <<<"$task_text"
+} >"$scratch/readme.yml"
+for expect in 'changed=1' 'changed=0'; do
+  out=$(ansible-playbook -i localhost, -c local "$scratch/readme.yml") || fail "README task: $out"
+  grep -q "localhost *: ok=1 *$expect " <<<"$out" || fail "README task, not $expect: $out"
+done
+[ "$(cd "$scratch/readme" && kvconfig --get arcSides gridSize snapGrid | tr '\n' ' ')" = \
+  "24 0.5000 in (0.5) TRUE " ] || fail "README task's values"
 echo "ansible module: ok"
