@@ -549,7 +549,11 @@ std::string ConfigurationSchema(ConfigSession& s) {
   ConfigurationReport report = ReportConfiguration(file);
   std::map<std::string, FieldReport> now;
   for (const FieldReport& field : report.fields) now[field.name] = field;
-  ReadSettingsFile(s.settings, s.textFile);
+  // --apply refuses every change to a file that does not read whole.
+  std::string unread;
+  ReadSettingsFile(s.settings, s.textFile, [&](const FileLine& line, const FileValue& v, bool ok) {
+    if (!ok && unread.empty()) unread = "line " + std::to_string(line.number) + " (" + v.name + ")";
+  });
   const Settings held = s.settings;
 
   Settings full;
@@ -658,6 +662,12 @@ std::string ConfigurationSchema(ConfigSession& s) {
                      {"allOf", plainRules}},
                 })},
   };
+  if (!unread.empty()) {
+    schema["description"] = "KVCONFIG.FIL here does not read whole from " + unread +
+                            ", and kvconfig --apply takes nothing until it does (kvconfig --check "
+                            "tells more).";
+    schema["not"] = Json::object();
+  }
   return schema.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
