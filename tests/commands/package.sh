@@ -35,7 +35,8 @@ contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for path in usr/bin/kvconfig usr/bin/kvlauncher usr/bin/kvmain-demo \
   usr/share/man/man1/kvconfig.1 usr/share/man/man1/kvlauncher.1 usr/share/man/man1/kvmain-demo.1 \
   usr/share/kvconfig/demo/MSGKVCON usr/share/kvconfig/demo/READ.ME \
-  usr/share/bash-completion/completions/kvconfig usr/share/bash-completion/completions/kvlauncher; do
+  usr/share/bash-completion/completions/kvconfig usr/share/bash-completion/completions/kvlauncher \
+  usr/share/ansible/collections/ansible_collections/kvconfig/kvconfig/plugins/modules/kvconfig.py; do
   grep -qxF "./$path" <<<"$contents" || fail "the package lacks $path"
 done
 
