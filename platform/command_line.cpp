@@ -55,19 +55,19 @@ std::string UsageText(const Usage& usage) {
   return text;
 }
 
+std::optional<std::string> HelpOrVersionText(const Usage& usage, std::string_view word) {
+  if (IsHelp(word)) return UsageText(usage);
+  if (word == "--version")
+    return std::string(usage.program) + " " + std::string(ProjectVersion()) + "\n";
+  return std::nullopt;
+}
+
 std::optional<int> AnswerHelpOrVersion(const Platform& platform, int argc, char** argv,
                                        const Usage& usage) {
   if (argc < 2 || HandedDown(platform)) return std::nullopt;
-  std::string_view word = argv[1];
-  std::string text;
-  if (IsHelp(word)) {
-    text = UsageText(usage);
-  } else if (word == "--version") {
-    text = std::string(usage.program) + " " + std::string(ProjectVersion()) + "\n";
-  } else {
-    return std::nullopt;
-  }
-  return WriteAll(STDOUT_FILENO, text) ? 0 : 1;
+  std::optional<std::string> text = HelpOrVersionText(usage, argv[1]);
+  if (!text) return std::nullopt;
+  return WriteAll(STDOUT_FILENO, *text) ? 0 : 1;
 }
 
 }  // namespace platform

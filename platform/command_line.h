@@ -32,6 +32,9 @@ std::string_view ProjectVersion();
 // The full usage text, as --help prints it.
 std::string UsageText(const Usage& usage);
 
+// What --help (or -h, /?) and --version print; nothing for any other word.
+std::optional<std::string> HelpOrVersionText(const Usage& usage, std::string_view word);
+
 // When the first argument asks for the usage or the version, prints it and
 // gives the exit status (0; 1 when standard output cannot take it). Nothing
 // for any other arguments, and nothing for a program that a launcher started

@@ -36,6 +36,18 @@ int Console::ReadKeyCode() {
   return key;
 }
 
+int Console::ReadKeyCodeIfAny() {
+  screen.used = true;
+  int key = Backend().KeyIfAny(screen);
+  if (key == kNoTerminal) EndProgram(2);
+  return key;
+}
+
+void Console::DiscardTypeAhead() {
+  screen.used = true;
+  Backend().DiscardTypeAhead();
+}
+
 void Console::WriteStdout(std::string_view bytes) {
   if (screen.used || chosen_) {
     for (char c : bytes) screen.Teletype(static_cast<uint8_t>(c));

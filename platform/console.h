@@ -14,6 +14,8 @@ namespace platform {
 // What WaitKey gives when there is no terminal to wait on; the backend has
 // said why on standard error, and the program ends with status 2.
 inline constexpr int kNoTerminal = -1;
+// What KeyIfAny gives when no key has been typed.
+inline constexpr int kNoKey = -2;
 
 class ConsoleBackend {
  public:
@@ -21,6 +23,12 @@ class ConsoleBackend {
   // Brings the display up to date with the buffer, then waits for one key
   // press and returns its PC key code (see keys.h), or kNoTerminal.
   virtual int WaitKey(const ScreenBuffer& screen) = 0;
+  // Brings the display up to date and returns a key that has been typed,
+  // without waiting for one: kNoKey when there is none (a backend without a
+  // keyboard of its own never has one), kNoTerminal as WaitKey.
+  virtual int KeyIfAny(const ScreenBuffer&) { return kNoKey; }
+  // Drops every key typed so far and not yet read.
+  virtual void DiscardTypeAhead() {}
   // Last update and release of the terminal when the program ends; false
   // when there was no terminal to show it on.
   virtual bool Close(const ScreenBuffer& screen) = 0;
@@ -45,6 +53,12 @@ class Console {
 
   // BIOS interrupt 16h function 00h.
   int ReadKeyCode();
+  // A key typed and not yet read, taken from the keyboard buffer; kNoKey
+  // when there is none (BIOS interrupt 16h functions 01h and 00h).
+  int ReadKeyCodeIfAny();
+  // Empties the keyboard buffer (DOS interrupt 21h function 0Ch), so that
+  // no key typed before a question answers it.
+  void DiscardTypeAhead();
   // DOS standard output (interrupt 21h functions 02h/40h on handle 1): onto
   // the screen through the teletype route once the program uses the screen,
   // else to the host's standard output, so that programs without a screen

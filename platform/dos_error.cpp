@@ -113,6 +113,12 @@ std::string FileErrorText(FileError error, std::string_view dosName) {
   return std::string(FileErrorClassName(error)).append(" error in file ").append(dosName);
 }
 
+std::string FileWaitText(std::string_view dosName) {
+  return std::string(FileErrorClassName(FileError::kFileInUse))
+      .append(", waiting for another program: ")
+      .append(dosName);
+}
+
 void FatalFileError(FileError error, std::string_view dosName) {
   RestoreConsoleIfTaken();
   // The terminal is the user's again: a name from a file or from typing must

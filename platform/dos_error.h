@@ -37,6 +37,10 @@ FileError ClassifyErrno(int err, bool lastComponent = true);
 // say a file error.
 std::string FileErrorText(FileError error, std::string_view dosName);
 
+// What a screen says while it waits for another program to let go of a
+// file, in the words of the in-use error.
+std::string FileWaitText(std::string_view dosName);
+
 // Restores the terminal, writes FileErrorText (the name's control
 // characters as '?') to standard error and ends the program with exit
 // status 1.

@@ -33,7 +33,8 @@ bool SameTarget(const SaveTarget& locked, const SaveTarget& now) {
 
 }  // namespace
 
-FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds, bool finish) {
+FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds,
+                            const std::function<bool()>& keepWaiting, bool finish) {
   Release();
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
@@ -46,7 +47,8 @@ FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds, b
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
       int err = errno;
       if (err == EINTR) continue;
-      if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+      if (err != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline ||
+          (keepWaiting && !keepWaiting())) {
         ::close(fd);
         return err == EWOULDBLOCK ? FileError::kFileInUse : ClassifyErrno(err);
       }
@@ -64,11 +66,12 @@ FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds, b
   }
 }
 
-FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock, bool finish) {
+FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock,
+                        const std::function<bool()>& keepWaiting, bool finish) {
   FileError error = FileError::kNone;
   std::optional<ResolvedName> name = ResolveDosName(drives, dosName, true, &error);
   if (!name) return error;
-  return lock.Acquire(name->hostPath, FileLock::kDefaultWait, finish);
+  return lock.Acquire(name->hostPath, FileLock::kDefaultWait, keepWaiting, finish);
 }
 
 void FileLock::Release() {

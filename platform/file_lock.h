@@ -10,6 +10,7 @@
 // to the file meets the same lock. A rename save replaces the file the lock
 // was on, so a waiter that gets the lock checks that the name still leads to
 // the file it locked, and locks again when it does not.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,8 +31,11 @@ class FileLock {
   // place that a killed program left unfinished is finished first
   // (FinishInterruptedSave), so the holder always reads a whole file;
   // unless finish is false, for a holder that must write nothing at all.
+  // While another program holds the lock, between two looks at it,
+  // keepWaiting is asked whether to go on (a screen shows the wait and reads
+  // keys there); false ends the wait as the time limit does.
   FileError Acquire(const std::string& hostPath, int waitMilliseconds = kDefaultWait,
-                    bool finish = true);
+                    const std::function<bool()>& keepWaiting = {}, bool finish = true);
   void Release();
   bool Held() const { return fd_ >= 0; }
 
@@ -42,8 +46,8 @@ class FileLock {
 };
 
 // Locks the file a DOS name stands for (or, while there is none, the folder
-// it will be made in).
+// it will be made in), asking keepWaiting between looks as Acquire does.
 FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock,
-                        bool finish = true);
+                        const std::function<bool()>& keepWaiting = {}, bool finish = true);
 
 }  // namespace platform

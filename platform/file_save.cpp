@@ -484,6 +484,13 @@ FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target) {
   return ClassifyErrno(ELOOP);
 }
 
+FileError SaveAllowed(const SaveTarget& target) {
+  const std::string& path = target.exists ? target.path : FolderOf(target.path);
+  const int mode = target.exists ? W_OK : W_OK | X_OK;
+  return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0 ? FileError::kNone
+                                                                    : ClassifyErrno(errno);
+}
+
 FileError SaveWholeFile(const SaveTarget& target, std::string_view bytes) {
   RemoveStaleTemporaries(FolderOf(target.path), BaseOf(target.path));
   // A second name of the file would keep the old contents after a rename.

@@ -39,6 +39,11 @@ std::string FolderOf(const std::string& hostPath);
 // Follows hostPath's link chain to where a save must land.
 FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target);
 
+// Whether a save of the target could begin, as far as that is known
+// without writing: the file may be written, or, while there is none, its
+// folder takes a new one.
+FileError SaveAllowed(const SaveTarget& target);
+
 // Makes bytes the whole contents of the target's file. Temporary files that
 // earlier saves of the same file left behind (their process killed) are
 // removed first.

@@ -31,8 +31,16 @@ esac
 build=${KV_FUZZ_BUILD:-$here/build-sanitize}
 . "$here/scripts/sanitize-options.sh"
 cmake -G Ninja -S "$here" -B "$build" "${KV_SANITIZE_OPTIONS[@]}" >/dev/null
-targets=${KV_FUZZ_TARGETS:-$(cd "$here/fuzz" && ls ./*_fuzz.cpp | sed 's|^\./||; s|_fuzz\.cpp$||')}
-ninja -C "$build" $(for t in $targets; do echo "fuzz/fuzz_$t"; done) >/dev/null
+targets=()
+if [ -n "${KV_FUZZ_TARGETS:-}" ]; then
+  read -ra targets <<<"$KV_FUZZ_TARGETS"
+else
+  for source in "$here"/fuzz/*_fuzz.cpp; do
+    name=${source##*/}
+    targets+=("${name%_fuzz.cpp}")
+  done
+fi
+ninja -C "$build" "${targets[@]/#/fuzz/fuzz_}" >/dev/null
 
 # The targets change into scratch directories of their own, so every path
 # handed to them is absolute. Their scratch files go to a memory file system
@@ -42,7 +50,7 @@ scratch=/tmp
 if [ -d /dev/shm ] && [ -w /dev/shm ]; then scratch=/dev/shm; fi
 
 pids=()
-for t in $targets; do
+for t in "${targets[@]}"; do
   mkdir -p "$work/$t/corpus" "$work/$t/artifacts"
   TMPDIR=$scratch ASAN_OPTIONS=detect_leaks=1 "$build/fuzz/fuzz_$t" \
     -max_total_time="$seconds" -runs="$runs" -timeout=10 -rss_limit_mb=4096 \
@@ -53,7 +61,7 @@ done
 
 failed=0
 i=0
-for t in $targets; do
+for t in "${targets[@]}"; do
   status=0
   wait "${pids[$i]}" || status=$?
   i=$((i + 1))

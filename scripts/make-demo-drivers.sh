@@ -20,7 +20,7 @@ drivers=(
   "PANEL.SCN|640|400|2|Portable flat panel, 640 x 400, 2 colours"
 )
 
-# Little-endian 16-bit word as octal escapes for printf.
+# Little-endian 16-bit word as octal escapes for printf %b.
 word() { printf '\\%03o\\%03o' $(($1 & 255)) $((($1 >> 8) & 255)); }
 
 # `count` bytes of zero.
@@ -34,12 +34,12 @@ for entry in "${drivers[@]}"; do
   {
     # Record 1: header.
     printf 'KVSCN'
-    printf "$(word 1)$(word "$width")$(word "$height")$(word "$colours")"
+    printf '%b' "$(word 1)$(word "$width")$(word "$height")$(word "$colours")"
     zeros $((64 - 5 - 8))
     # Record 2: reserved.
     zeros 64
     # Record 3: the description.
-    printf "\\$(printf '%03o' ${#text})"
+    printf '%b' "\\$(printf '%03o' "${#text}")"
     printf '%s' "$text"
     zeros $((63 - ${#text}))
     # The body: 2 KiB of a pattern seeded by the file's place in the list.
@@ -48,6 +48,6 @@ for entry in "${drivers[@]}"; do
       printf -v octal '%03o' $(((i * 7 + seed * 31) & 255))
       body+="\\$octal"
     done
-    for ((i = 0; i < 8; i++)); do printf "$body"; done
+    for ((i = 0; i < 8; i++)); do printf '%b' "$body"; done
   } >"$file"
 done

@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2034 # KV_SANITIZE_OPTIONS is for the scripts that source this
 # Sourced by test.sh and fuzz.sh: the one clang build whose objects serve
 # both the sanitizer tests and the fuzz targets, so nothing is compiled twice.
 # Line tables are all the sanitizers' reports need, and cost far less to

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, once in a normal build and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer (clang; the fuzz
+# Checks the formatting of the C++ files (scripts/check-format.sh) and the
+# scripts (shellcheck), then builds everything and runs every test, once in
+# a normal build and once under AddressSanitizer and
+# UndefinedBehaviorSanitizer (clang; the fuzz
 # targets come from the same objects and run for a short time), then builds
 # the programs as packagers do: Release with GCC and Debug with clang.
 # Warnings are errors in every build here.
@@ -23,6 +25,10 @@ test_jobs=$((jobs * 2))
 step() {
   echo "test.sh: $* ($(date +%T))"
 }
+
+step "formatting of the C++ files, and the shell scripts"
+"$here/scripts/check-format.sh"
+shellcheck "$here"/scripts/*.sh
 
 step "normal build and its tests"
 # The tests are built whatever an earlier configure left in the cache

@@ -156,7 +156,9 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
       trial.devices["printerMode"] = mode;
       trial.dryRun = true;
       ConfigSession attempt(s.platform);
-      if (ChangeConfiguration(attempt, trial).status == 0) {
+      // A refusal of the save alone (no field named) is one every field passed.
+      const SetOutcome tried = ChangeConfiguration(attempt, trial);
+      if (tried.status == 0 || (tried.refusal && tried.refusal->field.empty())) {
         changes.devices["printerMode"] = mode;
         break;
       }

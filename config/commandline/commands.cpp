@@ -17,11 +17,14 @@
 #include "config/commandline/check.h"
 #include "config/commandline/diff.h"
 #include "config/commandline/field_report.h"
+#include "config/commandline/field_table.h"
 #include "config/commandline/host_file.h"
 #include "config/commandline/print.h"
 #include "config/commandline/schema.h"
 #include "config/commandline/set.h"
+#include "config/commandline/set_devices.h"
 #include "config/session/config_session.h"
+#include "config/settings/settings_file.h"
 #include "platform/fd_io.h"
 #include "platform/printable.h"
 #include "platform/program.h"
@@ -197,8 +200,57 @@ int Schema(platform::Platform& platform, const Words& w) {
   return Report(ConfigurationSchema(session), 0);
 }
 
-int List(platform::Platform&, const Words& w) {
-  if (!w.rest.empty()) return Usage(w, "--list takes no arguments, not " + w.rest.front());
+// The values --set takes for a field in this folder, as it takes them,
+// where they can be named: TRUE and FALSE, the choices of a list, the
+// devices found here, the ports.
+std::vector<std::string> SettableValues(ConfigSession& s, std::string_view name) {
+  std::vector<std::string> values;
+  for (const DeviceField& device : DeviceFields()) {
+    if (device.name != name) continue;
+    for (std::string_view port : device.names) values.emplace_back(port);
+    if (!device.names.empty()) return values;
+    // The driver folder is the one the file names, as for --set.
+    ReadSettingsFile(s.settings, s.textFile);
+    for (const std::string& choice : DeviceChoiceNames(s, name))
+      values.push_back(ShownText(choice));
+    return values;
+  }
+  const SettableField* field = FindSettable(name);
+  if (field == nullptr) return values;
+  switch (field->form) {
+    case FieldForm::kBool:
+      return {"TRUE", "FALSE"};
+    case FieldForm::kOneOf:
+      // The view type is given by the screen's lines.
+      for (size_t i = 0; i < field->oneOf.size(); ++i) {
+        values.push_back(
+            std::to_string(name == "viewType" ? static_cast<int>(i) + 1 : field->oneOf[i]));
+      }
+      return values;
+    case FieldForm::kLetter:
+      for (char c : field->letters) values.emplace_back(1, c);
+      return values;
+    default:
+      return values;
+  }
+}
+
+bool SettableName(std::string_view name) {
+  return IsDeviceName(name) || FindSettable(name) != nullptr;
+}
+
+int List(platform::Platform& platform, const Words& w) {
+  if (w.rest.size() > 1) return Usage(w, "--list takes at most one NAME, not " + w.rest[1]);
+  if (w.rest.size() == 1) {
+    const std::string& name = w.rest.front();
+    if (!SettableName(name)) return Usage(w, "--set takes no field named " + name);
+    ConfigSession session(platform);
+    const std::vector<std::string> values = SettableValues(session, name);
+    if (w.json) return Report(Dumped({{"field", name}, {"values", values}}), 0);
+    std::string text;
+    for (const std::string& value : values) text += value + "\n";
+    return Report(text, 0);
+  }
   const std::string list = SettableList();
   if (!w.json) return Report(list, 0);
   // The same rows: the name, then what it takes.
@@ -233,7 +285,8 @@ constexpr Command kCommands[] = {
 
 }  // namespace
 
-std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char** argv) {
+std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char** argv,
+                                    const platform::Usage& usage) {
   // A program that a launcher started takes its words from its command tail.
   if (argc < 2 || platform::HandedDown(platform)) return std::nullopt;
   // Any other first word is a start word of the screens; an option never is.
@@ -255,6 +308,14 @@ std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char
     if (command != c.word) continue;
     if (w.dryRun && !c.dryRun) return Usage(w, "--dry-run goes with --set or --apply only");
     return c.run(platform, w);
+  }
+  if (std::optional<std::string> text = platform::HelpOrVersionText(usage, command)) {
+    if (!w.json) return Report(*text, 0);
+    return Report(
+        Dumped({{"program", usage.program},
+                {command == "--version" ? "version" : "usage",
+                 command == "--version" ? Json(platform::ProjectVersion()) : Json(*text)}}),
+        0);
   }
   if (command.starts_with("--")) return Usage(w, "no option is named " + command);
   return Usage(w, "--json and --dry-run go with a command, not " + command);

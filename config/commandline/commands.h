@@ -4,12 +4,16 @@
 // directory as the screens work.
 #include <optional>
 
+#include "platform/command_line.h"
 #include "platform/platform.h"
 
 namespace config {
 
 // When the first argument is one of the commands, does it and gives the exit
 // status; nothing for any other arguments, which go to the screens.
-std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char** argv);
+// --help and --version among options (with --json, as JSON) are answered
+// from usage.
+std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char** argv,
+                                    const platform::Usage& usage);
 
 }  // namespace config

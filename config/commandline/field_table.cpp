@@ -99,19 +99,26 @@ constexpr Follower kFollowers[] = {
     {.prefix = "printerBytes", .from = "printerName"},
 };
 
+constexpr std::string_view kSerialPorts[] = {"COM1", "COM2"};
+constexpr std::string_view kPlotterPorts[] = {"COM1", "COM2", "LPT1", "LPT2", "LPT3"};
+
 constexpr DeviceField kDeviceFields[] = {
     {.name = "displayDriver", .what = "a display driver file (*.SCN)", .inFile = true},
     {.name = "pointerName", .what = "a pointer device of MICE.PNS", .inFile = true},
     {.name = "pointerVariantName", .what = "a variant of the pointer device", .inFile = true},
     {.name = "pointerPort",
      .what = "the port the pointer device asks for (COM1, COM2 or its number)",
-     .inFile = true},
+     .inFile = true,
+     .names = kSerialPorts},
     {.name = "pointerSerialParams",
      .what = "the serial code, or the port address 1 to 4 of type 50",
      .inFile = true},
     {.name = "pointerScale", .what = "the scale 1 to 16 of type 80", .inFile = true},
     {.name = "plotterName", .what = "a plotter of PLOTTERS.XYD", .inFile = true},
-    {.name = "plotterPort", .what = "COM1, COM2, LPT1, LPT2, LPT3 (or 0 to 4)", .inFile = true},
+    {.name = "plotterPort",
+     .what = "COM1, COM2, LPT1, LPT2, LPT3 (or 0 to 4)",
+     .inFile = true,
+     .names = kPlotterPorts},
     {.name = "printerName",
      .what = "a printer driver (*.HCO), by name or file name",
      .inFile = true},

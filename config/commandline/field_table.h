@@ -53,6 +53,8 @@ struct DeviceField {
   std::string_view name;
   std::string_view what;  // what the value names, for --list
   bool inFile;            // a field of the file; printerMode only names the mode
+  // The names it takes wherever it is set, where these are fixed (ports).
+  std::span<const std::string_view> names{};
 };
 std::span<const DeviceField> DeviceFields();
 bool IsDeviceName(std::string_view name);

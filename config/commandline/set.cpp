@@ -51,7 +51,7 @@ std::string ReadError(platform::DriveTable& drives, platform::FileError error) {
 struct Reading {
   bool read = false;  // the file was opened
   std::optional<std::string> failed;
-  // A dry run's: the bytes it read, a real run's file as it finds it.
+  // In a dry run, the bytes read: the file as a real run would find it.
   std::optional<std::string> bytes;
 };
 
@@ -157,7 +157,7 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   // Held from the read to the write: no other save comes in between.
   platform::FileLock lock;
   platform::FileError locked =
-      platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock, !changes.dryRun);
+      platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock, {}, !changes.dryRun);
   if (locked == platform::FileError::kFileInUse) {
     return Refused("KVCONFIG.FIL is in use by another program (still after " +
                        std::to_string(platform::FileLock::kDefaultWait / 1000) + " seconds)",
@@ -259,7 +259,25 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   }
   const std::string changed =
       outcome.changed.empty() ? "nothing changed" : "changed " + Joined(outcome.changed);
-  if (!changes.dryRun) WriteSettingsFile(s.settings, s.textFile);
+  // A save that fails (or, in a dry run, could not begin) is refused too:
+  // nothing was written, and the caller hears why.
+  platform::FileError saved = platform::SaveAllowed(target);
+  if (saved == platform::FileError::kNone && !changes.dryRun) {
+    platform::TextFile& f = s.textFile;
+    f.Assign("KVCONFIG.FIL");
+    platform::TrapErrors trap(f);
+    f.Rewrite(/*atomic=*/true);
+    f.Write(text);
+    f.Close();
+    saved = f.Status();
+  }
+  if (saved != platform::FileError::kNone) {
+    const std::string why = platform::FileErrorText(saved, "KVCONFIG.FIL");
+    return {.status = 1,
+            .message = why + "; nothing written",
+            .refusal = Refusal{.rule = why, .message = why + "; nothing written"},
+            .dryRun = changes.dryRun};
+  }
   outcome.result = existed ? SaveResult::kSaved : SaveResult::kCreated;
   outcome.message = std::string(changes.dryRun ? "KVCONFIG.FIL would be " : "KVCONFIG.FIL ") +
                     (existed ? "saved, " : "created, ") + changed;

@@ -15,7 +15,8 @@
 namespace config {
 
 // Why nothing was written: the field, the value given for it, the rule that
-// refused it and the whole line.
+// refused it and the whole line. No field for a save that failed (or, in a
+// dry run, could not begin): the rule is its file error.
 struct Refusal {
   std::string field{};
   std::string value{};

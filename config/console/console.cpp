@@ -142,6 +142,14 @@ int ReadKey(ConsoleState& console) {
   return console.io->ReadKeyCode();
 }
 
+int ReadKeyIfAny(ConsoleState& console) {
+  return console.io->ReadKeyCodeIfAny();
+}
+
+void DiscardTypeAhead(ConsoleState& console) {
+  console.io->DiscardTypeAhead();
+}
+
 void GetCommandTail(const platform::Platform& platform, std::string& s) {
   if (platform::kDosMajorVersion < 3) return;
   std::string tail = platform::CommandTail(platform);

@@ -56,6 +56,10 @@ void EraseLeft(ConsoleState& console);
 
 // System services.
 int ReadKey(ConsoleState& console);
+// A key typed and not yet read, without waiting; platform::kNoKey if none.
+int ReadKeyIfAny(ConsoleState& console);
+// Drops the keys typed and not yet read.
+void DiscardTypeAhead(ConsoleState& console);
 // Copies the program's command tail into s when there is one (DOS 3.0 or later).
 void GetCommandTail(const platform::Platform& platform, std::string& s);
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "config/console/attributes.h"
 #include "config/console/console.h"
@@ -14,6 +15,7 @@
 #include "config/settings/settings_merge.h"
 #include "platform/dos_error.h"
 #include "platform/file_lock.h"
+#include "platform/keys.h"
 
 namespace config {
 
@@ -21,6 +23,9 @@ namespace {
 
 // The line that says another program holds KVCONFIG.FIL, above the prompts.
 constexpr int kFileInUseRow = 21;
+// The line that says the save waits for that program, on the one row that
+// neither form of the screen uses.
+constexpr int kWaitRow = 23;
 
 constexpr int kNotConfiguredHeading = 98;
 constexpr int kSavePrompt = 124;
@@ -58,16 +63,32 @@ void IncompleteConfigurationScreen(ConfigSession& s) {
 // False when another program holds the file past the lock's wait: the
 // session's changes are kept (ending here would lose them), the screen says
 // why, and the user may leave without saving or go back and save later.
+void ShowWarningLine(ConfigSession& s, int row, std::string_view text) {
+  ClearLine(s.console, row);
+  const int16_t attr = s.console.curAttr;
+  s.console.curAttr = kWarningAttr;
+  MoveTo(s.console, row, 2);
+  PutText(s.console, text);
+  s.console.curAttr = attr;
+}
+
 bool SaveKeepingOtherChanges(ConfigSession& s) {
   platform::FileLock lock;
-  platform::FileError error = platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock);
+  // Shown once the lock is found taken, with the keys read between two looks
+  // at it, so that the wait is seen and Escape can end it.
+  bool waited = false;
+  auto keepWaiting = [&] {
+    if (!waited) {
+      ShowWarningLine(s, kWaitRow, platform::FileWaitText("KVCONFIG.FIL") + " (Escape stops)");
+      waited = true;
+    }
+    return ReadKeyIfAny(s.console) != platform::key::kEscape;
+  };
+  platform::FileError error =
+      platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock, keepWaiting);
+  if (waited) ClearLine(s.console, kWaitRow);
   if (error == platform::FileError::kFileInUse) {
-    ClearLine(s.console, kFileInUseRow);
-    const int16_t attr = s.console.curAttr;
-    s.console.curAttr = kWarningAttr;
-    MoveTo(s.console, kFileInUseRow, 2);
-    PutText(s.console, platform::FileErrorText(error, "KVCONFIG.FIL"));
-    s.console.curAttr = attr;
+    ShowWarningLine(s, kFileInUseRow, platform::FileErrorText(error, "KVCONFIG.FIL"));
     return false;
   }
   if (error != platform::FileError::kNone) platform::FatalFileError(error, "KVCONFIG.FIL");
@@ -103,6 +124,9 @@ void ExitScreen(ConfigSession& s) {
   if (GetYesNo(s.console) == 'Y') {
     ShowMsgAt(s, kSavingNotice, 22, 2);
     s.mainState.quitRequested = SaveKeepingOtherChanges(s);
+    // Keys typed while the save waited were meant for it: none of them may
+    // answer the question whether to leave without saving.
+    if (!s.mainState.quitRequested) DiscardTypeAhead(s.console);
   }
   if (!s.mainState.quitRequested) {
     ClearLine(s.console, 22);

@@ -9,9 +9,12 @@
 int main(int argc, char** argv) {
   platform::Platform platform;
   platform::StartProgram(platform, argc, argv, platform::OwnRegion::kNone);
+  // The commands first: they answer --help and --version among their
+  // options too (kvconfig --json --version).
+  if (auto status = config::RunConfigCommand(platform, argc, argv, config::ConfigUsage()))
+    return *status;
   if (auto status = platform::AnswerHelpOrVersion(platform, argc, argv, config::ConfigUsage()))
     return *status;
-  if (auto status = config::RunConfigCommand(platform, argc, argv)) return *status;
   platform.console.UseTerminal(platform::MakeTerminalBackend(platform.console.signals));
   config::ConfigSession session(platform);
   platform.console.EndProgram(config::RunConfig(session));

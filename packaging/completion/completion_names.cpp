@@ -1,8 +1,8 @@
 // Writes the bash completion of a program: the words that the program
 // itself takes, as bash arrays, then the completion functions of template.
 // Built and run at build time, so that the completion offers exactly the
-// options of the usage text and the names of the field table that --print
-// and --set read.
+// options of the usage text, the names of the fields --print shows and the
+// names of the field table that --set reads.
 //
 //   kvconfig-completion-names kvconfig|kvlauncher TEMPLATE OUTPUT
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "config/commandline/field_report.h"
+#include "config/commandline/field_table.h"
 #include "config/commandline/set.h"
 #include "config/core/usage.h"
 #include "config/settings/settings.h"
@@ -62,13 +63,15 @@ int main(int argc, char** argv) {
     // Every pair line is named, whatever count a file holds.
     config::Settings full;
     full.plotterPairCount = static_cast<int16_t>(full.plotterPairs.size());
-    // Every name --set takes, the device choices' own names included.
-    std::vector<std::string> names = config::ChangeableNames();
-    std::vector<std::string> booleans;
-    for (const config::FieldReport& field : config::FieldValues(full)) {
-      if (field.kind == config::ValueKind::kBool) booleans.push_back(field.name);
+    std::vector<std::string> names;
+    for (const config::FieldReport& field : config::FieldValues(full)) names.push_back(field.name);
+    // Only the names --set takes: those a screen edits on their own and the
+    // device choices; their values come from kvconfig --list NAME.
+    std::vector<std::string> settable;
+    for (const std::string& name : config::ChangeableNames()) {
+      if (config::IsDeviceName(name) || config::FindSettable(name)) settable.push_back(name);
     }
-    out << BashArray("_kvconfig_fields", names) << BashArray("_kvconfig_booleans", booleans);
+    out << BashArray("_kvconfig_fields", settable) << BashArray("_kvconfig_names", names);
   } else if (program == "kvlauncher") {
     out << BashArray("_kvlauncher_options", Options(launcher::LauncherUsage()));
   } else {

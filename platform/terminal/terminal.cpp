@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
@@ -18,6 +19,7 @@
 #include "platform/fd_io.h"
 #include "platform/key_decoder.h"
 #include "platform/terminal/signals.h"
+#include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_caps.h"
 #include "platform/terminal/terminal_painter.h"
 
@@ -28,10 +30,15 @@ constexpr int kCtrlC = 3;
 // How often the window size is looked at where no WINCH tells of a change.
 constexpr int kSizeCheckMs = 250;
 
-// The notice for a window that is too small; it fits in 40 columns.
+// The notice for a window that is too small, from the top left corner of
+// the cleared window.
 std::string SizeNotice(const winsize& size) {
-  return "Needs " + std::to_string(kCols) + "x" + std::to_string(kRows) + ", now " +
-         std::to_string(size.ws_col) + "x" + std::to_string(size.ws_row);
+  std::string out;
+  for (const std::string& line : SizeNoticeLines(size.ws_col, size.ws_row)) {
+    if (!out.empty()) out += "\r\n";
+    out += line;
+  }
+  return out;
 }
 
 void SayNoTerminal(std::string_view why) {
@@ -45,48 +52,23 @@ class TerminalBackend final : public ConsoleBackend {
   explicit TerminalBackend(SignalGuard& signals) : signals_(signals) {}
   ~TerminalBackend() override { Restore(); }
 
-  int WaitKey(const ScreenBuffer& screen) override {
-    if (!TakeOver()) return kNoTerminal;
-    // Keys typed ahead are answered before anything is drawn: the terminal
-    // is brought up to date when the program really waits, so a burst of keys
-    // sends only the screen it ends on.
-    if (!fits_ || keys_.empty()) Update(screen);
+  int WaitKey(const ScreenBuffer& screen) override { return NextKey(screen, true); }
+
+  int KeyIfAny(const ScreenBuffer& screen) override { return NextKey(screen, false); }
+
+  void DiscardTypeAhead() override {
+    if (!TakeOver()) return;
+    // What the terminal has not handed over yet is read too (a Ctrl+C among
+    // it still ends the program); a key sequence begun stays with the
+    // decoder, so that its rest is not taken for keys of its own.
     for (;;) {
-      if (fits_ && !keys_.empty()) {
-        int k = keys_.front();
-        keys_.pop_front();
-        return k;
-      }
-      pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {ResizeFd(signals_), POLLIN, 0}};
-      int wait = decoder_.Pending() ? kEscapeDelayMs : sizeWatched_ ? kSizeCheckMs : -1;
-      int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, wait);
-      if (n < 0) {
-        if (errno == EINTR) continue;
-        Hangup();
-      }
-      if (n == 0) {
-        if (decoder_.Pending()) Decoded([&](std::vector<int>& out) { decoder_.Expire(out); });
-        if (sizeWatched_ && SizeChanged()) {
-          resized_ = true;
-          Update(screen);
-        }
-        continue;
-      }
-      // Input first: keys typed before a resize belong to what was shown then.
-      if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-        char buffer[256];
-        ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got <= 0 && !(got < 0 && (errno == EINTR || errno == EAGAIN))) Hangup();
-        if (got > 0) {
-          std::string_view bytes(buffer, static_cast<size_t>(got));
-          Decoded([&](std::vector<int>& out) { decoder_.Feed(bytes, out); });
-        }
-      }
-      if (fds[1].fd >= 0 && (fds[1].revents & POLLIN) && TakeResize(signals_)) {
-        resized_ = true;
-        Update(screen);
-      }
+      pollfd fd{STDIN_FILENO, POLLIN, 0};
+      int n = ::poll(&fd, 1, 0);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      ReadInput();
     }
+    keys_.clear();
   }
 
   bool Close(const ScreenBuffer& screen) override {
@@ -103,6 +85,64 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
  private:
+  // The next key: waited for, or, without wait, only one that has been
+  // typed (kNoKey when there is none).
+  int NextKey(const ScreenBuffer& screen, bool wait) {
+    if (!TakeOver()) return kNoTerminal;
+    // Keys typed ahead are answered before anything is drawn: the terminal
+    // is brought up to date when the program really waits, so a burst of keys
+    // sends only the screen it ends on.
+    if (!fits_ || keys_.empty()) Update(screen);
+    for (bool looked = false;; looked = true) {
+      if (fits_ && !keys_.empty()) {
+        int k = keys_.front();
+        keys_.pop_front();
+        return k;
+      }
+      if (!wait && looked) return kNoKey;
+      pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {ResizeFd(signals_), POLLIN, 0}};
+      int timeout = !wait                ? 0
+                    : decoder_.Pending() ? kEscapeDelayMs
+                    : sizeWatched_       ? kSizeCheckMs
+                                         : -1;
+      int n = ::poll(fds, fds[1].fd >= 0 ? 2 : 1, timeout);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        Hangup();
+      }
+      if (n == 0) {
+        // A lone Escape is one once no byte has followed it for the delay.
+        if (decoder_.Pending() && (wait || std::chrono::steady_clock::now() - lastInput_ >=
+                                               std::chrono::milliseconds(kEscapeDelayMs))) {
+          Decoded([&](std::vector<int>& out) { decoder_.Expire(out); });
+        }
+        if (sizeWatched_ && SizeChanged()) {
+          resized_ = true;
+          Update(screen);
+        }
+        continue;
+      }
+      // Input first: keys typed before a resize belong to what was shown then.
+      if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) ReadInput();
+      if (fds[1].fd >= 0 && (fds[1].revents & POLLIN) && TakeResize(signals_)) {
+        resized_ = true;
+        Update(screen);
+      }
+    }
+  }
+
+  // Reads what the terminal has ready into the decoder.
+  void ReadInput() {
+    char buffer[256];
+    ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got <= 0 && !(got < 0 && (errno == EINTR || errno == EAGAIN))) Hangup();
+    if (got > 0) {
+      lastInput_ = std::chrono::steady_clock::now();
+      std::string_view bytes(buffer, static_cast<size_t>(got));
+      Decoded([&](std::vector<int>& out) { decoder_.Feed(bytes, out); });
+    }
+  }
+
   // False when there is no usable terminal; why is said once on standard
   // error.
   bool TakeOver() {
@@ -176,8 +216,7 @@ class TerminalBackend final : public ConsoleBackend {
       if (fits_ || resized_ || !noticeShown_) {
         const TerminalCaps& caps = painter_->Caps();
         out = caps.sgr0 + caps.clear;
-        std::string notice = SizeNotice(size);
-        out += notice.substr(0, std::min<size_t>(notice.size(), size.ws_col - 1u));
+        out += SizeNotice(size);
         noticeShown_ = true;
       }
       painter_->Invalidate();
@@ -231,6 +270,7 @@ class TerminalBackend final : public ConsoleBackend {
   bool noticeShown_ = false;
   bool sizeWatched_ = false;
   winsize size_{};
+  std::chrono::steady_clock::time_point lastInput_{};
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "config/commandline/commands.h"
+#include "config/core/usage.h"
 #include "config/settings/settings_file.h"
 #include "tests/support/golden_file.h"
 #include "tests/support/screen_test.h"
@@ -147,7 +148,8 @@ TEST_F(CheckTest, ExitStatusIsZeroOnlyWhenWholeAndBothDriversAreFound) {
   const char* argv[] = {"config", "--check", nullptr};
   auto run = [&] {
     ::testing::internal::CaptureStdout();
-    std::optional<int> status = RunConfigCommand(platform, 2, const_cast<char**>(argv));
+    std::optional<int> status =
+        RunConfigCommand(platform, 2, const_cast<char**>(argv), ConfigUsage());
     ::testing::internal::GetCapturedStdout();
     return status;
   };

@@ -9,6 +9,7 @@
 
 #include "config/commandline/commands.h"
 #include "config/commandline/field_report.h"
+#include "config/core/usage.h"
 #include "config/settings/settings_layout.h"
 #include "tests/support/golden_file.h"
 #include "tests/support/screen_test.h"
@@ -25,7 +26,8 @@ class PrintTest : public ScreenTest {
   json PrintedJson() {
     const char* argv[] = {"config", "--print", "--json", nullptr};
     ::testing::internal::CaptureStdout();
-    std::optional<int> status = RunConfigCommand(platform, 3, const_cast<char**>(argv));
+    std::optional<int> status =
+        RunConfigCommand(platform, 3, const_cast<char**>(argv), ConfigUsage());
     std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 0);
     return json::parse(out);
@@ -162,7 +164,7 @@ TEST_F(PrintTest, LinesNameTheFieldTheValueAndTheSourceInFileOrder) {
   WriteFile("KVCONFIG.FIL", GoldenWith({{1, "TRUE"}, {69, "0"}}));
   const char* argv[] = {"config", "--print", nullptr};
   ::testing::internal::CaptureStdout();
-  EXPECT_EQ(RunConfigCommand(platform, 2, const_cast<char**>(argv)), 0);
+  EXPECT_EQ(RunConfigCommand(platform, 2, const_cast<char**>(argv), ConfigUsage()), 0);
   std::string out = ::testing::internal::GetCapturedStdout();
   std::vector<std::string> lines;
   for (size_t at = 0, end; (end = out.find('\n', at)) != std::string::npos; at = end + 1) {
@@ -190,7 +192,7 @@ TEST_F(PrintTest, LinesNameTheFieldTheValueAndTheSourceInFileOrder) {
 TEST_F(PrintTest, AnythingButJsonAfterPrintIsRefused) {
   const char* argv[] = {"config", "--print", "--xml", nullptr};
   ::testing::internal::CaptureStderr();
-  EXPECT_EQ(RunConfigCommand(platform, 3, const_cast<char**>(argv)), 2);
+  EXPECT_EQ(RunConfigCommand(platform, 3, const_cast<char**>(argv), ConfigUsage()), 2);
   EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "kvconfig: --print takes only --json, not --xml (kvconfig --help)\n");
 }

@@ -10,6 +10,7 @@
 
 #include "config/commandline/commands.h"
 #include "config/core/exit_screen.h"
+#include "config/core/usage.h"
 #include "config/devices/device_screens.h"
 #include "config/editors/editor_screens.h"
 #include "config/settings/settings_file.h"
@@ -311,7 +312,7 @@ TEST_F(SetTest, TheCommandSaysWhatChangedOrWhyNothingWas) {
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
     std::optional<int> status = RunConfigCommand(platform, static_cast<int>(argv.size() - 1),
-                                                 const_cast<char**>(argv.data()));
+                                                 const_cast<char**>(argv.data()), ConfigUsage());
     *out = ::testing::internal::GetCapturedStdout();
     *err = ::testing::internal::GetCapturedStderr();
     return status;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "config/session/main_state.h"
 #include "config/settings/settings.h"
@@ -72,7 +73,10 @@ TEST_F(ExitScreenTest, ShowsTheMissingDevicesOrTheSummary) {
 TEST_F(ExitScreenTest, YesSavesAndEnds) {
   SetFlags(false, false, false, false);
   keys.Push({platform::key::kEscape, platform::key::kEnter, 'x', 'y'});
+  int looks = 0;  // a lock that is free costs no wait and says none
+  keys.onLook = [&](const platform::ScreenBuffer&) { ++looks; };
   ASSERT_TRUE(Run(ExitScreen));
+  EXPECT_EQ(looks, 0);
   EXPECT_EQ(keys.Left(), 0u);
   EXPECT_TRUE(mainState.quitRequested);
   EXPECT_TRUE(MsgAt(125, 22, 2));
@@ -106,25 +110,61 @@ TEST_F(ExitScreenTest, NoThenNoGoesBackWithTheSettingsKept) {
   EXPECT_EQ(ReadFile("KVCONFIG.FIL"), "earlier\r\n");
 }
 
-// Another program holding the file past the lock's wait: the session's
-// changes stay, the screen says why, and No goes back to the menu.
+// Another program holding the file: the wait is said on row 23 until it
+// ends, by the time limit or by Escape; then the session's changes stay, the
+// screen says why, and the question whether to leave without saving is
+// answered only by a key typed once it is asked (No goes back to the menu).
 TEST_F(ExitScreenTest, AFileInUseKeepsTheSessionsChanges) {
-  SetFlags(true, true, true, true);
+  using platform::key::kEscape;
+  struct Case {
+    const char* what;
+    std::vector<int> typedAhead;  // the Y that saves, then keys typed during the wait
+    int answer;                   // typed once the question is asked
+    bool quits;
+  };
+  const Case cases[] = {
+      {"the time limit", {'y'}, 'n', false},
+      {"Escape, keys typed before and after it", {'y', 'y', kEscape, 'y', 'y'}, 'n', false},
+      {"Escape, then leaving without saving", {'y', kEscape, 'n'}, 'y', true},
+  };
   WriteFile("KVCONFIG.FIL", "earlier\r\n");
   const int other = ::open("KVCONFIG.FIL", O_RDONLY | O_CLOEXEC);
   ASSERT_GE(other, 0);
   ASSERT_EQ(::flock(other, LOCK_EX), 0);
-  settings.gridSize = 3.5f;
-  Settings before = settings;
-  keys.Type("yn");
-  ASSERT_TRUE(Run(ExitScreen));
+  const std::string waiting =
+      "File in use, waiting for another program: KVCONFIG.FIL (Escape stops)";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartNextCase();
+    ApplyDefaults(settings);
+    SetFlags(true, true, true, true);
+    settings.gridSize = 3.5f;
+    mainState.quitRequested = false;
+    Settings before = settings;
+    std::string shownWhileWaiting;
+    int shownAttr = 0;
+    keys.onLook = [&](const platform::ScreenBuffer&) {
+      if (!shownWhileWaiting.empty()) return;
+      shownWhileWaiting = TextAt(23, 2, static_cast<int>(waiting.size()));
+      shownAttr = AttrAt(23, 2);
+    };
+    for (int key : c.typedAhead) keys.Push(key);
+    keys.Later();
+    keys.Push(c.answer);
+    ASSERT_TRUE(Run(ExitScreen)) << Dump();
+    keys.onLook = nullptr;
+    EXPECT_EQ(keys.Left(), 0u);
+    EXPECT_EQ(shownWhileWaiting, waiting);
+    EXPECT_EQ(shownAttr, 4);
+    EXPECT_EQ(Row(23).substr(1, 78), std::string(78, ' ')) << Dump();
+    EXPECT_EQ(mainState.quitRequested, c.quits);
+    EXPECT_EQ(TextAt(21, 2, 38), "File in use error in file KVCONFIG.FIL") << Dump();
+    EXPECT_EQ(AttrAt(21, 2), 4);
+    EXPECT_TRUE(MsgAt(126, 22, 2));
+    EXPECT_TRUE(settings == before);
+    EXPECT_EQ(ReadFile("KVCONFIG.FIL"), "earlier\r\n");
+  }
   ::close(other);
-  EXPECT_FALSE(mainState.quitRequested);
-  EXPECT_EQ(TextAt(21, 2, 38), "File in use error in file KVCONFIG.FIL") << Dump();
-  EXPECT_EQ(AttrAt(21, 2), 4);
-  EXPECT_TRUE(MsgAt(126, 22, 2));
-  EXPECT_TRUE(settings == before);
-  EXPECT_EQ(ReadFile("KVCONFIG.FIL"), "earlier\r\n");
 }
 
 TEST_F(ExitScreenTest, NoThenYesEndsWithoutSaving) {

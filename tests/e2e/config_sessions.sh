@@ -15,6 +15,10 @@ keys 5; key Enter
 wait_for "SCREEN SIZE"
 tm resize-window -t e2e -x 60 -y 20
 wait_for "Needs 80x25, now 60x20"
+# A common default window, one row short: the notice says how to go on.
+tm resize-window -t e2e -x 80 -y 24
+wait_for "Needs 80x25, now 80x24."
+wait_for "Make the window larger to go on, or press Ctrl+C to leave without saving."
 tm resize-window -t e2e -x 80 -y 25
 wait_for "SCREEN SIZE"
 end_with_ctrl_c "no controlling terminal"

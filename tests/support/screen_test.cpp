@@ -20,10 +20,23 @@ void ScriptedKeyboard::Type(std::string_view text) {
 
 int ScriptedKeyboard::WaitKey(const platform::ScreenBuffer&) {
   ++waits;
+  while (!keys_.empty() && keys_.front() == kLater) keys_.pop_front();
   if (keys_.empty()) throw KeysExhausted{};
   int key = keys_.front();
   keys_.pop_front();
   return key;
+}
+
+int ScriptedKeyboard::KeyIfAny(const platform::ScreenBuffer& screen) {
+  if (onLook) onLook(screen);
+  if (keys_.empty() || keys_.front() == kLater) return platform::kNoKey;
+  int key = keys_.front();
+  keys_.pop_front();
+  return key;
+}
+
+void ScriptedKeyboard::DiscardTypeAhead() {
+  while (!keys_.empty() && keys_.front() != kLater) keys_.pop_front();
 }
 
 std::string TextOnRightBorder(const platform::ScreenBuffer& screen, bool touching) {

@@ -29,14 +29,23 @@ class ScriptedKeyboard : public platform::ConsoleBackend {
   void Push(std::initializer_list<int> keys) { keys_.insert(keys_.end(), keys); }
   // Every character of text as one key ("\r" is Enter, "\x1b" Escape).
   void Type(std::string_view text);
+  // The keys pushed after this are typed only once the screen waits for a
+  // key: until then KeyIfAny finds none of them and DiscardTypeAhead keeps
+  // them. The keys before it were typed ahead.
+  void Later() { keys_.push_back(kLater); }
   size_t Left() const { return keys_.size(); }
   void Clear() { keys_.clear(); }
   int WaitKey(const platform::ScreenBuffer& screen) override;
+  int KeyIfAny(const platform::ScreenBuffer& screen) override;
+  void DiscardTypeAhead() override;
   bool Close(const platform::ScreenBuffer&) override { return true; }
   void Restore() override {}
   int waits = 0;
+  // Called with the screen each time a key is looked for without a wait.
+  std::function<void(const platform::ScreenBuffer&)> onLook;
 
  private:
+  static constexpr int kLater = -100;
   std::deque<int> keys_;
 };
 

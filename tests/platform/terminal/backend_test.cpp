@@ -43,7 +43,11 @@ TEST(Backend, DrawsOnTheTerminalAndDeliversTheDecodedKey) {
 
 TEST(Backend, SmallWindowShowsANoticeUntilResized) {
   Pty pty(20, 70);
-  ASSERT_TRUE(pty.PumpUntilShown(0, 0, U"Needs 80x25, now 70x20"));
+  ASSERT_TRUE(pty.PumpUntilShown(0, 0, U"Needs 80x25, now 70x20."));
+  // How to go on, on the line below.
+  ASSERT_TRUE(pty.PumpUntilShown(
+      1, 0, U"Make the window larger to go on, or press Ctrl+C to leave without"));
+  ASSERT_TRUE(pty.PumpUntilShown(2, 0, U"saving."));
   EXPECT_FALSE(Shows(pty.vt, 2, 5, U"HELLO"));
   // Keys typed at the notice do not reach the unseen screen.
   pty.Type("a");
@@ -53,6 +57,57 @@ TEST(Backend, SmallWindowShowsANoticeUntilResized) {
   EXPECT_FALSE(Shows(pty.vt, 0, 0, U"Needs"));
   pty.Type("b");
   EXPECT_EQ(ExitCode(pty.Finish()), 'b');
+}
+
+// Looking for a key without waiting: the screen is shown, nothing waits for
+// a key, and what is typed comes decoded as WaitKey gives it (a lone Escape
+// once nothing followed it).
+TEST(Backend, KeyIfAnyShowsTheScreenAndNeverWaits) {
+  struct Case {
+    std::string typed;
+    int code;
+  };
+  for (const Case& c : {Case{"\x1b", 27}, Case{"\x1b[15~", 191}, Case{"q", 'q'}}) {
+    // The child counts its looks on the screen, which only a look shows.
+    Pty pty(25, 80, [] {
+      SignalGuard guard;
+      auto backend = MakeTerminalBackend(guard);
+      ScreenBuffer screen;
+      screen.used = true;
+      int key = kNoKey;
+      for (uint8_t looks = 0; (key = backend->KeyIfAny(screen)) == kNoKey;) {
+        looks = looks < 9 ? looks + 1 : looks;
+        screen.At(2, 5) = Cell{static_cast<uint8_t>('0' + looks), 7};
+        usleep(2000);
+      }
+      backend->Close(screen);
+      _exit(key);
+    });
+    ASSERT_TRUE(pty.PumpUntilShown(2, 5, U"9"));
+    pty.Type(c.typed);
+    EXPECT_EQ(ExitCode(pty.Finish()), c.code) << "typed " << testing::PrintToString(c.typed);
+  }
+}
+
+// Keys typed ahead, read by the backend or not yet, are gone after
+// DiscardTypeAhead; the next key is one typed after it.
+TEST(Backend, DiscardTypeAheadDropsEveryKeyTypedBeforeIt) {
+  Pty pty(25, 80, [] {
+    SignalGuard guard;
+    auto backend = MakeTerminalBackend(guard);
+    ScreenBuffer screen;
+    HelloAndOneKey(*backend, screen);
+    backend->DiscardTypeAhead();
+    for (int i = 0; i < 5; ++i) screen.At(3, 5 + i) = Cell{static_cast<uint8_t>("READY"[i]), 7};
+    int key = backend->WaitKey(screen);
+    backend->Close(screen);
+    _exit(key);
+  });
+  ASSERT_TRUE(pty.PumpUntilShown(2, 5, U"HELLO"));
+  pty.Type("abc");
+  ASSERT_TRUE(pty.PumpUntilShown(3, 5, U"READY"));
+  pty.Type("d");
+  EXPECT_EQ(ExitCode(pty.Finish()), 'd');
 }
 
 // A field that refuses what is typed: the key moves the cursor on, Enter
