@@ -1,7 +1,6 @@
 #include "config/commandline/schema.h"
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -409,9 +408,11 @@ class Together {
           {{"type", "integer"}, {"minimum", kScaleAnswers.low}, {"maximum", kScaleAnswers.high}}));
     } else {
       const float scale = base.pointerScale;
-      all.push_back(Is("pointerScale", scale == std::floor(scale) && std::abs(scale) < 32768
-                                           ? Json{{"const", static_cast<long>(scale)}}
-                                           : Json(false)));
+      // A whole scale agrees (without the maths library: the program links none).
+      const bool whole =
+          scale > -32768 && scale < 32768 && static_cast<float>(static_cast<long>(scale)) == scale;
+      all.push_back(
+          Is("pointerScale", whole ? Json{{"const", static_cast<long>(scale)}} : Json(false)));
     }
     return All(all);
   }
