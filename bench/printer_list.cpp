@@ -4,8 +4,13 @@
 // program on a pseudo terminal; and the real program's memory with the list on the screen, 100,000
 // files against 1,000, after one opening of the list and after 16. Goals: in process at most 4 ms
 // at 10,000 files and 20 ms at 100,000; memory within 10 % of 1,000 files, and peak memory within
-// 20 % also after 16 openings.
+// 20 % also after 16 openings. The in-process figure is also given against a bare program's whole
+// job (x_bare: the folder read once and the 100 files shown read; goal 1.5 at 1,000 files and 1.2
+// at 10,000) and against the folder read alone (x_readdir: goal 1.1 at 100,000).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -71,6 +76,25 @@ class DriverFolder {
   bench::ScratchDir dir_;
 };
 
+// The first 30 bytes of each of the 100 files the list shows.
+size_t ReadShownFiles(const bench::fs::path& dir) {
+  size_t total = 0;
+  char head[30];
+  for (int i = 0; i < 100; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "P%05d.HCO", i);
+    int fd = ::open((dir / name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    if (::fstat(fd, &st) == 0) {
+      ssize_t n = ::read(fd, head, sizeof head);
+      if (n > 0) total += static_cast<size_t>(n);
+    }
+    ::close(fd);
+  }
+  return total;
+}
+
 void BM_PrinterListInProcess(benchmark::State& state) {
   DriverFolder folder(static_cast<int>(state.range(0)));
   bench::fs::path previous = bench::fs::current_path();
@@ -80,12 +104,18 @@ void BM_PrinterListInProcess(benchmark::State& state) {
   platform.console.SetBackend(&clock);
   ConfigSession session(platform);
   LoadMessages(session.console, session.messages, session.textFile);
-  std::vector<double> times, readdirs;
+  std::vector<double> times, readdirs, bares;
   for (auto _ : state) {
     // The floor: one bare read of the folder, which the list cannot avoid.
     auto bareStart = bench::Clock::now();
     benchmark::DoNotOptimize(bench::BareReaddir(folder.path()));
     readdirs.push_back(bench::Millis(bench::Clock::now() - bareStart));
+    // A bare program's whole job: the folder read once, and the first
+    // bytes of the 100 files shown read with open, fstat, read and close.
+    bareStart = bench::Clock::now();
+    benchmark::DoNotOptimize(bench::BareReaddir(folder.path()));
+    benchmark::DoNotOptimize(ReadShownFiles(folder.path()));
+    bares.push_back(bench::Millis(bench::Clock::now() - bareStart));
     session.deviceSearch = {};
     platform.console.screen.Reset();
     clock.waited = false;
@@ -100,6 +130,9 @@ void BM_PrinterListInProcess(benchmark::State& state) {
   }
   state.counters["median_ms"] = bench::Median(times);
   state.counters["readdir_ms"] = bench::Median(readdirs);
+  state.counters["bare_ms"] = bench::Median(bares);
+  state.counters["x_bare"] = bench::Median(times) / bench::Median(bares);
+  state.counters["x_readdir"] = bench::Median(times) / bench::Median(readdirs);
   session.textFile.ResetState();
   bench::fs::current_path(previous);
 }

@@ -1,10 +1,14 @@
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <string>
 
 #include "launcher/data_segment.h"
 #include "launcher/launcher.h"
+#include "package/config_tail.h"
+#include "platform/drives.h"
 #include "platform/exec.h"
+#include "platform/fd_io.h"
 #include "platform/memory.h"
 #include "platform/printable.h"
 #include "platform/program.h"
@@ -104,12 +108,33 @@ bool CheckDevice(platform::Platform& platform, const DriverChoice& choice, std::
   return loaded;
 }
 
+// The launcher lines end the whole file as a save writes them; a file too
+// large for a save is not looked through.
+bool WholeEnd(const LauncherSession& session) {
+  constexpr uint64_t kLargestSave = 256 * 1024;
+  platform::ReadableFile file = platform::OpenRegularToRead(session.configPath);
+  if (file.fd < 0) return true;
+  std::string bytes;
+  bool read = file.size <= kLargestSave;
+  if (read) {
+    bytes.resize(static_cast<size_t>(file.size));
+    read =
+        platform::ReadFull(file.fd, std::as_writable_bytes(std::span(bytes.data(), bytes.size())),
+                           0) == static_cast<ssize_t>(bytes.size());
+  }
+  platform::CloseFd(file.fd);
+  return !read || package::LauncherLinesEndTheFile(bytes, session.displayDriverName,
+                                                   session.pointerDriverName);
+}
+
 }  // namespace
 
 int CheckLauncher(LauncherSession& session, bool json) {
   CheckAnswer answer(json);
   bool ready = SetUpDataSegment(session);
   if (!ready) answer.Line("memory: no conventional memory for the launcher's data", true);
+  // The names spelt otherwise are looked up with one folder pass at most.
+  platform::KeepFolderPasses passes(session.platform.drives);
   std::optional<Failure> names = FindDeviceNames(session);
   answer.Member("file", session.configPath.empty() ? "null" : Text(session.configPath));
   if (names) {
@@ -121,6 +146,13 @@ int CheckLauncher(LauncherSession& session, bool json) {
     answer.Member("fileProblem", Text(problem));
   } else {
     answer.Line("KVCONFIG.FIL: " + Printable(session.configPath));
+    if (!WholeEnd(session)) {
+      ready = false;
+      answer.Line(
+          "KVCONFIG.FIL: its \"$\" lines are left from an earlier save, after the end of a later "
+          "one that was cut short (the next save writes the file whole)",
+          true);
+    }
     ready = CheckDevice(session.platform, kDisplayChoice, session.displayDriverName, ready,
                         session.display, "displayDriver", answer);
     ready = CheckDevice(session.platform, kPointerChoice, session.pointerDriverName, ready,

@@ -1,10 +1,14 @@
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
 #include "launcher/launcher.h"
 #include "package/config_tail.h"
 #include "platform/drives.h"
+#include "platform/fd_io.h"
 #include "platform/file_save.h"
+#include "platform/printable.h"
 
 namespace launcher {
 
@@ -14,7 +18,11 @@ std::optional<Failure> FindDeviceNames(LauncherSession& session) {
   // The drive rules leave the host's reason in errno when a name does not resolve.
   if (!name) return Failure{LauncherMessage::kConfigFile, std::strerror(errno)};
   session.configPath = name->hostPath;
-  platform::FinishInterruptedSave(name->hostPath);
+  platform::SideFileReport side = platform::FinishInterruptedSave(name->hostPath);
+  if (side.kind == platform::SideFileReport::Kind::kLeftAlone) {
+    platform::WriteAll(STDERR_FILENO,
+                       "kvlauncher: " + platform::Printable(platform::LeftAloneText(side)) + "\n");
+  }
   std::string reason = package::ReadConfigTail(name->hostPath, session.configEnd);
   if (!reason.empty()) return Failure{LauncherMessage::kConfigFile, std::move(reason)};
   if (!package::ScanDeviceNames(session.configEnd, &session.displayDriverName,

@@ -56,6 +56,22 @@ bool ScanDeviceNames(ConfigTail& tail, std::string* first, std::string* second) 
   return true;
 }
 
+bool LauncherLinesEndTheFile(std::string_view file, std::string_view display,
+                             std::string_view pointer) {
+  while (file.ends_with('\x1A')) file.remove_suffix(1);
+  std::string last = "$";
+  last.append(display).append("\r\n$").append(pointer).append("\r\n");
+  if (!file.ends_with(last)) return false;
+  file.remove_suffix(last.size());
+  // Before them, a line that starts with "$" followed by another one.
+  for (size_t at = file.find("\n$"); at != std::string_view::npos; at = file.find("\n$", at + 1)) {
+    size_t end = file.find('\n', at + 1);
+    if (end != std::string_view::npos && end + 1 < file.size() && file[end + 1] == '$')
+      return false;
+  }
+  return true;
+}
+
 // The whole size, so that the end is found in a file of any length.
 std::string ReadConfigTail(const std::string& hostPath, ConfigTail& tail) {
   platform::ReadableFile file = platform::OpenRegularToRead(hostPath);

@@ -22,6 +22,15 @@ bool TailLinesFit(std::string_view displayDriver, std::string_view pointerDriver
 // becomes its zero byte.
 bool ScanDeviceNames(ConfigTail& tail, std::string* first, std::string* second);
 
+// Whether the launcher lines of these names end the whole file as a save
+// writes them: the file ends with them (Ctrl+Z bytes after them aside), and
+// no earlier pair of lines that both start with "$" stands before them. A
+// save in place cut short where no side file could be made leaves the new
+// end, launcher lines and all, before old bytes, whose launcher lines are
+// then the ones the launcher reads.
+bool LauncherLinesEndTheFile(std::string_view file, std::string_view display,
+                             std::string_view pointer);
+
 // Reads the last bytes of the host file into tail: a file shorter than the
 // tail leaves it zero, as the 16-bit position past the end did. The host's
 // reason when the file cannot be read, else "".

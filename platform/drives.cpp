@@ -125,7 +125,45 @@ Kind KindOf(const std::string& path, int* err = nullptr) {
 // wantFile, a regular file wins over other entries of the same name, so
 // that the file opened is the one a file search lists (a regular mice.pns
 // beside a FIFO MICE.PNS).
-Match MatchComponent(const std::string& dir, const std::string& name, bool wantFile) {
+// The names of dir that differ from name only in ASCII case: from one
+// pass over the folder, or from the pass kept earlier. False with errno
+// when the folder cannot be read (a missing one has no names).
+bool SameButCase(const std::string& dir, const std::string& name, DriveTable::FolderNames* kept,
+                 std::vector<std::string>* candidates) {
+  const std::vector<std::string>* all = nullptr;
+  std::vector<std::string> read;
+  if (kept != nullptr) {
+    auto it = kept->find(dir);
+    if (it != kept->end()) all = &it->second;
+  }
+  if (all == nullptr) {
+    if (DIR* d = ::opendir(dir.c_str())) {
+      while (dirent* entry = ::readdir(d)) {
+        std::string_view candidate = entry->d_name;
+        if (candidate == "." || candidate == "..") continue;
+        // Without a scope to keep them in, only the names this look-up wants.
+        if (kept != nullptr || AsciiSameIgnoringCase(candidate, name)) read.emplace_back(candidate);
+      }
+      ::closedir(d);
+    } else if (errno != ENOENT) {
+      return false;
+    }
+    if (kept == nullptr) {
+      *candidates = std::move(read);
+      return true;
+    }
+    std::vector<std::string>& keep = (*kept)[dir];
+    keep = std::move(read);
+    all = &keep;
+  }
+  for (const std::string& candidate : *all) {
+    if (AsciiSameIgnoringCase(candidate, name)) candidates->push_back(candidate);
+  }
+  return true;
+}
+
+Match MatchComponent(const std::string& dir, const std::string& name, bool wantFile,
+                     DriveTable::FolderNames* kept) {
   Match match;
   const std::string base = dir.back() == '/' ? dir : dir + "/";
   int err = 0;
@@ -141,14 +179,7 @@ Match MatchComponent(const std::string& dir, const std::string& name, bool wantF
     return match;
   }
   std::vector<std::string> candidates;
-  if (DIR* d = ::opendir(dir.c_str())) {
-    while (dirent* entry = ::readdir(d)) {
-      std::string_view candidate = entry->d_name;
-      if (candidate == "." || candidate == "..") continue;
-      if (AsciiSameIgnoringCase(candidate, name)) candidates.emplace_back(candidate);
-    }
-    ::closedir(d);
-  } else if (errno != ENOENT) {
+  if (!SameButCase(dir, name, kept, &candidates)) {
     match.err = errno;
     return match;
   }
@@ -275,7 +306,7 @@ std::optional<ResolvedName> ResolveDosName(DriveTable& drives, std::string_view 
     while (!token.empty() && token.back() == '.') token.remove_suffix(1);
     if (token.empty()) return Failure(error, FileError::kFileName);
     std::string name(token);
-    Match match = MatchComponent(where.Path(), name, last && !mustBeDirectory);
+    Match match = MatchComponent(where.Path(), name, last && !mustBeDirectory, drives.KeptPasses());
     if (match.err != 0) return Failure(error, ClassifyErrno(match.err, last), match.err);
     if (!match.found) {
       if (!last) return Failure(error, FileError::kFileName);

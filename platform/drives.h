@@ -2,9 +2,11 @@
 // DOS drives, the current drive and directory, and the resolution of DOS
 // file names to host paths without regard to case.
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/dos_error.h"
 
@@ -21,9 +23,38 @@ class DriveTable {
   // (tests change it).
   void Reset() { loaded_ = false; }
 
+  // The names of each folder that a case-blind look-up read, while a
+  // KeepFolderPasses stands; nothing otherwise.
+  using FolderNames = std::map<std::string, std::vector<std::string>>;
+  FolderNames* KeptPasses() const { return kept_; }
+
  private:
+  friend class KeepFolderPasses;
   bool loaded_ = false;
   std::array<std::optional<std::string>, 26> roots_;
+  FolderNames* kept_ = nullptr;
+};
+
+// For one command or one save, which look up the same names several times:
+// while it stands, a look-up that must search a folder case-blind (the name
+// not there under its own spelling) reads that folder once, and every later
+// such look-up in it takes the names from that one pass. A name found under
+// its own spelling never reads the folder at all. Nested, the outer one
+// holds.
+class KeepFolderPasses {
+ public:
+  explicit KeepFolderPasses(DriveTable& drives) : drives_(drives) {
+    if (drives.kept_ == nullptr) drives.kept_ = &names_;
+  }
+  ~KeepFolderPasses() {
+    if (drives_.kept_ == &names_) drives_.kept_ = nullptr;
+  }
+  KeepFolderPasses(const KeepFolderPasses&) = delete;
+  KeepFolderPasses& operator=(const KeepFolderPasses&) = delete;
+
+ private:
+  DriveTable& drives_;
+  DriveTable::FolderNames names_;
 };
 
 // The drive (0 for A:, 1 for B:, ...) with the deepest mapped directory that

@@ -36,6 +36,7 @@ bool SameTarget(const SaveTarget& locked, const SaveTarget& now) {
 FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds,
                             const std::function<bool()>& keepWaiting, bool finish) {
   Release();
+  side_ = {};
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds);
   for (;;) {
@@ -58,7 +59,11 @@ FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds,
     error = FindSaveTarget(hostPath, &now);
     if (error == FileError::kNone && SameTarget(target, now)) {
       fd_ = fd;
-      if (finish) FinishInterruptedSave(now.path, /*locked=*/true);
+      if (finish && now.exists) side_ = FinishInterruptedSaveLocked(now.path);
+      if (side_.blocks) {
+        Release();
+        return ClassifyErrno(side_.error);
+      }
       return FileError::kNone;
     }
     ::close(fd);
@@ -72,6 +77,12 @@ FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& 
   std::optional<ResolvedName> name = ResolveDosName(drives, dosName, true, &error);
   if (!name) return error;
   return lock.Acquire(name->hostPath, FileLock::kDefaultWait, keepWaiting, finish);
+}
+
+SideFileReport FinishInterruptedSave(DriveTable& drives, std::string_view dosName, bool write) {
+  std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false);
+  if (!name || !name->exists) return {};
+  return write ? FinishInterruptedSave(name->hostPath) : SideFileLeftAlone(name->hostPath);
 }
 
 void FileLock::Release() {

@@ -16,6 +16,7 @@
 
 #include "platform/dos_error.h"
 #include "platform/drives.h"
+#include "platform/side_file.h"
 
 namespace platform {
 
@@ -29,8 +30,11 @@ class FileLock {
   // Locks hostPath for an update, waiting up to waitMilliseconds for
   // another program to let go; kFileInUse once that has passed. A save in
   // place that a killed program left unfinished is finished first
-  // (FinishInterruptedSave), so the holder always reads a whole file;
+  // (FinishInterruptedSaveLocked), so the holder always reads a whole file;
   // unless finish is false, for a holder that must write nothing at all.
+  // A trusted side file that cannot be finished or removed would let a
+  // later read undo what the holder saves: the lock is then let go, the
+  // error says why and SideFile() names it.
   // While another program holds the lock, between two looks at it,
   // keepWaiting is asked whether to go on (a screen shows the wait and reads
   // keys there); false ends the wait as the time limit does.
@@ -38,16 +42,25 @@ class FileLock {
                     const std::function<bool()>& keepWaiting = {}, bool finish = true);
   void Release();
   bool Held() const { return fd_ >= 0; }
+  // What the last Acquire found beside the file.
+  const SideFileReport& SideFile() const { return side_; }
 
   static constexpr int kDefaultWait = 10'000;
 
  private:
   int fd_ = -1;
+  SideFileReport side_;
 };
 
 // Locks the file a DOS name stands for (or, while there is none, the folder
 // it will be made in), asking keepWaiting between looks as Acquire does.
 FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock,
                         const std::function<bool()>& keepWaiting = {}, bool finish = true);
+
+// FinishInterruptedSave for the file a DOS name stands for, when it stands;
+// without write, only a side file that is left alone is reported, and
+// nothing is written, removed or locked.
+SideFileReport FinishInterruptedSave(DriveTable& drives, std::string_view dosName,
+                                     bool write = true);
 
 }  // namespace platform

@@ -1,6 +1,5 @@
 #include "platform/file_save.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -18,6 +17,7 @@
 
 #include "platform/fd_io.h"
 #include "platform/file_lock.h"
+#include "platform/side_file.h"
 #include "platform/signal_guard.h"
 
 namespace platform {
@@ -34,11 +34,6 @@ namespace {
 // As many links as the kernel itself follows before ELOOP.
 constexpr int kMaxLinkHops = 40;
 constexpr int kTemporaryAttempts = 100;
-
-int RandomNumber() {
-  std::random_device device;
-  return static_cast<int>(device() % 1'000'000'000u);
-}
 
 // The temporary file of the save in progress goes where the signal
 // handlers find it, when they are in.
@@ -67,43 +62,28 @@ std::string BaseOf(const std::string& path) {
   return path.substr(path.find_last_of('/') + 1);
 }
 
-// ".KVCONFIG.FIL.<pid>.<n>.tmp": the leading dot keeps it out of every file
-// search, and the process number tells whose it is.
-std::string TemporaryName(const std::string& base, pid_t pid, int attempt) {
-  return "." + base + "." + std::to_string(pid) + "." + std::to_string(attempt) + ".tmp";
+// ".KVCONFIG.FIL.<uid>.tmp": the leading dot keeps it out of every file
+// search, and the user number makes it this user's own name, which the next
+// save of this user removes by name should a kill have left it.
+std::string OwnTemporary(const std::string& dir, const std::string& base) {
+  return dir + "/." + base + "." + std::to_string(::geteuid()) + ".tmp";
 }
 
-// The process number in a temporary file name of this base, or 0.
-pid_t TemporaryOwner(std::string_view name, const std::string& base) {
-  std::string prefix = "." + base + ".";
-  if (!name.starts_with(prefix) || !name.ends_with(".tmp")) return 0;
-  name.remove_prefix(prefix.size());
-  name.remove_suffix(4);
-  size_t dot = name.find('.');
-  if (dot == 0 || dot == std::string_view::npos || dot > 9) return 0;
-  auto digits = [](std::string_view s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string_view::npos;
-  };
-  if (!digits(name.substr(0, dot)) || !digits(name.substr(dot + 1))) return 0;
-  return static_cast<pid_t>(std::strtol(std::string(name.substr(0, dot)).c_str(), nullptr, 10));
+// A name nobody can have guessed, for when another user holds ours.
+std::string UnguessableTemporary(const std::string& dir, const std::string& base) {
+  std::random_device device;
+  uint64_t n = (static_cast<uint64_t>(device()) << 32) | device();
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(n));
+  return dir + "/." + base + ".x" + hex + ".tmp";
 }
 
-// A save killed outright cannot tidy up; the next save of the same file
-// does, for every process that no longer exists.
-void RemoveStaleTemporaries(const std::string& dir, const std::string& base) {
-  DIR* d = ::opendir(dir.c_str());
-  if (!d) return;
-  while (dirent* entry = ::readdir(d)) {
-    pid_t owner = TemporaryOwner(entry->d_name, base);
-    if (owner <= 0 || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
-    struct stat st;
-    if (::fstatat(::dirfd(d), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
-        !S_ISREG(st.st_mode)) {
-      continue;
-    }
-    ::unlinkat(::dirfd(d), entry->d_name, 0);
+// What a save of this user killed outright left under this user's name.
+void RemoveOwnLeftover(const std::string& name) {
+  struct stat st;
+  if (::lstat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()) {
+    ::unlink(name.c_str());
   }
-  ::closedir(d);
 }
 
 // The extended attributes of a file (the ACL among them) by name.
@@ -215,74 +195,6 @@ FileError WriteInPlace(const SaveTarget& target, std::string_view bytes, bool* t
   return error;
 }
 
-// The side file of a save in place, beside the file: the whole new
-// contents, their length and the file they are for, under a checksum, synced
-// before the file itself is touched. An overwrite cut short by a kill is
-// finished from it by the next program that reads or locks the file.
-constexpr std::string_view kSideMagic = "KVSAVE1\n";
-constexpr size_t kSideHeader = kSideMagic.size() + 3 * 8;
-constexpr size_t kSideCheck = 8;
-constexpr off_t kSideLimit = 64 * 1024 * 1024;
-
-std::string SideName(const std::string& path) {
-  return FolderOf(path) + "/." + BaseOf(path) + ".saving";
-}
-
-uint64_t Checksum(std::string_view bytes) {
-  uint64_t hash = 14695981039346656037ull;  // FNV-1a
-  for (char c : bytes) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-  return hash;
-}
-
-void PutNumber(std::string* out, uint64_t n) {
-  for (int i = 0; i < 8; ++i) out->push_back(static_cast<char>((n >> (8 * i)) & 0xFF));
-}
-
-uint64_t NumberAt(std::string_view text, size_t at) {
-  uint64_t n = 0;
-  for (int i = 7; i >= 0; --i) n = (n << 8) | static_cast<unsigned char>(text[at + i]);
-  return n;
-}
-
-std::string SideContents(const struct stat& file, std::string_view bytes) {
-  std::string side(kSideMagic);
-  PutNumber(&side, file.st_dev);
-  PutNumber(&side, file.st_ino);
-  PutNumber(&side, bytes.size());
-  side += bytes;
-  PutNumber(&side, Checksum(side));
-  return side;
-}
-
-// The new contents a whole side file holds for file; nothing from a side
-// file cut short (its overwrite never began) or one for another file.
-std::optional<std::string> SideBytes(std::string_view side, const struct stat& file) {
-  if (side.size() < kSideHeader + kSideCheck || !side.starts_with(kSideMagic)) return {};
-  const size_t body = side.size() - kSideCheck;
-  if (NumberAt(side, body) != Checksum(side.substr(0, body))) return {};
-  if (NumberAt(side, kSideMagic.size() + 16) != body - kSideHeader) return {};
-  if (NumberAt(side, kSideMagic.size()) != static_cast<uint64_t>(file.st_dev) ||
-      NumberAt(side, kSideMagic.size() + 8) != static_cast<uint64_t>(file.st_ino)) {
-    return {};
-  }
-  return std::string(side.substr(kSideHeader, body - kSideHeader));
-}
-
-// The whole of a side file; false when there is none that reads.
-bool ReadSideFile(const std::string& sideName, std::string* side) {
-  int fd = OpenRetrying(sideName, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return false;
-  struct stat st;
-  bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= kSideLimit;
-  if (read) {
-    side->resize(static_cast<size_t>(st.st_size));
-    ssize_t n = ReadFull(fd, std::as_writable_bytes(std::span(side->data(), side->size())));
-    read = n == st.st_size;
-  }
-  CloseFd(fd);
-  return read;
-}
-
 void SyncFolder(const std::string& dir) {
   int dirFd = OpenRetrying(dir, O_RDONLY | O_DIRECTORY);
   if (dirFd >= 0) {
@@ -311,34 +223,56 @@ class EndingSignalsHeld {
   sigset_t previous_;
 };
 
-// Writes the side file; *noNewFile when the folder takes none at all.
-FileError WriteSideFile(const SaveTarget& target, std::string_view bytes, bool* noNewFile) {
-  *noNewFile = false;
-  const std::string side = SideName(target.path);
-  int fd = OpenRetrying(side, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
-                        target.old.st_mode & 0666);
+// What the file holds now, when the side file can keep it.
+std::optional<std::string> CurrentBytes(const SaveTarget& target) {
+  int fd = OpenRetrying(target.path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+  if (fd < 0) return {};
+  struct stat st;
+  std::optional<std::string> bytes;
+  if (::fstat(fd, &st) == 0 && st.st_dev == target.old.st_dev && st.st_ino == target.old.st_ino &&
+      static_cast<uint64_t>(st.st_size) <= kLargestSideSave) {
+    std::string held(static_cast<size_t>(st.st_size) + 1, '\0');
+    ssize_t n = ReadFull(fd, std::as_writable_bytes(std::span(held.data(), held.size())));
+    if (n == st.st_size) {
+      held.resize(static_cast<size_t>(n));
+      bytes = std::move(held);
+    }
+  }
+  CloseFd(fd);
+  return bytes;
+}
+
+// Writes the side file. *without when the save goes on without one: the
+// folder takes no new file, the device has no room for it, the contents are
+// larger than a side file keeps, or another's file holds its name.
+FileError WriteSideFile(const SaveTarget& target, std::string_view bytes, bool* without) {
+  *without = true;
+  std::optional<std::string> before;
+  if (bytes.size() <= kLargestSideSave) before = CurrentBytes(target);
+  if (!before) return FileError::kNone;
+  const std::string side = SideFileName(target.path);
+  // Whatever stands there now is no side file this save may trust (a
+  // trusted one stops the save before it begins); it goes if it may.
+  struct stat there;
+  if (::lstat(side.c_str(), &there) == 0 && ::unlink(side.c_str()) != 0) return FileError::kNone;
+  int fd = OpenRetrying(side, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK,
+                        target.old.st_mode & 0644);
   if (fd < 0) {
     int err = errno;
-    *noNewFile = err == EACCES || err == EPERM || err == EROFS || err == ENOSPC || err == EDQUOT;
-    return ClassifyErrno(err);
+    bool noNewFile = err == EACCES || err == EPERM || err == EROFS || err == ENOSPC ||
+                     err == EDQUOT || err == EEXIST;
+    return noNewFile ? FileError::kNone : ClassifyErrno(err);
   }
-  struct stat st {};
-  FileError error = ::fstat(fd, &st) != 0 ? ClassifyErrno(errno)
-                    : S_ISREG(st.st_mode) ? FileError::kNone
-                                          : FileError::kOperation;
-  if (error == FileError::kNone) error = WriteAt(fd, SideContents(target.old, bytes), 0);
-  if (error == FileError::kNone &&
-      ::ftruncate(fd, static_cast<off_t>(kSideHeader + bytes.size() + kSideCheck)) != 0) {
-    error = ClassifyErrno(errno);
-  }
+  *without = false;
+  FileError error = WriteAt(fd, SideFileContents(target.old, *before, bytes), 0);
   if (error == FileError::kNone && ::fsync(fd) != 0) error = ClassifyErrno(errno);
   int err = CloseFd(fd);
   if (error == FileError::kNone && err != 0) error = ClassifyErrno(err);
   if (error != FileError::kNone) {
-    if (S_ISREG(st.st_mode)) ::unlink(side.c_str());
+    ::unlink(side.c_str());
     // No room for it is no room for a new file.
-    *noNewFile = error == FileError::kDeviceFull;
-    return error;
+    *without = error == FileError::kDeviceFull;
+    return *without ? FileError::kNone : error;
   }
   SyncFolder(FolderOf(target.path));
   return FileError::kNone;
@@ -355,10 +289,9 @@ FileError SaveInPlace(const SaveTarget& target, std::string_view bytes) {
   // does, leaves it to that one.
   FileLock lock;
   lock.Acquire(target.path, 0);
-  bool noNewFile = false;
-  FileError error = WriteSideFile(target, bytes, &noNewFile);
-  if (error != FileError::kNone && !noNewFile) return error;
-  const bool side = error == FileError::kNone;
+  bool without = true;
+  FileError error = WriteSideFile(target, bytes, &without);
+  if (error != FileError::kNone) return error;
   bool touched = false;
   {
     EndingSignalsHeld held;
@@ -366,8 +299,8 @@ FileError SaveInPlace(const SaveTarget& target, std::string_view bytes) {
   }
   // An overwrite that failed after it began leaves the side file for the
   // next reader, which finishes it.
-  if (side && (error == FileError::kNone || !touched)) {
-    ::unlink(SideName(target.path).c_str());
+  if (!without && (error == FileError::kNone || !touched)) {
+    ::unlink(SideFileName(target.path).c_str());
     SyncFolder(FolderOf(target.path));
   }
   return error;
@@ -388,28 +321,56 @@ FileError WriteNewFile(const std::string& path, std::string_view bytes) {
 
 enum class Outcome { kDone, kInPlace, kNewInPlace };
 
+// The name a temporary file goes under: this user's own first, then names
+// nobody can have guessed. make creates the entry under the name given
+// (open or link) and answers errno, 0 when it was made.
+template <typename Make>
+int NameTemporary(const std::string& dir, const std::string& base, std::string* temporary,
+                  Make make) {
+  int err = EEXIST;
+  for (int attempt = 0; attempt < kTemporaryAttempts && err == EEXIST; ++attempt) {
+    *temporary = attempt == 0 ? OwnTemporary(dir, base) : UnguessableTemporary(dir, base);
+    // Named before it exists: a signal that comes while the call runs is
+    // handled right after it, and must find the name; nothing stands
+    // under it that is not this save's own (O_EXCL, link), so whatever
+    // the handler removes is never another's.
+    NoteTemporaryFile(temporary->c_str());
+    err = make(*temporary);
+    if (err != 0) NoteTemporaryFile(nullptr);
+  }
+  return err;
+}
+
+// Links an unnamed file in under name.
+int LinkUnnamed(int fd, const std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+  // Without /proc the superuser may still link it by its descriptor.
+  if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) return 0;
+  return errno;
+}
+
 // The atomic replacement; kInPlace when it cannot keep what the file was.
+// The new contents are written to an unnamed file (where the file system
+// makes one), linked in beside the file only once whole and synced, and
+// renamed over it: a save killed before the link leaves nothing, one killed
+// after it leaves this user's own name, which the next save removes by name.
+// So no save ever needs to read the folder.
 FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* outcome) {
   *outcome = Outcome::kDone;
   const std::string dir = FolderOf(target.path);
   const std::string base = BaseOf(target.path);
+  RemoveOwnLeftover(OwnTemporary(dir, base));
   std::string temporary;
-  int fd = -1;
-  int err = 0;
-  for (int attempt = 0; attempt < kTemporaryAttempts && fd < 0; ++attempt) {
-    // Numbers in order first; should another program hold those, numbers
-    // nobody can have guessed.
-    int number = attempt < kTemporaryAttempts / 2 ? attempt : RandomNumber();
-    temporary = dir + "/" + TemporaryName(base, ::getpid(), number);
-    // Named before it exists: a signal that comes while the open runs is
-    // handled right after it, and must find the name. The name holds our
-    // process number, so whatever the handler removes is never another's.
-    NoteTemporaryFile(temporary.c_str());
-    // 0666 through the umask, as any new file gets.
-    fd = OpenRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
-    err = fd < 0 ? errno : 0;
-    if (fd < 0) NoteTemporaryFile(nullptr);
-    if (fd < 0 && err != EEXIST) break;
+  // 0666 through the umask, as any new file gets.
+  int fd = OpenRetrying(dir, O_TMPFILE | O_WRONLY, 0666);
+  int err = fd < 0 ? errno : 0;
+  const bool unnamed = fd >= 0;
+  if (!unnamed && (err == EOPNOTSUPP || err == EISDIR || err == EINVAL)) {
+    err = NameTemporary(dir, base, &temporary, [&](const std::string& name) {
+      fd = OpenRetrying(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+      return fd < 0 ? errno : 0;
+    });
   }
   if (fd < 0) {
     // A directory that takes no new file: an existing file that may itself
@@ -423,7 +384,7 @@ FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* out
   }
   auto drop = [&](FileError error) {
     if (fd >= 0) CloseFd(fd);
-    ::unlink(temporary.c_str());
+    if (!temporary.empty()) ::unlink(temporary.c_str());
     NoteTemporaryFile(nullptr);
     return error;
   };
@@ -434,6 +395,16 @@ FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* out
   FileError error = WriteAt(fd, bytes, 0);
   if (error == FileError::kNone && ::fsync(fd) != 0) error = ClassifyErrno(errno);
   if (error != FileError::kNone) return drop(error);
+  if (unnamed) {
+    err = NameTemporary(dir, base, &temporary,
+                        [&](const std::string& name) { return LinkUnnamed(fd, name); });
+    if (err != 0) {
+      temporary.clear();
+      if (target.exists && err == EEXIST) *outcome = Outcome::kInPlace;
+      if (!target.exists && err == EEXIST) *outcome = Outcome::kNewInPlace;
+      return drop(ClassifyErrno(err));
+    }
+  }
   err = CloseFd(fd);
   fd = -1;
   if (err != 0) return drop(ClassifyErrno(err));
@@ -451,7 +422,115 @@ FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* out
   return FileError::kNone;
 }
 
+// Reads a side file that lstat found, as long as it is still the same one.
+std::optional<std::string> SideBytes(const std::string& name, const struct stat& seen) {
+  int fd = OpenRetrying(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return {};
+  struct stat st;
+  std::optional<std::string> bytes;
+  if (::fstat(fd, &st) == 0 && st.st_dev == seen.st_dev && st.st_ino == seen.st_ino &&
+      static_cast<uint64_t>(st.st_size) <= LargestSideFile()) {
+    std::string held(static_cast<size_t>(st.st_size) + 1, '\0');
+    ssize_t n = ReadFull(fd, std::as_writable_bytes(std::span(held.data(), held.size())));
+    if (n == st.st_size) {
+      held.resize(static_cast<size_t>(n));
+      bytes = std::move(held);
+    }
+  }
+  CloseFd(fd);
+  return bytes;
+}
+
+// The file's side file, when there is one: whether it may be trusted, and
+// what the file holds beside it.
+struct SideLook {
+  bool present = false;
+  std::string path;
+  std::string distrust;  // empty: trusted
+  std::optional<SideFileRecord> record;
+  Replay replay = Replay::kChanged;
+  SaveTarget target;
+};
+
+SideLook LookAtSideFile(const std::string& path) {
+  SideLook look;
+  if (FindSaveTarget(path, &look.target) != FileError::kNone || !look.target.exists) return look;
+  look.path = SideFileName(look.target.path);
+  struct stat side;
+  if (::lstat(look.path.c_str(), &side) != 0) return look;
+  look.present = true;
+  const bool weMayWrite = ::faccessat(AT_FDCWD, look.target.path.c_str(), W_OK, AT_EACCESS) == 0;
+  look.distrust = Distrust(side, look.target.old, weMayWrite);
+  if (!look.distrust.empty()) return look;
+  std::optional<std::string> bytes = SideBytes(look.path, side);
+  if (bytes) look.record = ParseSideFile(*bytes);
+  if (!look.record) return look;
+  std::optional<std::string> now = CurrentBytes(look.target);
+  if (!now) {
+    look.replay = Replay::kChanged;
+    return look;
+  }
+  look.replay = Compare(*now, look.target.old, *look.record);
+  return look;
+}
+
+SideFileReport LeftAlone(const SideLook& look, std::string reason, bool blocks, int error = 0) {
+  return {.kind = SideFileReport::Kind::kLeftAlone,
+          .path = look.path,
+          .reason = std::move(reason),
+          .blocks = blocks,
+          .error = error};
+}
+
 }  // namespace
+
+SideFileReport FinishInterruptedSaveLocked(const std::string& path) {
+  SideLook look = LookAtSideFile(path);
+  if (!look.present) return {};
+  if (!look.distrust.empty()) return LeftAlone(look, look.distrust, false);
+  SideFileReport report;
+  report.kind = SideFileReport::Kind::kRemoved;
+  report.path = look.path;
+  if (look.replay == Replay::kTorn) {
+    bool touched = false;
+    EndingSignalsHeld held;
+    FileError error = WriteInPlace(look.target, look.record->after, &touched);
+    // A failure leaves the side file for another try, and no save goes on
+    // over a file torn so.
+    if (error != FileError::kNone) {
+      return LeftAlone(
+          look, "it cannot be finished (" + std::string(FileErrorClassName(error)) + " error)",
+          true, EIO);
+    }
+    report.kind = SideFileReport::Kind::kFinished;
+  }
+  // Cut short itself, stale, or done: it goes. One that cannot go would be
+  // met again by the next save in place, which could then keep no side
+  // file of its own.
+  if (::unlink(look.path.c_str()) != 0) {
+    int err = errno;
+    return LeftAlone(look, std::string("it cannot be removed (") + std::strerror(err) + ")", true,
+                     err);
+  }
+  SyncFolder(FolderOf(look.target.path));
+  return report;
+}
+
+SideFileReport FinishInterruptedSave(const std::string& path) {
+  SideLook look = LookAtSideFile(path);
+  if (!look.present) return {};
+  // Never used: said, and nothing waits for it.
+  if (!look.distrust.empty()) return LeftAlone(look, look.distrust, false);
+  // Only an overwrite that is due waits for the lock (its writer may still
+  // be at work); a stale side file is removed when the lock is free at once.
+  const bool due = look.record && look.replay == Replay::kTorn;
+  FileLock lock;
+  FileError error = lock.Acquire(path, due ? FileLock::kDefaultWait : 0);
+  if (error == FileError::kFileInUse && due) {
+    return LeftAlone(look, "the file is in use by another program", false);
+  }
+  return lock.SideFile();
+}
 
 FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target) {
   *target = SaveTarget{};
@@ -492,7 +571,6 @@ FileError SaveAllowed(const SaveTarget& target) {
 }
 
 FileError SaveWholeFile(const SaveTarget& target, std::string_view bytes) {
-  RemoveStaleTemporaries(FolderOf(target.path), BaseOf(target.path));
   // A second name of the file would keep the old contents after a rename.
   if (target.exists && target.old.st_nlink > 1) return SaveInPlace(target, bytes);
   Outcome outcome = Outcome::kDone;
@@ -502,43 +580,18 @@ FileError SaveWholeFile(const SaveTarget& target, std::string_view bytes) {
   return error;
 }
 
-void FinishInterruptedSave(const std::string& path, bool locked) {
-  if (!locked) {
-    SaveTarget target;
-    struct stat st;
-    if (FindSaveTarget(path, &target) != FileError::kNone || !target.exists ||
-        ::lstat(SideName(target.path).c_str(), &st) != 0) {
-      return;
-    }
-    FileLock lock;  // it finishes the save once it holds the file
-    lock.Acquire(path);
-    return;
-  }
-  const std::string sideName = SideName(path);
-  std::string side;
-  if (!ReadSideFile(sideName, &side)) return;
-  SaveTarget target;
-  if (FindSaveTarget(path, &target) != FileError::kNone) return;
-  std::optional<std::string> bytes;
-  if (target.exists) bytes = SideBytes(side, target.old);
-  if (bytes) {
-    bool touched = false;
-    EndingSignalsHeld held;
-    // A failure leaves the side file for another try.
-    if (WriteInPlace(target, *bytes, &touched) != FileError::kNone) return;
-  }
-  ::unlink(sideName.c_str());
-  SyncFolder(FolderOf(path));
+SideFileReport SideFileLeftAlone(const std::string& path) {
+  SideLook look = LookAtSideFile(path);
+  if (!look.present || look.distrust.empty()) return {};
+  return LeftAlone(look, look.distrust, false);
 }
 
 std::optional<std::string> PendingSaveBytes(const std::string& path) {
-  SaveTarget target;
-  std::string side;
-  if (FindSaveTarget(path, &target) != FileError::kNone || !target.exists ||
-      !ReadSideFile(SideName(target.path), &side)) {
+  SideLook look = LookAtSideFile(path);
+  if (!look.present || !look.distrust.empty() || !look.record || look.replay != Replay::kTorn) {
     return std::nullopt;
   }
-  return SideBytes(side, target.old);
+  return look.record->after;
 }
 
 void RemovePendingTemporaryFile() {

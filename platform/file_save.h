@@ -13,10 +13,11 @@
 // file can be made beside it) it rewrites the old file in place instead,
 // reserving the new size first so that running out of space leaves the old
 // contents untouched. A save in place writes the whole new contents to a
-// side file beside the file first (".KVCONFIG.FIL.saving", synced), then
-// overwrites the file with the ending signals held, then removes the side
-// file; when every temporary name is taken an existing file is saved in
-// place too, and a new one written where it belongs.
+// side file beside the file first (".KVCONFIG.FIL.saving", synced,
+// platform/side_file.h), then overwrites the file with the ending signals
+// held, then removes the side file; when every temporary name is taken an
+// existing file is saved in place too, and a new one written where it
+// belongs. No save reads the folder.
 #include <sys/stat.h>
 
 #include <optional>
@@ -24,6 +25,7 @@
 #include <string_view>
 
 #include "platform/dos_error.h"
+#include "platform/side_file.h"
 
 namespace platform {
 
@@ -44,23 +46,32 @@ FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target);
 // folder takes a new one.
 FileError SaveAllowed(const SaveTarget& target);
 
-// Makes bytes the whole contents of the target's file. Temporary files that
-// earlier saves of the same file left behind (their process killed) are
-// removed first.
+// Makes bytes the whole contents of the target's file. A temporary file
+// that an earlier save of this user left (its process killed) is removed
+// by its name first.
 FileError SaveWholeFile(const SaveTarget& target, std::string_view bytes);
 
-// Finishes a save in place that a kill cut short: a whole side file beside
-// the end of path's link chain, written for the file that stands there, is
-// written over it; a side file cut short itself (the overwrite never began)
-// or one for another file is removed. Every reader calls it before it reads.
-// Without locked it first takes the file's lock (platform/file_lock.h),
-// and only when there is a side file at all.
-void FinishInterruptedSave(const std::string& path, bool locked = false);
+// Finishes a save in place that a kill cut short, for the one file the
+// programs save, when the program opens it: from a trusted side file beside
+// the end of path's link chain, and only over a file torn by that save
+// (platform/side_file.h); a trusted side file that is stale or cut short
+// itself is removed. It takes the file's lock for that, waiting for it only
+// when an overwrite is due; a side file that may not be trusted is never
+// used, never waited for, and reported. No other file is ever finished.
+SideFileReport FinishInterruptedSave(const std::string& path);
+
+// The same under the file's lock, which the caller holds (FileLock).
+SideFileReport FinishInterruptedSaveLocked(const std::string& path);
+
+// The report of a side file beside path's file that FinishInterruptedSave
+// would leave alone as untrusted, found without writing or locking; kNone
+// for any other.
+SideFileReport SideFileLeftAlone(const std::string& path);
 
 // What FinishInterruptedSave would write over the file at the end of
-// path's link chain, found without writing or removing anything: the bytes
-// of a whole side file written for that file; nothing when it would write
-// nothing.
+// path's link chain, found without writing or removing anything: the new
+// contents of a trusted side file over a file its overwrite left torn;
+// nothing when it would write nothing.
 std::optional<std::string> PendingSaveBytes(const std::string& path);
 
 // Removes the temporary file of a save in progress, if any, so that a save

@@ -335,14 +335,15 @@ void PackDosTime(time_t when, uint16_t* time, uint16_t* date) {
 // The file is looked at only when it is handed out. One that has gone or
 // changed into something else since the directory was read still has its
 // name in the list: it is handed out as empty, from the first DOS day.
-void FillRecord(const FolderFd& folder, std::string_view host, uint8_t* record) {
+void FillRecord(const FolderFd& folder, std::string_view host, uint8_t* record, FindDetail detail) {
   char name[kMaxName + 1] = {};
   host.copy(name, kMaxName);
   struct stat st;
   uint32_t size = 0;
   uint16_t time = 0, date = (1 << 5) | 1;
   uint8_t attr = 0x20;
-  if (::fstatat(folder.get(), name, &st, 0) == 0 && S_ISREG(st.st_mode)) {
+  if (detail == FindDetail::kWhole && ::fstatat(folder.get(), name, &st, 0) == 0 &&
+      S_ISREG(st.st_mode)) {
     size = st.st_size > 0xFFFFFFFF ? 0xFFFFFFFFu : static_cast<uint32_t>(st.st_size);
     PackDosTime(st.st_mtime, &time, &date);
     // Archive, as DOS reports a file written since the last backup, and
@@ -406,6 +407,8 @@ struct Window {
 struct Search {
   uint32_t generation = 0;
   FolderFd folder;
+  std::string folderPath;
+  FindDetail detail = FindDetail::kWhole;
   CompiledPattern pattern;
   Window window;
   uint32_t windowStart = 0;  // the number of the window's first name in the search
@@ -518,6 +521,7 @@ bool Reach(Search& search, uint32_t index) {
 
 struct FindTable::Searches {
   std::array<Search, kSlots> slots;
+  std::string lastFound;  // the host path of the match handed out last
   uint32_t nextGeneration = 1;
   int nextSlot = 0;
 };
@@ -528,6 +532,12 @@ FindTable::FindTable(FindTable&&) noexcept = default;
 FindTable& FindTable::operator=(FindTable&&) noexcept = default;
 
 namespace {
+
+void NoteFound(FindTable::Searches& searches, const std::string& folder, std::string_view host) {
+  searches.lastFound.assign(folder);
+  if (searches.lastFound.empty() || searches.lastFound.back() != '/') searches.lastFound += '/';
+  searches.lastFound.append(host);
+}
 
 // A record whose search is still in its slot: that slot.
 Search* SearchOf(FindTable::Searches& searches, const uint8_t* record) {
@@ -554,7 +564,8 @@ bool IsValidDosName(std::string_view name) {
   return IsValidPart(name.substr(0, dot), kNamePart) && IsValidPart(name.substr(dot + 1), kExtPart);
 }
 
-bool FindFirst(FindTable& table, DriveTable& drives, const char* pattern, uint8_t* record) {
+bool FindFirst(FindTable& table, DriveTable& drives, const char* pattern, uint8_t* record,
+               FindDetail detail) {
   std::memset(record, 0, kFindAttrOffset);
   std::string_view dir, last;
   SplitPattern(pattern, &dir, &last);
@@ -568,12 +579,14 @@ bool FindFirst(FindTable& table, DriveTable& drives, const char* pattern, uint8_
   if (window.readErrno != 0) return FoundNothing(record, window.readErrno);
   if (window.names.size() == 0) return false;
 
+  FindTable::Searches& searches = table.searches();
   if (window.names.size() == 1 && window.endsSearch) {
     NameList::Reader reader;
-    FillRecord(folder, reader.Next(window.names), record);
+    std::string_view host = reader.Next(window.names);
+    FillRecord(folder, host, record, detail);
+    NoteFound(searches, where->hostPath, host);
     return true;
   }
-  FindTable::Searches& searches = table.searches();
   int slot = searches.nextSlot;
   searches.nextSlot = (slot + 1) % kSlots;
   Search& search = searches.slots[slot];
@@ -581,9 +594,13 @@ bool FindFirst(FindTable& table, DriveTable& drives, const char* pattern, uint8_
   search.generation = searches.nextGeneration++;
   if (searches.nextGeneration == 0) searches.nextGeneration = 1;
   search.folder = std::move(folder);
+  search.folderPath = where->hostPath;
+  search.detail = detail;
   search.pattern = compiled;
   search.window = std::move(window);
-  FillRecord(search.folder, search.reader.Next(search.window.names), record);
+  std::string_view host = search.reader.Next(search.window.names);
+  FillRecord(search.folder, host, record, detail);
+  NoteFound(searches, search.folderPath, host);
   SaveState(record, slot, search.generation, 1);
   return true;
 }
@@ -606,7 +623,8 @@ bool FindNext(FindTable& table, uint8_t* record) {
   do {
     host = search->reader.Next(names);
   } while (search->reader.index() <= inWindow);
-  FillRecord(search->folder, host, record);
+  FillRecord(search->folder, host, record, search->detail);
+  NoteFound(table.searches(), search->folderPath, host);
   if (search->window.endsSearch && inWindow + 1 == names.size()) {
     // The last match: the slot is free for the next search.
     *search = Search{};
@@ -615,6 +633,10 @@ bool FindNext(FindTable& table, uint8_t* record) {
   }
   PutLE32(record + 6, next + 1);
   return true;
+}
+
+const std::string& LastFoundHostPath(FindTable& table) {
+  return table.searches().lastFound;
 }
 
 int FindFailure(const uint8_t* record) {

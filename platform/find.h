@@ -2,6 +2,7 @@
 // DOS find first / find next over the 43-byte find record.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/drives.h"
@@ -40,7 +41,17 @@ class FindTable {
 // before kFindAttrOffset carry the search on to FindNext. Of a folder with
 // more than 4096 matches, the first 128 come from one read of the folder
 // and a search read on past them reads it once more, for all the rest.
-bool FindFirst(FindTable& table, DriveTable& drives, const char* pattern, uint8_t* record);
+//
+// With kNameOnly, for a list that reads each file itself, a match is
+// handed out without a look at the file: its attribute, time and size are
+// those of an empty file of the first DOS day.
+enum class FindDetail { kWhole, kNameOnly };
+bool FindFirst(FindTable& table, DriveTable& drives, const char* pattern, uint8_t* record,
+               FindDetail detail = FindDetail::kWhole);
+// The host path of the match that the table's last FindFirst or FindNext
+// handed out, under its own spelling: a list that reads the file at once
+// opens it without looking the name up again.
+const std::string& LastFoundHostPath(FindTable& table);
 // After a FindFirst that found nothing: the host's reason when the folder
 // could not be read (EMFILE, EACCES, EIO ...), kept in the record; 0 when
 // it holds no match, is missing or is no folder, as DOS finds nothing there.

@@ -23,17 +23,25 @@ size_t PrintableSequence(std::string_view text, size_t i) {
   return code >= 0xA0 ? length : 0;  // U+0080..U+009F are the C1 controls
 }
 
+bool IsPlain(unsigned char byte, bool keepLineEnds) {
+  return (byte >= 0x20 && byte < 0x7F) || (keepLineEnds && byte == '\n');
+}
+
 }  // namespace
 
 std::string Printable(std::string_view text, bool keepLineEnds) {
   std::string out;
   out.reserve(text.size());
   for (size_t i = 0; i < text.size();) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    if ((byte >= 0x20 && byte < 0x7F) || (keepLineEnds && byte == '\n')) {
-      out += text[i++];
+    // A run of bytes that stay as they are is copied at once: a report of
+    // some KB is mostly such runs.
+    const size_t run = i;
+    while (i < text.size() && IsPlain(static_cast<unsigned char>(text[i]), keepLineEnds)) ++i;
+    if (i > run) {
+      out.append(text.substr(run, i - run));
       continue;
     }
+    auto byte = static_cast<unsigned char>(text[i]);
     if (size_t length = byte >= 0x80 ? PrintableSequence(text, i) : 0; length > 0) {
       out.append(text.substr(i, length));
       i += length;

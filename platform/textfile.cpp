@@ -89,7 +89,6 @@ bool TextFile::Reset(uint64_t sizeLimit, Reading reading) {
   FileError error = FileError::kNone;
   std::optional<ResolvedName> name = ResolveOn(drives_, dosName_, false, &error);
   if (!name) return Fail(error);
-  FinishInterruptedSave(name->hostPath);
   uint64_t size = 0;
   int fd = OpenToRead(name->hostPath, &error, &size);
   if (fd < 0) return Fail(error);
@@ -385,12 +384,35 @@ int ReadErrno(DriveTable& drives, std::string_view dosName) {
   return 0;
 }
 
+ReadResult<std::string> ReadListedFileHead(const std::string& hostPath, size_t maxLen) {
+  int fd = OpenNoWait(hostPath);
+  if (fd < 0) return {.error = ClassifyErrno(errno)};
+  struct stat st;
+  ReadResult<std::string> read;
+  if (::fstat(fd, &st) != 0) {
+    read.error = ClassifyErrno(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    read.error = FileError::kFileNotFound;
+  } else {
+    read.value.resize(static_cast<size_t>(std::min<uint64_t>(maxLen, st.st_size)));
+    ssize_t n =
+        ReadFull(fd, std::as_writable_bytes(std::span(read.value.data(), read.value.size())));
+    if (n < 0) {
+      read.error = ClassifyErrno(errno);
+      read.value.clear();
+    } else {
+      read.value.resize(static_cast<size_t>(n));
+    }
+  }
+  CloseFd(fd);
+  return read;
+}
+
 ReadResult<std::string> ReadFileBytes(DriveTable& drives, std::string_view dosName, uint64_t offset,
                                       size_t maxLen) {
   FileError why = FileError::kNone;
   std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false, &why);
   if (!name) return {.error = why};
-  FinishInterruptedSave(name->hostPath);
   uint64_t size = 0;
   int fd = OpenToRead(name->hostPath, &why, &size);
   if (fd < 0) return {.error = why};

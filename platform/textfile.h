@@ -161,6 +161,11 @@ class TrapErrors {
 ReadResult<std::string> ReadFileBytes(DriveTable& drives, std::string_view dosName, uint64_t offset,
                                       size_t maxLen);
 
+// The first maxLen bytes of a host file that a file search has just listed
+// (find.h, LastFoundHostPath): open, fstat, read and close, nothing more. A
+// file that is no longer a regular file is not read (File not found).
+ReadResult<std::string> ReadListedFileHead(const std::string& hostPath, size_t maxLen);
+
 // The host's reason why dosName cannot be opened for reading (ENOENT,
 // ELOOP, EMFILE, EACCES ...), or 0 when it can: for messages that name it.
 int ReadErrno(DriveTable& drives, std::string_view dosName);

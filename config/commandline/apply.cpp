@@ -7,6 +7,7 @@
 #include "config/commandline/field_report.h"
 #include "config/commandline/field_table.h"
 #include "config/commandline/set_devices.h"
+#include "config/settings/settings_file.h"
 #include "platform/codepage.h"
 
 namespace config {
@@ -95,46 +96,45 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
     for (const auto& [name, value] : input.items()) values[name] = value;
   }
 
-  // The values the file has now, to leave alone what is given as it is.
-  std::map<std::string, FieldReport> now;
-  {
-    ConfigSession found(s.platform);
-    for (FieldReport& field : FieldsAsFound(found, dryRun)) now[field.name] = std::move(field);
+  // Names and kinds whatever pair count the file here holds.
+  const ChangeableFields known;
+  // Each value in the record's form, before anything is read.
+  std::vector<std::pair<std::string, std::string>> forms;
+  forms.reserve(values.size());
+  for (const auto& [name, value] : values) {
+    if (!known.Contains(name)) {
+      return Refuse(name, value.dump(), "no field is named " + name + " (kvconfig --list)");
+    }
+    std::string why;
+    std::optional<std::string> form = RecordForm(value, known.Kind(name), &why);
+    if (!form) return Refuse(name, value.dump(), why);
+    forms.emplace_back(name, std::move(*form));
   }
 
-  std::set<std::string> known;
-  for (const std::string& name : ChangeableNames()) known.insert(name);
-  // Kinds by name whatever pair count the file here holds.
-  Settings full;
-  full.plotterPairCount = static_cast<int16_t>(full.plotterPairs.size());
-  std::map<std::string, ValueKind> kinds;
-  for (const FieldReport& field : FieldValues(full)) kinds[field.name] = field.kind;
+  // The file read once, locked until the save: what is given as it holds
+  // it is left alone.
+  ChangeRead reading;
+  if (std::optional<SetOutcome> refused = LockAndRead(s, dryRun, reading)) return *refused;
+  const Settings asRead = s.settings;
+  const FieldSnapshot now(asRead);
   Changes changes;
   changes.dryRun = dryRun;
   changes.answersAgree = true;
   std::map<std::string, std::string> devices;
   std::set<std::string> changedDevices;
-  for (const auto& [name, value] : values) {
-    if (!known.contains(name)) {
-      return Refuse(name, value.dump(), "no field is named " + name + " (kvconfig --list)");
-    }
-    auto it = now.find(name);
-    auto kind = kinds.find(name);
-    std::string why;
-    std::optional<std::string> form =
-        RecordForm(value, kind != kinds.end() ? kind->second : ValueKind::kText, &why);
-    if (!form) return Refuse(name, value.dump(), why);
-    const bool same = it != now.end() && it->second.value == *form;
+  for (auto& [name, form] : forms) {
+    const std::string* holds = now.Find(name);
+    const bool same = holds && *holds == form;
     if (IsDeviceName(name)) {
-      devices[name] = *form;
       if (!same) changedDevices.insert(name);
+      devices.insert_or_assign(std::move(name), std::move(form));
     } else if (!FollowedField(name).empty() || same) {
       // Given as it stands, a value must still be so when the rest is in.
-      changes.followers[name] = *form;
+      changes.followers.insert_or_assign(std::move(name), std::move(form));
     } else if (FindSettable(name)) {
-      changes.edited.emplace_back(name, *form);
+      changes.edited.emplace_back(std::move(name), std::move(form));
     } else {
-      changes.asRead.emplace_back(name, *form);
+      changes.asRead.emplace_back(std::move(name), std::move(form));
     }
   }
   for (const DeviceGroup& group : DeviceGroups()) {
@@ -147,24 +147,27 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
     }
   }
   // --print does not name the printer's mode: it is the one whose codes
-  // the file holds.
+  // the file holds. Each mode is tried on the record as read, with
+  // nothing written.
   auto printer = changes.devices.find("printerName");
   if (printer != changes.devices.end() && !changes.devices.contains("printerMode")) {
     ConfigSession probe(s.platform);
+    probe.settings = asRead;
     for (const std::string& mode : PrinterModeNames(probe, printer->second)) {
       Changes trial = changes;
       trial.devices["printerMode"] = mode;
       trial.dryRun = true;
       ConfigSession attempt(s.platform);
+      attempt.settings = asRead;
       // A refusal of the save alone (no field named) is one every field passed.
-      const SetOutcome tried = ChangeConfiguration(attempt, trial);
+      const SetOutcome tried = ChangeReadConfiguration(attempt, reading, trial);
       if (tried.status == 0 || (tried.refusal && tried.refusal->field.empty())) {
         changes.devices["printerMode"] = mode;
         break;
       }
     }
   }
-  return ChangeConfiguration(s, changes);
+  return ChangeReadConfiguration(s, reading, changes);
 }
 
 }  // namespace config

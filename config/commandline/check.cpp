@@ -17,6 +17,7 @@
 #include "package/config_tail.h"
 #include "platform/drives.h"
 #include "platform/fd_io.h"
+#include "platform/file_lock.h"
 #include "platform/textfile.h"
 
 namespace config {
@@ -91,8 +92,8 @@ bool CheckLines(const std::vector<std::string>& lines, CheckResult& result, bool
   WalkSettingsFile(s, [&](const FileLine& line) {
     if (line.role == LineRole::kLauncher) return false;
     if (static_cast<size_t>(line.number) > lines.size()) {
-      Add(result, "error", line.values.front().name, line.number,
-          "line " + std::to_string(line.number) + ": " + line.values.front().name +
+      Add(result, "error", std::string(line.values.front().name), line.number,
+          "line " + std::to_string(line.number) + ": " + std::string(line.values.front().name) +
               ": the file ends before it");
       whole = false;
       return false;
@@ -106,8 +107,8 @@ bool CheckLines(const std::vector<std::string>& lines, CheckResult& result, bool
       size_t at = f.Offset();
       ReadValue(f, v);
       if (f.Failed()) {
-        Add(result, "error", v.name, line.number,
-            "line " + std::to_string(line.number) + ": " + v.name + ": expected " +
+        Add(result, "error", std::string(v.name), line.number,
+            "line " + std::to_string(line.number) + ": " + std::string(v.name) + ": expected " +
                 std::string(ExpectedForm(v.ref)) + ", found " + StandsAt(text, at));
         whole = false;
         break;
@@ -163,10 +164,42 @@ package::ConfigTail FileEnd(platform::DriveTable& drives, const std::string& sta
   return end;
 }
 
+// The "$" lines the launcher reads name the drivers the fields name: a save
+// in place cut short where no side file could be made may leave old bytes
+// after the new end, whose "$" lines would load other drivers.
+bool TailAgrees(const std::string& bytes, const std::string& display, const std::string& pointer,
+                CheckResult& result) {
+  platform::TextFile f;
+  platform::TrapErrors trap(f);
+  f.ResetFromBytes(bytes);
+  Settings s;
+  int read = 0;  // of the two fields; a file of the older format has neither
+  ReadSettingsFrom(s, f, [&](const FileLine&, const FileValue& v, bool ok) {
+    if (ok && (v.name == "displayDriver" || v.name == "pointerDriverFile")) ++read;
+  });
+  if (read < 2) return true;
+  if (s.displayDriver.view() == display && s.pointerDriverFile.view() == pointer) {
+    if (package::LauncherLinesEndTheFile(bytes, display, pointer)) return true;
+    Add(result, "error", "", 0,
+        "the \"$\" lines do not end the file as a save writes them: its end is left from an "
+        "earlier save (the next save writes it whole)");
+    return false;
+  }
+  Add(result, "error", "", 0,
+      "the \"$\" lines name \"" + ShownText(display) + "\" and \"" + ShownText(pointer) +
+          "\", the fields \"" + ShownText(std::string(s.displayDriver.view())) + "\" and \"" +
+          ShownText(std::string(s.pointerDriverFile.view())) +
+          "\": the file's end is left from an earlier save (the next save writes it whole)");
+  return false;
+}
+
 }  // namespace
 
 CheckResult CheckConfiguration(platform::DriveTable& drives) {
   CheckResult result;
+  // A side file that is not used is a finding of its own.
+  platform::SideFileReport side = platform::FinishInterruptedSave(drives, kFileName);
+  const bool sideLeftAlone = side.kind == platform::SideFileReport::Kind::kLeftAlone;
   // One byte past the program's limit tells a file it will not read.
   platform::ReadResult<std::string> read =
       platform::ReadFileBytes(drives, kFileName, 0, kSettingsFileLimit + 1);
@@ -178,6 +211,7 @@ CheckResult CheckConfiguration(platform::DriveTable& drives) {
     return result;
   }
   const std::string& bytes = read.value;
+  if (sideLeftAlone) Add(result, "error", "", 0, platform::LeftAloneText(side));
   bool olderFormat = false;
   bool whole = false;
   if (bytes.size() > kSettingsFileLimit) {
@@ -208,7 +242,8 @@ CheckResult CheckConfiguration(platform::DriveTable& drives) {
         CheckDeviceFile(drives, "pointer device driver", "pointerDriverFile", pointer, result);
     drivers = first && second;
   }
-  result.passed = whole && drivers;
+  const bool tailAgrees = !found || !whole || TailAgrees(bytes, display, pointer, result);
+  result.passed = whole && drivers && tailAgrees && !sideLeftAlone;
   return result;
 }
 

@@ -26,6 +26,7 @@
 #include "config/session/config_session.h"
 #include "config/settings/settings_file.h"
 #include "platform/fd_io.h"
+#include "platform/file_lock.h"
 #include "platform/printable.h"
 #include "platform/program.h"
 #include "platform/textfile.h"
@@ -88,15 +89,19 @@ int Get(platform::Platform& platform, const Words& w) {
   for (const std::string& name : w.rest) {
     if (known.Find(name) == nullptr) return Usage(w, "no field is named " + name);
   }
-  platform::TextFile file(platform.drives);
-  ConfigurationReport report = ReportConfiguration(file);
-  std::map<std::string_view, const FieldReport*> fields;
-  for (const FieldReport& field : report.fields) fields.emplace(field.name, &field);
+  // The record as the program reads it; no more of the --print report
+  // than the fields asked for.
+  Settings read;
+  {
+    platform::TextFile file(platform.drives);
+    ReadSettingsFile(read, file);
+  }
+  const FieldSnapshot fields(read);
   bool all = true;
   std::string text = w.json ? "{" : "";
   for (const std::string& name : w.rest) {
-    auto it = fields.find(name);
-    const FieldReport* field = it == fields.end() ? nullptr : it->second;
+    const std::optional<FieldReport> found = fields.Field(name);
+    const FieldReport* field = found ? &*found : nullptr;
     all &= field != nullptr;
     if (w.json) {
       text += (text.size() > 1 ? ", " : "") + JsonString(name) + ": " + JsonOrNull(field);
@@ -267,6 +272,18 @@ int List(platform::Platform& platform, const Words& w) {
   return Report(Dumped({{"fields", std::move(fields)}}), 0);
 }
 
+// A save in place that a kill cut short is finished before a command reads
+// KVCONFIG.FIL (a dry run, which writes nothing, reads what it would be);
+// a side file left alone is said once, on standard error.
+void FinishBeforeReading(platform::Platform& platform, bool dryRun) {
+  platform::SideFileReport side =
+      platform::FinishInterruptedSave(platform.drives, "KVCONFIG.FIL", !dryRun);
+  if (side.kind == platform::SideFileReport::Kind::kLeftAlone) {
+    platform::WriteAll(STDERR_FILENO,
+                       "kvconfig: " + platform::Printable(platform::LeftAloneText(side)) + "\n");
+  }
+}
+
 struct Command {
   std::string_view word;
   int (*run)(platform::Platform& platform, const Words& words);
@@ -307,6 +324,10 @@ std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char
   for (const Command& c : kCommands) {
     if (command != c.word) continue;
     if (w.dryRun && !c.dryRun) return Usage(w, "--dry-run goes with --set or --apply only");
+    // A folder is read at most once for the names the command looks up.
+    platform::KeepFolderPasses passes(platform.drives);
+    // --check reports a side file among its findings; --list reads no file.
+    if (c.run != Check && c.run != List) FinishBeforeReading(platform, w.dryRun);
     return c.run(platform, w);
   }
   if (std::optional<std::string> text = platform::HelpOrVersionText(usage, command)) {

@@ -27,8 +27,6 @@ DiffResult DiffConfiguration(platform::DriveTable& drives, const std::string& ot
   std::optional<platform::ResolvedName> here =
       platform::ResolveDosName(drives, "KVCONFIG.FIL", false);
   if (!here) return {.status = 2, .text = "KVCONFIG.FIL: not found"};
-  // As every reader of the file does: a save cut short in place is finished.
-  platform::FinishInterruptedSave(here->hostPath);
   if (!ReadHostFile(here->hostPath, &hereBytes, &why)) {
     return {.status = 2, .text = "KVCONFIG.FIL: " + why};
   }

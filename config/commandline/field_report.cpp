@@ -25,34 +25,51 @@ constexpr std::string_view kLengthFields[] = {
 };
 constexpr float kMillimetresPerInch = 25.4f;
 
-FieldReport Describe(const FileValue& v) {
-  FieldReport r;
-  r.name = v.name;
-  std::visit(
-      [&](auto* p) {
+// The record's own form of v, as --set takes it.
+std::string RecordText(const FileValue& v) {
+  return std::visit(
+      [&](auto* p) -> std::string {
         using T = std::remove_pointer_t<decltype(p)>;
         if constexpr (std::is_same_v<T, bool>) {
-          r.kind = ValueKind::kBool;
-          r.value = FormatBool(*p);
+          return FormatBool(*p);
         } else if constexpr (std::is_same_v<T, int16_t> || std::is_same_v<T, uint8_t>) {
-          r.kind = ValueKind::kNumber;
-          r.value = std::to_string(*p);
+          return std::to_string(*p);
         } else if constexpr (std::is_same_v<T, float>) {
-          r.kind = ValueKind::kNumber;
-          r.value = ShortestReal(*p);
+          return ShortestReal(*p);
         } else if constexpr (std::is_same_v<T, char>) {
-          r.value = std::string(1, *p);
+          return std::string(1, *p);
         } else {
-          r.value = p->str();
+          return p->str();
         }
       },
       v.ref);
+}
+
+FieldReport Describe(const FileValue& v) {
+  FieldReport r;
+  r.name = v.name;
+  r.kind = KindOf(v);
+  r.value = RecordText(v);
   r.shown = r.kind == ValueKind::kText ? ShownText(r.value) : r.value;
   return r;
 }
 
+// Whether name is one of the pair lines past the record's ten, which a file
+// may hold and the reader reads past.
+bool IsDroppedPair(std::string_view name) {
+  constexpr std::string_view kPairs = "plotterPairs[";
+  if (!name.starts_with(kPairs)) return false;
+  int index = 0;
+  std::from_chars(name.data() + kPairs.size(), name.data() + name.size(), index);
+  return index > static_cast<int>(std::tuple_size_v<decltype(Settings::plotterPairs)>);
+}
+
+// Enough for every field of a record with its ten pairs.
+constexpr size_t kFieldsReserved = 320;
+
 std::vector<FieldReport> Values(Settings& s) {
   std::vector<FieldReport> fields;
+  fields.reserve(kFieldsReserved);
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) fields.push_back(Describe(v));
     return true;
@@ -104,7 +121,26 @@ std::string ShownLength(float inches, bool metric) {
   return text + (metric ? " mm" : " in");
 }
 
+// A value in the record's form as the screens show it.
+std::string ShownValue(std::string_view name, ValueKind kind, const std::string& value,
+                       bool metric) {
+  if (IsLengthField(name)) return ShownLength(platform::DecimalToFloat(value).value, metric);
+  return kind == ValueKind::kText ? ShownText(value) : value;
+}
+
 }  // namespace
+
+ValueKind KindOf(const FileValue& v) {
+  return std::visit(
+      [](auto* p) {
+        using T = std::remove_pointer_t<decltype(p)>;
+        if constexpr (std::is_same_v<T, bool>) return ValueKind::kBool;
+        if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, char>)
+          return ValueKind::kNumber;
+        return ValueKind::kText;
+      },
+      v.ref);
+}
 
 std::string ShortestReal(float x) {
   return platform::ShortestDecimal(x);
@@ -138,39 +174,93 @@ std::vector<FieldReport> FieldValues(const Settings& record) {
   return fields;
 }
 
-FieldSnapshot::FieldSnapshot(const Settings& record) {
+FieldSnapshot::FieldSnapshot(const Settings& record) : metric_(record.metric) {
   Settings s = record;
+  names_.reserve(kFieldsReserved * 24);
+  nameEnds_.reserve(kFieldsReserved);
+  values_.reserve(kFieldsReserved);
+  kinds_.reserve(kFieldsReserved);
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) {
-      FieldReport field = Describe(v);
-      if (IsLengthField(field.name)) {
-        field.shown = ShownLength(platform::DecimalToFloat(field.value).value, record.metric);
-      }
-      byName_.emplace(field.name, fields_.size());
-      fields_.push_back(std::move(field));
+      names_ += v.name;
+      nameEnds_.push_back(static_cast<uint32_t>(names_.size()));
+      values_.push_back(RecordText(v));
+      kinds_.push_back(KindOf(v));
     }
     return true;
   });
 }
 
-const std::string* FieldSnapshot::Find(std::string_view name) const {
-  const FieldReport* field = Field(name);
-  return field == nullptr ? nullptr : &field->value;
+std::string_view FieldSnapshot::Name(size_t i) const {
+  const size_t begin = i == 0 ? 0 : nameEnds_[i - 1];
+  return std::string_view(names_).substr(begin, nameEnds_[i] - begin);
 }
 
-const FieldReport* FieldSnapshot::Field(std::string_view name) const {
-  auto it = byName_.find(name);
-  return it == byName_.end() ? nullptr : &fields_[it->second];
+size_t FieldSnapshot::Index(std::string_view name) const {
+  // A few look-ups go through the names in turn; a table of the names by
+  // their hashes is made only for a snapshot that is asked many times (a
+  // whole --apply).
+  if (slots_.empty() && ++lookups_ <= kLookupsInTurn) {
+    for (size_t i = 0; i < values_.size(); ++i) {
+      if (Name(i) == name) return i;
+    }
+    return values_.size();
+  }
+  // At most half full, so that a probe ends soon; a slot holds index + 1.
+  size_t size = 16;
+  while (size < 2 * values_.size()) size *= 2;
+  const size_t mask = size - 1;
+  if (slots_.empty()) {
+    slots_.assign(size, 0);
+    for (size_t i = 0; i < values_.size(); ++i) {
+      size_t at = std::hash<std::string_view>{}(Name(i)) & mask;
+      while (slots_[at] != 0) at = (at + 1) & mask;
+      slots_[at] = static_cast<uint16_t>(i + 1);
+    }
+  }
+  for (size_t at = std::hash<std::string_view>{}(name)&mask; slots_[at] != 0;
+       at = (at + 1) & mask) {
+    if (Name(slots_[at] - 1u) == name) return slots_[at] - 1u;
+  }
+  return values_.size();
+}
+
+const std::string* FieldSnapshot::Find(std::string_view name) const {
+  const size_t i = Index(name);
+  return i < values_.size() ? &values_[i] : nullptr;
+}
+
+ValueKind FieldSnapshot::Kind(std::string_view name) const {
+  const size_t i = Index(name);
+  return i < kinds_.size() ? kinds_[i] : ValueKind::kText;
+}
+
+std::optional<FieldReport> FieldSnapshot::Field(std::string_view name) const {
+  const size_t i = Index(name);
+  if (i == values_.size()) return std::nullopt;
+  return FieldReport{.name = std::string(name),
+                     .kind = kinds_[i],
+                     .value = values_[i],
+                     .shown = ShownValue(name, kinds_[i], values_[i], metric_),
+                     .source = FieldSource::kFile,
+                     .saved = {}};
 }
 
 std::vector<std::string> FieldSnapshot::ChangedSince(const FieldSnapshot& before) const {
   std::vector<std::string> names;
-  for (const FieldReport& field : fields_) {
-    const std::string* old = before.Find(field.name);
-    if (!old || *old != field.value) names.push_back(field.name);
+  // With the same pair count both have the same fields in the same order.
+  if (names_ == before.names_ && nameEnds_ == before.nameEnds_) {
+    for (size_t i = 0; i < values_.size(); ++i) {
+      if (values_[i] != before.values_[i]) names.emplace_back(Name(i));
+    }
+    return names;
   }
-  for (const FieldReport& field : before.fields_) {
-    if (!byName_.contains(field.name)) names.push_back(field.name);
+  for (size_t i = 0; i < values_.size(); ++i) {
+    const std::string* old = before.Find(Name(i));
+    if (!old || *old != values_[i]) names.emplace_back(Name(i));
+  }
+  for (size_t i = 0; i < before.values_.size(); ++i) {
+    if (Index(before.Name(i)) == values_.size()) names.emplace_back(before.Name(i));
   }
   return names;
 }
@@ -178,22 +268,32 @@ std::vector<std::string> FieldSnapshot::ChangedSince(const FieldSnapshot& before
 ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   ConfigurationReport report;
   Settings s;
-  std::set<std::string> read;
+  // The reader stops at the first value that fails, so the values read are
+  // the first ones in file order; pairs past the record's ten are read past
+  // and reported nowhere.
+  size_t readCount = 0;
+  bool reading = true;
   ReadSettingsFile(s, f, [&](const FileLine& line, const FileValue& v, bool ok) {
     report.found = true;
-    if (ok) read.insert(v.name);
+    reading = reading && ok;
+    if (reading && !IsDroppedPair(v.name)) ++readCount;
     // Seen as it is read: the defaults put in afterwards replace the name.
     if (ok && line.role == LineRole::kPrinterName && IsOlderFormat(s)) report.olderFormat = true;
   });
   // Read back from the bytes a save would write, the values that differ are
-  // the writer's corrections.
+  // the writer's corrections. The record read back has the same fields in
+  // the same order, as its pair count is within the ten already.
   platform::TextFile saved;
   platform::TrapErrors trap(saved);
   saved.ResetFromBytes(SettingsFileText(s));
   Settings back;
   ReadSettingsFrom(back, saved);
-  std::map<std::string, FieldReport> savedValues;
-  for (FieldReport& field : FieldValues(back)) savedValues[field.name] = field;
+  std::vector<std::string> savedValues;
+  savedValues.reserve(kFieldsReserved);
+  WalkSettingsFile(back, [&](const FileLine& line) {
+    for (const FileValue& v : line.values) savedValues.push_back(RecordText(v));
+    return true;
+  });
 
   std::set<std::string> defaulted;
   if (!report.found) defaulted = FieldsSetBy(ApplyDefaults);
@@ -202,18 +302,18 @@ ConfigurationReport ReportConfiguration(platform::TextFile& f) {
       platform::ResolveDosName(*f.Drives(), "KVCONFIG.FIL", false);
   report.exists = report.found || (name && name->exists);
   report.fields = FieldValues(s);
-  for (FieldReport& field : report.fields) {
+  for (size_t i = 0; i < report.fields.size(); ++i) {
+    FieldReport& field = report.fields[i];
     if (defaulted.contains(field.name)) {
       field.source = FieldSource::kDefault;
-    } else if (read.contains(field.name)) {
+    } else if (i < readCount) {
       field.source = FieldSource::kFile;
     } else {
       field.source = FieldSource::kStart;
     }
-    auto back = savedValues.find(field.name);
-    if (back != savedValues.end() && back->second.value != field.value) {
+    if (i < savedValues.size() && savedValues[i] != field.value) {
       field.source = FieldSource::kCorrected;
-      field.saved = back->second.shown;
+      field.saved = ShownValue(field.name, field.kind, savedValues[i], back.metric);
     }
   }
   return report;

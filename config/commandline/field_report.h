@@ -2,12 +2,15 @@
 // Every field of a configuration as --print shows it: its name, its value
 // in the record's own form and as the screens show it, and where it came
 // from.
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "config/settings/settings.h"
+#include "config/settings/settings_layout.h"
 #include "platform/textfile.h"
 
 namespace config {
@@ -54,17 +57,34 @@ class FieldSnapshot {
   // The value of field name; null for a field the record does not have (a
   // pair line past its pair count).
   const std::string* Find(std::string_view name) const;
-  // The whole field, as --print shows it; null as for Find.
-  const FieldReport* Field(std::string_view name) const;
+  // The kind of field name's value; text for a field the record lacks.
+  ValueKind Kind(std::string_view name) const;
+  // The whole field, as --print shows it; nothing as for Find.
+  std::optional<FieldReport> Field(std::string_view name) const;
   // The fields whose values differ from before's, or that before lacks, in
   // file order, then those that only before has: by name, since a new pair
   // count moves every later field.
   std::vector<std::string> ChangedSince(const FieldSnapshot& before) const;
 
  private:
-  std::vector<FieldReport> fields_;  // in file order
-  std::map<std::string, size_t, std::less<>> byName_;
+  std::string_view Name(size_t i) const;
+  size_t Index(std::string_view name) const;  // values_.size() when not there
+
+  // Every name one after the other and where each ends, and the values and
+  // their kinds in file order: a few allocations for the whole record, not
+  // a few a field.
+  std::string names_;
+  std::vector<uint32_t> nameEnds_;
+  std::vector<std::string> values_;
+  std::vector<ValueKind> kinds_;
+  static constexpr int kLookupsInTurn = 16;
+  mutable int lookups_ = 0;
+  mutable std::vector<uint16_t> slots_;  // made on the first look-up past those
+  bool metric_ = false;                  // how lengths are shown
 };
+
+// The kind of a value of the file.
+ValueKind KindOf(const FileValue& v);
 
 // The shortest decimal text that reads back as x.
 std::string ShortestReal(float x);

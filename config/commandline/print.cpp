@@ -33,14 +33,33 @@ std::string Padded(std::string text, size_t width) {
   return text + ' ';
 }
 
+// Appends text (unless it is there already) and the blanks that pad it to
+// width characters, then one more.
+void PadTo(std::string& out, std::string_view text, size_t width, bool append = true) {
+  size_t characters = 0;
+  for (unsigned char c : text) characters += (c & 0xC0) != 0x80;
+  if (append) out += text;
+  out.append(characters < width ? width - characters + 1 : 1, ' ');
+}
+
+void AppendShown(std::string& out, ValueKind kind, const std::string& shown) {
+  if (kind != ValueKind::kText) {
+    out += shown;
+    return;
+  }
+  out.append(1, '"').append(shown).append(1, '"');
+}
+
 std::string Shown(ValueKind kind, const std::string& shown) {
   return kind == ValueKind::kText ? "\"" + shown + "\"" : shown;
 }
 
 }  // namespace
 
-std::string JsonString(std::string_view text) {
-  std::string out = "\"";
+namespace {
+
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
   for (unsigned char c : text) {
     if (c == '"' || c == '\\') {
       out += '\\';
@@ -53,7 +72,15 @@ std::string JsonString(std::string_view text) {
       out += static_cast<char>(c);
     }
   }
-  return out + "\"";
+  out += '"';
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text) {
+  std::string out;
+  AppendJsonString(out, text);
+  return out;
 }
 
 namespace {
@@ -84,19 +111,24 @@ std::string Heading(const ConfigurationReport& report) {
 
 std::string PrintText(const ConfigurationReport& report) {
   std::string out = Heading(report);
+  // Every line is put straight onto the report: a field costs no text of
+  // its own.
+  out.reserve(out.size() + report.fields.size() * 72);
   for (const FieldReport& field : report.fields) {
-    std::string line = Padded(field.name, kNameColumn);
-    std::string shown = Shown(field.kind, field.shown);
+    PadTo(out, field.name, kNameColumn);
+    const size_t value = out.size();
+    AppendShown(out, field.kind, field.shown);
     // A length shown in millimetres is given in the inches --set takes too.
     if (field.kind == ValueKind::kNumber && field.shown != field.value) {
-      shown += " (" + field.value + ")";
+      out.append(" (").append(field.value).append(")");
     }
-    line += Padded(shown, kValueColumn);
-    line += SourceName(field.source);
+    PadTo(out, std::string_view(out).substr(value), kValueColumn, false);
+    out += SourceName(field.source);
     if (field.source == FieldSource::kCorrected) {
-      line += ": saved as " + Shown(field.kind, field.saved);
+      out += ": saved as ";
+      AppendShown(out, field.kind, field.saved);
     }
-    out += line + "\n";
+    out += '\n';
   }
   return out;
 }
@@ -107,16 +139,26 @@ std::string PrintJson(const ConfigurationReport& report) {
   out += std::string("  \"exists\": ") + (report.exists ? "true" : "false") + ",\n";
   out += std::string("  \"olderFormat\": ") + (report.olderFormat ? "true" : "false") + ",\n";
   out += "  \"fields\": {";
+  // Every field is put straight onto the report, as in PrintText.
+  out.reserve(out.size() + report.fields.size() * 96);
   const char* separator = "\n";
   for (const FieldReport& field : report.fields) {
     out += separator;
     separator = ",\n";
-    out += "    " + JsonString(field.name) +
-           ": {\"value\": " + JsonValue(field.kind, field.value, field.shown) +
-           ", \"shown\": " + JsonString(field.shown) + ", \"source\": \"" +
-           std::string(SourceName(field.source)) + "\"";
+    out += "    ";
+    AppendJsonString(out, field.name);
+    out += ": {\"value\": ";
+    if (field.kind == ValueKind::kText) {
+      AppendJsonString(out, field.shown);
+    } else {
+      out += JsonValue(field.kind, field.value, field.shown);
+    }
+    out += ", \"shown\": ";
+    AppendJsonString(out, field.shown);
+    out.append(", \"source\": \"").append(SourceName(field.source)).append("\"");
     if (field.source == FieldSource::kCorrected) {
-      out += ", \"saved\": " + JsonString(field.saved);
+      out += ", \"saved\": ";
+      AppendJsonString(out, field.saved);
     }
     out += "}";
   }

@@ -598,7 +598,7 @@ std::string ConfigurationSchema(ConfigSession& s) {
         schema["x-screen-edits"] = false;
       }
       if (!follows.empty()) schema["x-follows"] = follows;
-      add(v.name, schema);
+      add(std::string(v.name), schema);
     }
     return true;
   });

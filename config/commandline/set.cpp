@@ -1,5 +1,6 @@
 #include "config/commandline/set.h"
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -46,26 +47,16 @@ std::string ReadError(platform::DriveTable& drives, platform::FileError error) {
   return "KVCONFIG.FIL cannot be read (" + why + ")";
 }
 
-// The first value that did not read, if any: a save would put start values
-// in place of everything after it.
-struct Reading {
-  bool read = false;  // the file was opened
-  std::optional<std::string> failed;
-  // In a dry run, the bytes read: the file as a real run would find it.
-  std::optional<std::string> bytes;
-};
-
-Reading ReadConfiguration(ConfigSession& s, bool dryRun) {
-  Reading reading;
+void ReadConfiguration(ConfigSession& s, bool dryRun, ChangeRead& reading) {
   const auto observe = [&](const FileLine& line, const FileValue& v, bool ok) {
     reading.read = true;
     if (!ok && !reading.failed) {
-      reading.failed = "line " + std::to_string(line.number) + " (" + v.name + ")";
+      reading.failed = "line " + std::to_string(line.number) + " (" + std::string(v.name) + ")";
     }
   };
   if (!dryRun) {
-    ReadSettingsFile(s.settings, s.textFile, observe);
-    return reading;
+    reading.bytes = ReadSettingsFileKept(s.settings, s.textFile, observe);
+    return;
   }
   // A real run would first finish a save that a kill cut short: the dry
   // run, which writes nothing, reads what that would leave.
@@ -78,11 +69,10 @@ Reading ReadConfiguration(ConfigSession& s, bool dryRun) {
     bytes = std::move(*pending);
   } else if (!name || !ReadHostFile(name->hostPath, &bytes, &why)) {
     ApplyDefaults(s.settings);
-    return reading;
+    return;
   }
   reading.bytes = bytes;
   ReadSettingsBytes(s.settings, s.textFile, std::move(bytes), observe);
-  return reading;
 }
 
 std::string Joined(const std::vector<std::string>& names) {
@@ -126,13 +116,6 @@ std::map<std::string, std::string> AllGiven(const Changes& changes) {
   return all;
 }
 
-// Whether bytes are what KVCONFIG.FIL holds now.
-bool FileHolds(platform::DriveTable& drives, const std::string& bytes) {
-  platform::ReadResult<std::string> now =
-      platform::ReadFileBytes(drives, "KVCONFIG.FIL", 0, bytes.size() + 1);
-  return now.error == platform::FileError::kNone && now.value == bytes;
-}
-
 }  // namespace
 
 std::vector<std::string> ChangeableNames() {
@@ -146,28 +129,43 @@ std::vector<std::string> ChangeableNames() {
   return names;
 }
 
-std::vector<FieldReport> FieldsAsFound(ConfigSession& s, bool dryRun) {
-  ReadConfiguration(s, dryRun);
-  return FieldValues(s.settings);
+Settings ChangeableFields::Full() {
+  Settings full;
+  full.plotterPairCount = static_cast<int16_t>(full.plotterPairs.size());
+  return full;
 }
 
-SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
-  const std::map<std::string, std::string> given = AllGiven(changes);
-  const auto pair = [&](const std::string& name) { return name + "=" + given.at(name); };
-  // Held from the read to the write: no other save comes in between.
-  platform::FileLock lock;
+ChangeableFields::ChangeableFields() : fields_(Full()) {}
+
+bool ChangeableFields::Contains(std::string_view name) const {
+  if (fields_.Find(name)) return true;
+  for (const DeviceField& device : DeviceFields()) {
+    if (!device.inFile && device.name == name) return true;
+  }
+  return false;
+}
+
+std::optional<SetOutcome> LockAndRead(ConfigSession& s, bool dryRun, ChangeRead& reading) {
+  // The refusals here name no field.
+  const std::map<std::string, std::string> given;
   platform::FileError locked =
-      platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock, {}, !changes.dryRun);
+      platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", reading.lock, {}, !dryRun);
   if (locked == platform::FileError::kFileInUse) {
     return Refused("KVCONFIG.FIL is in use by another program (still after " +
                        std::to_string(platform::FileLock::kDefaultWait / 1000) + " seconds)",
                    given);
   }
+  if (reading.lock.SideFile().blocks) {
+    // A later read would replay it over this save.
+    return Refused("KVCONFIG.FIL not saved, for " + reading.lock.SideFile().path +
+                       " stands, left by a save cut short, and " + reading.lock.SideFile().reason,
+                   given);
+  }
   if (locked != platform::FileError::kNone)
     return Refused(ReadError(s.platform.drives, locked), given);
-  Reading reading = ReadConfiguration(s, changes.dryRun);
+  ReadConfiguration(s, dryRun, reading);
   // A link that leads nowhere gets the file at its end, as a save makes it.
-  platform::SaveTarget target;
+  platform::SaveTarget& target = reading.target;
   std::optional<platform::ResolvedName> file =
       platform::ResolveDosName(s.platform.drives, "KVCONFIG.FIL", true);
   if (file) {
@@ -175,8 +173,8 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
     if (found != platform::FileError::kNone)
       return Refused(ReadError(s.platform.drives, found), given);
   }
-  const bool existed = reading.read || target.exists;
-  if (!reading.read && existed)
+  reading.existed = reading.read || target.exists;
+  if (!reading.read && reading.existed)
     return Refused(ReadError(s.platform.drives, s.textFile.Status()), given);
   if (reading.failed) {
     return Refused("KVCONFIG.FIL does not read whole from " + *reading.failed +
@@ -184,21 +182,41 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
                        "--check tells more)",
                    given);
   }
+  return std::nullopt;
+}
+
+SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
+  ChangeRead reading;
+  if (std::optional<SetOutcome> refused = LockAndRead(s, changes.dryRun, reading)) {
+    return *refused;
+  }
+  return ChangeReadConfiguration(s, reading, changes);
+}
+
+SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
+                                   const Changes& changes) {
+  // Every value given, by name: for a refusal only, which names the value.
+  const auto given = [&] { return AllGiven(changes); };
+  const auto pair = [&](const std::string& name) { return name + "=" + given().at(name); };
+  const bool existed = reading.existed;
 
   // Each state of the record that a check reads is walked once, and only
-  // when a check reads it: as read, after the choices, after the edits and
-  // as saved.
-  const FieldSnapshot asRead(s.settings);
+  // when a check reads it: after the choices, after the edits; the record
+  // as read and as saved only when the save changes the file.
+  const Settings asReadRecord = s.settings;
   std::string refused = SetDevices(s, changes.devices, changes.answersAgree);
   if (!refused.empty()) {
     // "NAME: why", with the pair in front as it was given (the devices
     // work on the values in code page 437).
     const std::string name = refused.substr(0, refused.find(": "));
-    if (given.contains(name)) refused = pair(name) + refused.substr(name.size());
-    return Refused(refused, given);
+    if (given().contains(name)) refused = pair(name) + refused.substr(name.size());
+    return Refused(refused, given());
   }
   std::set<std::string> edited;
-  std::map<std::string, std::string> agree = changes.followers;
+  // The values that must be so once the rest is in, by name: views of
+  // what the changes hold.
+  std::vector<std::pair<std::string_view, std::string_view>> agree(changes.followers.begin(),
+                                                                   changes.followers.end());
   // A value the record holds already, after the choices, is no edit.
   std::set<std::string> alreadySo;
   if (changes.answersAgree && !changes.edited.empty()) {
@@ -210,20 +228,21 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   }
   for (const auto& [name, value] : changes.edited) {
     if (alreadySo.contains(name)) {
-      agree[name] = value;
+      agree.emplace_back(name, value);
       continue;
     }
     refused = SetField(s.settings, name, value);
-    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given);
+    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given());
     edited.insert(name);
   }
   refused = CheckFieldsTogether(s.settings, edited);
-  if (!refused.empty()) return Refused(refused, given);
+  if (!refused.empty()) return Refused(refused, given());
   for (const auto& [name, value] : changes.asRead) {
     refused = SetAsRead(s.settings, name, value);
-    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given);
+    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given());
   }
   if (!agree.empty()) {
+    std::sort(agree.begin(), agree.end());
     const FieldSnapshot now(s.settings);
     for (const auto& [name, value] : agree) {
       const std::string* holds = now.Find(name);
@@ -231,10 +250,10 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
       std::string gives = holds ? "\"" + ShownText(*holds) + "\"" : "no such field";
       const std::string_view from = FollowedField(name);
       return Refused(
-          pair(name) + ": " +
+          pair(std::string(name)) + ": " +
               (from.empty() ? "the other values make it " + gives
                             : "follows " + std::string(from) + ", which gives " + gives + " here"),
-          given);
+          given());
     }
   }
 
@@ -242,26 +261,29 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
   // unless the file holds those very bytes already.
   ApplySaveCorrections(s.settings);
   SetOutcome outcome{.dryRun = changes.dryRun};
-  const FieldSnapshot after(s.settings);
   const std::string text = SettingsFileText(s.settings);
-  const bool same =
-      existed && (changes.dryRun ? reading.bytes == text : FileHolds(s.platform.drives, text));
+  // The lock is held since the read: the file holds the bytes read still.
+  const bool same = existed && reading.bytes == text;
   if (same) {
     outcome.result = SaveResult::kUnchanged;
     outcome.message = "KVCONFIG.FIL unchanged, nothing written";
     return outcome;
   }
+  const FieldSnapshot asRead(asReadRecord);
+  const FieldSnapshot after(s.settings);
   outcome.changed = after.ChangedSince(asRead);
   for (const std::string& name : outcome.changed) {
+    const std::optional<FieldReport> before = asRead.Field(name);
+    const std::optional<FieldReport> now = after.Field(name);
     outcome.changes.push_back({.field = name,
-                               .before = ValueColumn(asRead.Field(name)),
-                               .after = ValueColumn(after.Field(name))});
+                               .before = ValueColumn(before ? &*before : nullptr),
+                               .after = ValueColumn(now ? &*now : nullptr)});
   }
   const std::string changed =
       outcome.changed.empty() ? "nothing changed" : "changed " + Joined(outcome.changed);
   // A save that fails (or, in a dry run, could not begin) is refused too:
   // nothing was written, and the caller hears why.
-  platform::FileError saved = platform::SaveAllowed(target);
+  platform::FileError saved = platform::SaveAllowed(reading.target);
   if (saved == platform::FileError::kNone && !changes.dryRun) {
     platform::TextFile& f = s.textFile;
     f.Assign("KVCONFIG.FIL");
@@ -291,8 +313,7 @@ SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
 
 SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pairs, bool dryRun) {
   // Pair lines are named whatever count the file holds.
-  std::set<std::string> names;
-  for (const std::string& name : ChangeableNames()) names.insert(name);
+  const ChangeableFields names;
   Changes changes;
   changes.dryRun = dryRun;
   std::map<std::string, std::string> given;
@@ -309,7 +330,7 @@ SetOutcome SetConfiguration(ConfigSession& s, const std::vector<std::string>& pa
     // From here on the value is code page 437, as typed on the screens.
     std::string value = std::move(*converted);
     if (value != pair.substr(eq + 1)) changes.typed[name] = pair.substr(eq + 1);
-    if (!names.contains(name)) {
+    if (!names.Contains(name)) {
       return Refused(name + "=" + value + ": no field is named " + name +
                          " (kvconfig --list names those --set takes)",
                      {{name, value}});

@@ -3,6 +3,7 @@
 // KVCONFIG.FIL as the screens would and save it through the exit screen's
 // writer, every change or none; a result that is the file as it stands is
 // not written at all.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 
 #include "config/commandline/field_report.h"
 #include "config/session/config_session.h"
+#include "platform/file_lock.h"
+#include "platform/file_save.h"
 
 namespace config {
 
@@ -69,12 +72,44 @@ struct Changes {
 // Reads KVCONFIG.FIL, makes changes and saves as SetConfiguration does.
 SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes);
 
-// The fields of KVCONFIG.FIL as a change finds them when it reads the file
-// (a dry run without finishing a save cut short), in file order.
-std::vector<FieldReport> FieldsAsFound(ConfigSession& s, bool dryRun);
+// KVCONFIG.FIL as a change reads it, locked from the read to the write.
+struct ChangeRead {
+  platform::FileLock lock;
+  bool read = false;  // the file was opened
+  // The first value that did not read, if any: a save would put start
+  // values in place of everything after it.
+  std::optional<std::string> failed;
+  // The bytes read: compared with what a save would write, the file is
+  // not read again.
+  std::optional<std::string> bytes;
+  bool existed = false;         // there is a file, read or not
+  platform::SaveTarget target;  // where a save writes
+};
+
+// A change in two steps, for a change that is decided on the record as
+// read (--apply leaves alone what it is given as the file holds it): locks
+// KVCONFIG.FIL and reads it into s.settings (a dry run without finishing a
+// save cut short), or the refusal when it cannot be read whole; then makes
+// the changes in that record and saves as ChangeConfiguration does.
+std::optional<SetOutcome> LockAndRead(ConfigSession& s, bool dryRun, ChangeRead& reading);
+SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
+                                   const Changes& changes);
 
 // Every field name a --set or --apply may give, pair lines for the
 // record's ten pairs included.
 std::vector<std::string> ChangeableNames();
+
+// The fields of a record with all ten pairs, whatever count a file holds:
+// what a --set or --apply may name, and the kind of each.
+class ChangeableFields {
+ public:
+  ChangeableFields();
+  bool Contains(std::string_view name) const;
+  ValueKind Kind(std::string_view name) const { return fields_.Kind(name); }
+
+ private:
+  static Settings Full();
+  FieldSnapshot fields_;
+};
 
 }  // namespace config

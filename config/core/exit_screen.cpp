@@ -73,6 +73,8 @@ void ShowWarningLine(ConfigSession& s, int row, std::string_view text) {
 }
 
 bool SaveKeepingOtherChanges(ConfigSession& s) {
+  // The save looks KVCONFIG.FIL up several times: one folder pass at most.
+  platform::KeepFolderPasses passes(s.platform.drives);
   platform::FileLock lock;
   // Shown once the lock is found taken, with the keys read between two looks
   // at it, so that the wait is seen and Escape can end it.
@@ -87,8 +89,13 @@ bool SaveKeepingOtherChanges(ConfigSession& s) {
   platform::FileError error =
       platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock, keepWaiting);
   if (waited) ClearLine(s.console, kWaitRow);
-  if (error == platform::FileError::kFileInUse) {
-    ShowWarningLine(s, kFileInUseRow, platform::FileErrorText(error, "KVCONFIG.FIL"));
+  // A side file of a save cut short that cannot go would undo this save at
+  // the next read: refused as a file in use is, naming it.
+  const platform::SideFileReport& side = lock.SideFile();
+  if (error == platform::FileError::kFileInUse || side.blocks) {
+    const std::string name =
+        side.blocks ? side.path.substr(side.path.find_last_of('/') + 1) : "KVCONFIG.FIL";
+    ShowWarningLine(s, kFileInUseRow, platform::FileErrorText(error, name));
     return false;
   }
   if (error != platform::FileError::kNone) platform::FatalFileError(error, "KVCONFIG.FIL");

@@ -20,6 +20,7 @@
 #include "config/settings/settings.h"
 #include "config/settings/settings_file.h"
 #include "platform/fd_io.h"
+#include "platform/file_lock.h"
 #include "platform/installed.h"
 #include "platform/keys.h"
 
@@ -87,6 +88,9 @@ int RunConfig(ConfigSession& s) {
   GetCommandTail(s.platform, tail);
   s.mainState.startWord = FirstWord(tail);
 
+  // Before the first read: a side file left alone is not said while the
+  // screens hold the terminal.
+  platform::FinishInterruptedSave(s.platform.drives, "KVCONFIG.FIL");
   ReadSettingsFile(s.settings, s.textFile);
   s.asRead = s.settings;
   s.mainState.quitRequested = false;

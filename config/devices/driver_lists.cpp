@@ -203,13 +203,14 @@ void PrepareSearchPattern(DeviceSearch& search) {
               search.searchPattern.begin());
 }
 
-bool SearchFor(ConfigSession& s, std::string_view prefix, std::string_view pattern) {
+bool SearchFor(ConfigSession& s, std::string_view prefix, std::string_view pattern,
+               platform::FindDetail detail) {
   DeviceSearch& search = s.deviceSearch;
   search.workName = prefix;
   search.workName.Append(pattern);
   PrepareSearchPattern(search);
   return platform::FindFirst(s.platform.searches, s.platform.drives, search.searchPattern.data(),
-                             search.findRecord.data());
+                             search.findRecord.data(), detail);
 }
 
 std::string SearchFailure(const DeviceSearch& search) {

@@ -13,6 +13,7 @@
 #include "config/console/messages.h"
 #include "config/session/config_session.h"
 #include "config/session/device_search.h"
+#include "platform/find.h"
 #include "platform/textfile.h"
 
 namespace config {
@@ -23,7 +24,8 @@ void ReadDriverPath(ConsoleSession& s, CountedString<60>& path);
 void PrepareSearchPattern(DeviceSearch& search);
 // Looks for the first file matching prefix + pattern: workName and
 // searchPattern hold the name searched for, findRecord the first match.
-bool SearchFor(ConfigSession& s, std::string_view prefix, std::string_view pattern);
+bool SearchFor(ConfigSession& s, std::string_view prefix, std::string_view pattern,
+               platform::FindDetail detail = platform::FindDetail::kWhole);
 // The file error of a search that could not read its folder, as the error
 // report names it (class + " error in file " + the name searched for);
 // empty when it found nothing because nothing is there.

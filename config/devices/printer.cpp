@@ -13,6 +13,7 @@
 #include "config/session/device_search.h"
 #include "config/settings/settings.h"
 #include "config/settings/settings_layout.h"
+#include "platform/find.h"
 #include "platform/textfile.h"
 
 namespace config {
@@ -37,20 +38,30 @@ constexpr PlacedMsg kPathScreen[] = {
 // Only the first bytes of the file are read, so that a huge file costs no
 // more than a small one; a file that cannot be read is listed under its own
 // name so that the user can tell which one it is.
-std::string PrinterNameOf(platform::DriveTable& drives, std::string_view dosName) {
-  platform::ReadResult<std::string> head = platform::ReadFileBytes(drives, dosName, 0, kNameLength);
+namespace {
+
+std::string PrinterNameFrom(const platform::ReadResult<std::string>& head,
+                            std::string_view dosName) {
   if (head.error != platform::FileError::kNone) {
     size_t slash = dosName.find_last_of("\\:");
     return std::string(slash == std::string_view::npos ? dosName : dosName.substr(slash + 1));
   }
   platform::TextFile firstLine;
   platform::TrapErrors trap(firstLine);
-  firstLine.ResetFromBytes(std::move(head.value));
+  firstLine.ResetFromBytes(head.value);
   return firstLine.ReadString(kNameLength);
 }
 
+}  // namespace
+
+std::string PrinterNameOf(platform::DriveTable& drives, std::string_view dosName) {
+  return PrinterNameFrom(platform::ReadFileBytes(drives, dosName, 0, kNameLength), dosName);
+}
+
 bool SearchPrinterDrivers(ConfigSession& s) {
-  return SearchFor(s, s.deviceSearch.driverPath.view(), kDriverPattern);
+  // The list reads each file it shows itself, right after find hands it out.
+  return SearchFor(s, s.deviceSearch.driverPath.view(), kDriverPattern,
+                   platform::FindDetail::kNameOnly);
 }
 
 int ListFoundPrinterDrivers(ConfigSession& s) {
@@ -58,7 +69,9 @@ int ListFoundPrinterDrivers(ConfigSession& s) {
   int count = 0;
   do {
     TakeFoundName(search);
-    search.lineName = PrinterNameOf(s.platform.drives, search.workName.view());
+    search.lineName = PrinterNameFrom(
+        platform::ReadListedFileHead(platform::LastFoundHostPath(s.platform.searches), kNameLength),
+        search.workName.view());
     ++count;
     search.driverFileNames[count] = search.workName.view();
     search.listNames[count] = search.lineName.view();

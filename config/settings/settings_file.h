@@ -2,6 +2,7 @@
 // KVCONFIG.FIL: the writer and the reader of the settings record.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "config/settings/settings.h"
@@ -23,6 +24,13 @@ using ValueReadObserver =
 // counts as one that cannot be opened (a Line too long error).
 inline constexpr uint64_t kSettingsFileLimit = 256 * 1024;
 void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserver& observe = {});
+
+// As ReadSettingsFile, with the bytes read kept: what the file held when it
+// could be opened (a command compares them with what a save would write,
+// without reading the file again); nothing when it could not, or is larger
+// than the limit.
+std::optional<std::string> ReadSettingsFileKept(Settings& s, platform::TextFile& f,
+                                                const ValueReadObserver& observe = {});
 
 // The reading of an open file, which ReadSettingsFile does between opening
 // and closing it: values up to the first error, the older format's defaults.

@@ -1,5 +1,6 @@
 #include "config/settings/settings_layout.h"
 
+#include <charconv>
 #include <span>
 #include <string_view>
 #include <type_traits>
@@ -154,8 +155,13 @@ enum class Section {
   kLauncherLines,   // "$" + displayDriver, "$" + pointerDriverFile
 };
 
-std::string Indexed(std::string_view name, size_t i) {
-  return std::string(name) + "[" + std::to_string(i + 1) + "]";
+// name[i + 1] into to, whose storage it reuses.
+std::string_view Indexed(std::string& to, std::string_view name, size_t i,
+                         std::string_view tail = {}) {
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, i + 1).ptr;
+  to.assign(name).append(1, '[').append(digits, end).append(1, ']').append(tail);
+  return to;
 }
 
 class Walker {
@@ -167,9 +173,9 @@ class Walker {
       case Section::kHeadLines:
         return Lines(kHeadLines);
       case Section::kAuxFlags:
-        line_ = {};
+        Start();
         for (size_t i = 0; i < s_.auxFlags.size(); ++i)
-          Add(Indexed("auxFlags", i), &s_.auxFlags[i], 0, 0, 12);
+          Add(Indexed(NextName(), "auxFlags", i), &s_.auxFlags[i], 0, 0, 12);
         return Emit();
       case Section::kAuxNumbers:
         return Numbers("auxNumbers1", s_.auxNumbers1) && Numbers("auxNumbers2", s_.auxNumbers2);
@@ -198,10 +204,18 @@ class Walker {
   }
 
  private:
-  void Add(std::string name, ValueRef ref, int width = 0, int decimals = 0, int blanks = 0,
-           std::string comment = {}) {
-    line_.values.push_back(
-        FileValue{std::move(name), ref, width, decimals, blanks, std::move(comment)});
+  // The storage of the next value's name: reused from line to line, so that
+  // a walk allocates only while its first lines grow it.
+  std::string& NextName() { return names_[line_.values.size()]; }
+
+  void Add(std::string_view name, ValueRef ref, int width = 0, int decimals = 0, int blanks = 0,
+           std::string_view comment = {}) {
+    line_.values.push_back(FileValue{name, ref, width, decimals, blanks, comment});
+  }
+
+  void Start() {
+    line_.values.clear();
+    line_.launcherText.clear();
   }
 
   bool Emit(LineRole role = LineRole::kValues) {
@@ -224,11 +238,10 @@ class Walker {
 
   bool Lines(std::span<const SingleLine> lines, LineRole role = LineRole::kValues) {
     for (const SingleLine& single : lines) {
-      line_ = {};
+      Start();
       for (const LineValue& v : single.values) {
         if (std::holds_alternative<std::monostate>(v.member)) break;
-        Add(std::string(v.name), Ref(v.member), v.width, v.decimals, v.blanks,
-            std::string(v.comment));
+        Add(v.name, Ref(v.member), v.width, v.decimals, v.blanks, v.comment);
       }
       if (!Emit(role)) return false;
     }
@@ -236,8 +249,8 @@ class Walker {
   }
 
   bool Numbers(std::string_view name, std::array<int16_t, 10>& numbers) {
-    line_ = {};
-    for (size_t i = 0; i < numbers.size(); ++i) Add(Indexed(name, i), &numbers[i], 6);
+    Start();
+    for (size_t i = 0; i < numbers.size(); ++i) Add(Indexed(NextName(), name, i), &numbers[i], 6);
     return Emit();
   }
 
@@ -248,9 +261,9 @@ class Walker {
     for (int j = 0; j < count; ++j) {
       const auto k = static_cast<size_t>(j);
       PlotterPair& pair = k < s_.plotterPairs.size() ? s_.plotterPairs[k] : dropped_;
-      line_ = {};
-      Add(Indexed("plotterPairs", k) + ".first", &pair.first, 10, 2);
-      Add(Indexed("plotterPairs", k) + ".second", &pair.second, 10, 2);
+      Start();
+      Add(Indexed(NextName(), "plotterPairs", k, ".first"), &pair.first, 10, 2);
+      Add(Indexed(NextName(), "plotterPairs", k, ".second"), &pair.second, 10, 2);
       if (!Emit()) return false;
     }
     return true;
@@ -260,9 +273,9 @@ class Walker {
   bool Codes(std::string_view name, std::array<CountedString<2>, N>& codes,
              std::string_view label) {
     for (size_t i = 0; i < N; ++i) {
-      line_ = {};
-      Add(Indexed(name, i), &codes[i], 2, 0, 12,
-          std::string(label) + FormatInt(static_cast<long>(i + 1), 2) + "] }");
+      Start();
+      comment_.assign(label).append(FormatInt(static_cast<long>(i + 1), 2)).append("] }");
+      Add(Indexed(NextName(), name, i), &codes[i], 2, 0, 12, comment_);
       if (!Emit()) return false;
     }
     return true;
@@ -271,22 +284,23 @@ class Walker {
   bool PrinterBlock() {
     for (size_t k = 0; k < s_.printerCodes.size(); ++k) {
       PrinterCode& code = s_.printerCodes[k];
-      const std::string name = Indexed("printerCodes", k);
-      line_ = {};
-      Add(name + ".codeLength", &code.codeLength, 14);
+      Indexed(prefix_, "printerCodes", k);
+      Start();
+      Add(NextName().assign(prefix_).append(".codeLength"), &code.codeLength, 14);
       if (!Emit()) return false;
-      line_ = {};
+      Start();
+      prefix_ += ".codeBytes";
       for (size_t b = 0; b < code.codeBytes.size(); ++b)
-        Add(Indexed(name + ".codeBytes", b), &code.codeBytes[b], 4);
+        Add(Indexed(NextName(), prefix_, b), &code.codeBytes[b], 4);
       if (!Emit()) return false;
     }
     for (const PrinterNumbers& run : kPrinterNumberOrder) {
       for (size_t i = run.first; i < run.first + run.count; ++i) {
-        line_ = {};
+        Start();
         if (run.bytes) {
-          Add(Indexed("printerBytes", i), &s_.printerBytes[i], 14);
+          Add(Indexed(NextName(), "printerBytes", i), &s_.printerBytes[i], 14);
         } else {
-          Add(Indexed("printerInts", i), &s_.printerInts[i], 14);
+          Add(Indexed(NextName(), "printerInts", i), &s_.printerInts[i], 14);
         }
         if (!Emit()) return false;
       }
@@ -295,16 +309,21 @@ class Walker {
   }
 
   bool Launcher(std::string_view name) {
-    line_ = {};
+    Start();
     // Written whole, even a 60-character name: a cut name would make the
     // launcher load another file.
-    line_.launcherText = std::string(1, '$').append(name);
+    line_.launcherText.assign(1, '$').append(name);
     return Emit(LineRole::kLauncher);
   }
 
   Settings& s_;
   const std::function<bool(const FileLine&)>& visit_;
   FileLine line_;
+  // The names of line_'s values: ten at most (the auxiliary flags, a line
+  // of numbers, a code sequence's bytes).
+  std::array<std::string, 10> names_;
+  std::string prefix_;   // "printerCodes[k]" and on
+  std::string comment_;  // a command code line's comment
   int number_ = 0;
   PlotterPair dropped_;
 };

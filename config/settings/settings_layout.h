@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -25,13 +26,14 @@ using ValueRef = std::variant<bool*, int16_t*, uint8_t*, float*, char*, CountedS
 struct FileValue {
   // The record's member name; array elements count from 1, as the screens
   // and the file's comments count them: "pointerButtons[3]",
-  // "plotterPairs[2].first", "printerCodes[1].codeBytes[4]".
-  std::string name;
+  // "plotterPairs[2].first", "printerCodes[1].codeBytes[4]". Name and
+  // comment last only as long as the visit of their line.
+  std::string_view name;
   ValueRef ref;
   int width = 0;
   int decimals = 0;
-  int blanks = 0;       // written after the value
-  std::string comment;  // written after those blanks
+  int blanks = 0;            // written after the value
+  std::string_view comment;  // written after those blanks
 };
 
 enum class LineRole {

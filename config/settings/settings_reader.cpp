@@ -60,6 +60,21 @@ void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserve
   MarkChosen(s);
 }
 
+std::optional<std::string> ReadSettingsFileKept(Settings& s, platform::TextFile& f,
+                                                const ValueReadObserver& observe) {
+  f.Assign("KVCONFIG.FIL");
+  // One byte past the limit tells a file that is too large.
+  platform::ReadResult<std::string> read =
+      platform::ReadFileBytes(*f.Drives(), "KVCONFIG.FIL", 0, kSettingsFileLimit + 1);
+  if (read.error != platform::FileError::kNone || read.value.size() > kSettingsFileLimit) {
+    f.ClearStatus();
+    ApplyDefaults(s);
+    return std::nullopt;
+  }
+  ReadSettingsBytes(s, f, read.value, observe);
+  return std::move(read.value);
+}
+
 void ReadSettingsBytes(Settings& s, platform::TextFile& f, std::string bytes,
                        const ValueReadObserver& observe) {
   platform::TrapErrors trap(f);

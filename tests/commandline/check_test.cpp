@@ -12,6 +12,7 @@
 #include "config/commandline/commands.h"
 #include "config/core/usage.h"
 #include "config/settings/settings_file.h"
+#include "config/settings/settings_layout.h"
 #include "tests/support/golden_file.h"
 #include "tests/support/screen_test.h"
 
@@ -21,11 +22,30 @@ namespace {
 
 class CheckTest : public ScreenTest {};
 
-// The golden file with the two launcher lines naming drivers.
-std::string Named(std::string bytes, const std::string& display, const std::string& pointer) {
+// The line of the file that holds a field.
+size_t LineOf(const std::string& name) {
+  Settings s;
+  size_t number = 0;
+  WalkSettingsFile(s, [&](const FileLine& line) {
+    for (const FileValue& v : line.values) {
+      if (v.name == name) number = static_cast<size_t>(line.number);
+    }
+    return number == 0;
+  });
+  return number;
+}
+
+// The golden file naming drivers, in the fields and in the two launcher
+// lines as a save writes them; `tail` names other ones in the launcher lines.
+std::string Named(std::string bytes, const std::string& display, const std::string& pointer,
+                  const std::string& tail = {}) {
+  std::vector<std::string> lines = SplitLines(bytes);
+  lines[LineOf("displayDriver") - 1] = display;
+  lines[LineOf("pointerDriverFile") - 1] = pointer;
+  bytes = JoinLines(lines);
   const std::string bare = "$\r\n$\r\n";
   bytes.replace(bytes.size() - bare.size(), bare.size(),
-                "$" + display + "\r\n$" + pointer + "\r\n");
+                "$" + (tail.empty() ? display : tail) + "\r\n$" + pointer + "\r\n");
   return bytes;
 }
 
@@ -39,7 +59,7 @@ struct CheckCase {
 
 TEST_F(CheckTest, ReportsEachFinding) {
   const std::string named = Named(Golden(), "COL640.SCN", "MOUSE.PTR");
-  std::vector<std::string> older = SplitLines(Golden());
+  std::vector<std::string> older = SplitLines(named);
   older.resize(71);
   older.push_back("$COL640.SCN");
   older.push_back("$MOUSE.PTR");
@@ -54,6 +74,17 @@ TEST_F(CheckTest, ReportsEachFinding) {
        {"COL640.SCN", "mouse.ptr"},
        "every line reads\n" + scanned + both,
        true},
+      {"launcher lines that name other drivers than the fields: a torn end",
+       Named(Golden(), "COL640.SCN", "MOUSE.PTR", "MOUSE.PTR"),
+       {"COL640.SCN", "mouse.ptr"},
+       "every line reads\n" + scanned + "display driver file \"MOUSE.PTR\": " + scratch.string() +
+           "/mouse.ptr, 3 bytes\n" +
+           "pointer device driver file \"MOUSE.PTR\": " + scratch.string() +
+           "/mouse.ptr, 3 bytes\n"
+           "the \"$\" lines name \"MOUSE.PTR\" and \"MOUSE.PTR\", the fields \"COL640.SCN\" and "
+           "\"MOUSE.PTR\": the file's end is left from an earlier save (the next save writes it "
+           "whole)\n",
+       false},
       {"a driver missing",
        named,
        {"COL640.SCN"},

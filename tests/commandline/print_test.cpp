@@ -197,6 +197,52 @@ TEST_F(PrintTest, AnythingButJsonAfterPrintIsRefused) {
             "kvconfig: --print takes only --json, not --xml (kvconfig --help)\n");
 }
 
+// A snapshot finds every field, through its first look-ups and through
+// the table it makes for many, and tells the fields a change touched, also
+// when the pair count moves every later field.
+TEST(FieldSnapshotTest, FindsEveryFieldAndTellsWhatChanged) {
+  Settings s;
+  s.plotterPairCount = 2;
+  s.plotterPairs[1] = {1.5f, 2.5f};
+  s.unitLabel = "inch";
+  const FieldSnapshot snapshot(s);
+  const std::vector<FieldReport> fields = FieldValues(s);
+  ASSERT_GT(fields.size(), 100u);
+  for (const FieldReport& field : fields) {
+    const std::string* value = snapshot.Find(field.name);
+    ASSERT_NE(value, nullptr) << field.name;
+    EXPECT_EQ(*value, field.value) << field.name;
+    EXPECT_EQ(snapshot.Kind(field.name), field.kind) << field.name;
+  }
+  EXPECT_EQ(snapshot.Find("plotterPairs[3].first"), nullptr);
+  EXPECT_EQ(snapshot.Find("nope"), nullptr);
+  EXPECT_EQ(snapshot.Field("screenXMax")->shown, fields[4].shown);
+
+  struct ChangeCase {
+    const char* what;
+    void (*change)(Settings&);
+    std::vector<std::string> changed;  // from s to the changed record
+  };
+  const ChangeCase cases[] = {
+      {"nothing", [](Settings&) {}, {}},
+      {"a value", [](Settings& t) { t.arcSides = 48; }, {"arcSides"}},
+      {"a pair more",
+       [](Settings& t) {
+         t.plotterPairCount = 3;
+         t.arcSides = 48;
+       },
+       {"plotterPairCount", "plotterPairs[3].first", "plotterPairs[3].second", "arcSides"}},
+      {"a pair fewer",
+       [](Settings& t) { t.plotterPairCount = 1; },
+       {"plotterPairCount", "plotterPairs[2].first", "plotterPairs[2].second"}},
+  };
+  for (const ChangeCase& c : cases) {
+    Settings t = s;
+    c.change(t);
+    EXPECT_EQ(FieldSnapshot(t).ChangedSince(snapshot), c.changed) << c.what;
+  }
+}
+
 }  // namespace
 
 }  // namespace config

@@ -25,19 +25,27 @@ cp -a "$scratch/none" "$scratch/saved"
 cp -a "$scratch/saved" "$scratch/side"
 (cd "$scratch/side" && cp KVCONFIG.FIL old && "$config" --set arcSides=30 >/dev/null &&
   mv KVCONFIG.FIL new && mv old KVCONFIG.FIL)
-# A copy of a start folder, and in the side folder the side file, written
-# for the copy's own file from "new". Its layout: magic, the file's device
-# and inode, the length, the new contents, a 64-bit FNV-1a of all that,
-# numbers little-endian.
+# A copy of a start folder, and in the side folder the file torn as a save
+# in place cut short leaves it (the new bytes up to just past the first that
+# changes, the old ones after), with the side file of that save, written for
+# the copy's own file from "old" to "new". Its layout: magic, the file's
+# device and inode, the two lengths, the old contents, the new ones, a
+# 64-bit FNV-1a of all that, numbers little-endian.
 copy() {
   rm -rf "$2" && cp -a "$scratch/$1" "$2"
   [ "$1" = side ] || return 0
   python3 - "$2" <<'EOF'
 import os, struct, sys
 folder = sys.argv[1]
-st = os.stat(os.path.join(folder, "KVCONFIG.FIL"))
+path = os.path.join(folder, "KVCONFIG.FIL")
+old = open(path, "rb").read()
 new = open(os.path.join(folder, "new"), "rb").read()
-side = b"KVSAVE1\n" + struct.pack("<QQQ", st.st_dev, st.st_ino, len(new)) + new
+k = next(i for i in range(min(len(old), len(new))) if old[i] != new[i])
+torn = bytes(new[i] if i <= k or i >= len(old) else old[i] for i in range(max(len(old), len(new))))
+with open(path, "r+b") as f:
+    f.write(torn)
+st = os.stat(path)
+side = b"KVSAVE2\n" + struct.pack("<QQQQ", st.st_dev, st.st_ino, len(old), len(new)) + old + new
 h = 14695981039346656037
 for b in side:
     h = ((h ^ b) * 1099511628211) % 2**64

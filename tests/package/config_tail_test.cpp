@@ -65,4 +65,29 @@ TEST(DeviceNames, AllZeroBufferOfAShortFileFindsNothing) {
   EXPECT_FALSE(ScanDeviceNames(buffer, &display, &pointer));
 }
 
+// A save writes the launcher lines once, at the very end; old bytes after
+// a shorter new end leave them elsewhere too.
+TEST(DeviceNames, TheLauncherLinesEndTheWholeFileAsASaveWritesThem) {
+  const std::string body = "FALSE\r\n16\r\nC:\\KV\r\n";
+  const std::string lines = "$COL640.SCN\r\n$MOUSE.PTR\r\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"as saved", body + lines, true},
+      {"with Ctrl+Z after it", body + lines + "\x1A", true},
+      {"old bytes after the lines", body + lines + "TRUE\r\n", false},
+      {"an earlier pair before them", body + "$COL320.SCN\r\n$MOUSE.PTR\r\n" + "12\r\n" + lines,
+       false},
+      {"other names at the end", body + "$COL320.SCN\r\n$MOUSE.PTR\r\n", false},
+      {"one line of \"$\" before them is text", body + "$5 OFF\r\n12\r\n" + lines, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(package::LauncherLinesEndTheFile(c.file, "COL640.SCN", "MOUSE.PTR"), c.whole)
+        << c.what;
+  }
+}
+
 }  // namespace

@@ -413,6 +413,11 @@ extern "C" int open(const char* path, int flags, ...) {
     mode = va_arg(args, int);
     va_end(args);
   }
+  // No unnamed files either, so that every save must take a name.
+  if (config::temporaryNamesTaken && (flags & O_TMPFILE) == O_TMPFILE) {
+    errno = EOPNOTSUPP;
+    return -1;
+  }
   if (config::temporaryNamesTaken && (flags & O_EXCL) != 0) {
     const std::string name = std::filesystem::path(path).filename().string();
     if (config::IsTemporaryName(name)) {

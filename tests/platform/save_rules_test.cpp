@@ -322,25 +322,42 @@ TEST_F(SaveRulesTest, ABindMountedFileIsWrittenInPlace) {
   EXPECT_FALSE(TemporaryLeft());
 }
 
-TEST_F(SaveRulesTest, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
-  pid_t ended = fork();
-  if (ended == 0) _exit(0);
-  ASSERT_GT(ended, 0);
-  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
-  const std::string dead = std::to_string(ended), alive = std::to_string(getppid());
-  const std::vector<std::pair<std::string, bool>> names = {
-      {".KVCONFIG.FIL." + dead + ".0.tmp", false},  // its process is gone
-      {".KVCONFIG.FIL." + dead + ".7.tmp", false},  // the same, a later attempt
-      {".KVCONFIG.FIL." + alive + ".0.tmp", true},  // a save still running
-      {".OTHER.FIL." + dead + ".0.tmp", true},      // another file's
-      {".KVCONFIG.FIL.x" + dead + ".0.tmp", true},  // not a name a save makes
-      {".KVCONFIG.FIL." + dead + ".0.tmp.bak", true},
+// What a killed save of this user left under this user's temporary name
+// goes with the next save, found by that name; the same name held by
+// another user is passed over for one nobody can guess, and the save still
+// replaces the file.
+TEST_F(SaveRulesTest, ThisUsersLeftoverTemporaryGoesAndAnothersNameIsPassedOver) {
+  const std::string own = ".KVCONFIG.FIL." + std::to_string(geteuid()) + ".tmp";
+  struct Case {
+    const char* what;
+    std::string name;
+    uid_t owner;  // of the planted file
+    bool kept;
   };
-  for (const auto& [name, kept] : names) Put(name, "partial");
-  Put(kConfig, kOld);
-  ASSERT_EQ(Save(drives, kNew), FileError::kNone);
-  for (const auto& [name, kept] : names) EXPECT_EQ(fs::exists(dir / name), kept) << name;
-  EXPECT_EQ(Get(kConfig), kNew);
+  std::vector<Case> cases = {
+      {"this user's leftover", own, geteuid(), false},
+      {"another file's", ".OTHER.FIL." + std::to_string(geteuid()) + ".tmp", geteuid(), true},
+      {"a name no save makes", ".KVCONFIG.FIL.x1.tmp.bak", geteuid(), true},
+  };
+  if (geteuid() == 0) cases.push_back({"another user's under this user's name", own, 65534, true});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Put(c.name, "partial");
+    ASSERT_EQ(::chown((dir / c.name).c_str(), c.owner, c.owner), 0);
+    Put(kConfig, kOld);
+    struct stat before;
+    ASSERT_EQ(::stat((dir / kConfig).c_str(), &before), 0);
+    ASSERT_EQ(Save(drives, kNew), FileError::kNone);
+    EXPECT_EQ(fs::exists(dir / c.name), c.kept);
+    EXPECT_EQ(Get(kConfig), kNew);
+    struct stat after;
+    ASSERT_EQ(::stat((dir / kConfig).c_str(), &after), 0);
+    EXPECT_NE(after.st_ino, before.st_ino) << "saved in place rather than replaced";
+    fs::remove(dir / c.name);
+    for (const auto& entry : fs::directory_iterator(dir)) {
+      EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+    }
+  }
 }
 
 // A save from a current directory that was removed fails with its file
