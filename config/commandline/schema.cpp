@@ -553,7 +553,8 @@ std::string ConfigurationSchema(ConfigSession& s) {
   // --apply refuses every change to a file that does not read whole.
   std::string unread;
   ReadSettingsFile(s.settings, s.textFile, [&](const FileLine& line, const FileValue& v, bool ok) {
-    if (!ok && unread.empty()) unread = "line " + std::to_string(line.number) + " (" + v.name + ")";
+    if (!ok && unread.empty())
+      unread = "line " + std::to_string(line.number) + " (" + std::string(v.name) + ")";
   });
   const Settings held = s.settings;
 
