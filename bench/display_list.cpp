@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The display driver list with 60 drivers among 10,000 and among 100,000
 // other files: from the key that asks for it to the first page drawn and the
 // number prompt waiting, in process and in the real program on a pseudo

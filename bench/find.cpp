@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Find first plus find next over a folder of n files, 1 % of them matching,
 // against one bare readdir pass of the same folder: paired runs in
 // alternating order, medians. Goal: at most 1.1 times the bare pass.

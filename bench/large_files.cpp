@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // config beside files far larger than what it reads of them, on an 80 x 25
 // pseudo terminal: the start to the main menu with a sparse gigabyte as
 // KVCONFIG.FIL (beyond its size limit) against a start without the file,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Launcher start to its child running, with two 60 KB device files, against
 // the same child started directly. The child is kvmain-demo, which writes a
 // byte to the descriptor KVMAIN_DEMO_READY_FD names as soon as its main runs.

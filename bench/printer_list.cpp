@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The printer driver list in a folder of n *.HCO files (1,000, 10,000 and
 // 100,000), beside a bare read of the folder: from the key that asks for it until the list (the
 // first 100) is on the screen and the program waits for the choice, in process and in the real

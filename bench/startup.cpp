@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Start of config to its main menu's prompt on the screen, against a bare
 // ncursesw program that draws the same line, both on an 80 x 25 pseudo
 // terminal and timed to that text; peak memory of each while the line is

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Bytes sent to the terminal, with the screens the real program draws: the
 // main menu, the settings menu, back, and the exit screen, each taken when
 // the program waits for a key. Against ncursesw painting the same cells as

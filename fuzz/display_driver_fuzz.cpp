@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Display driver files *.SCN on any bytes (the pieces after the first, one
 // file each) and their descriptions in record 3, chosen from with the keys
 // of the first piece. The first key also picks the start word and whether

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The DOS name resolver on any name, in a small tree that stands for drives
 // C: and A:. A name resolves to a place on its drive and never above the
 // drive's root; a name found is a host entry that exists.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The 8.3 wildcard matcher on any name and pattern (the two pieces of the
 // input), and find first / find next with the pattern over a small
 // directory: a name that is a pattern's own spelling matches it in any case

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The launcher's scan of the last 80 bytes of KVCONFIG.FIL on any bytes:
 // the names it finds are runs of the buffer behind a "$", each ended by
 // its carriage return inside the buffer; then the same through the file.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Whatever a child left in LaunchBlock (the first 120 bytes of the input)
 // and any command line of the launcher's own (the rest): the request for
 // another program is taken only from inside the block, and every command

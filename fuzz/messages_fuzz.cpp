@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The message file loader on any bytes: every text shown stays inside the
 // catalogue's buffer, at most 79 characters, cut before its ';'.
 #include "config/console/messages.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The plotter list PLOTTERS.XYD on any bytes (first piece), chosen from
 // with the keys of the second piece: the list read and the entry read with
 // its pairs.

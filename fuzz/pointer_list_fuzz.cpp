@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The pointer device list MICE.PNS on any bytes (first piece), chosen from
 // with the keys of the second piece: the list read, the entry's head and
 // the variant read.

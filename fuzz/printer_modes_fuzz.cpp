@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Printer driver files on any bytes (the pieces after the first, one file
 // each), chosen from with the keys of the first piece: the driver names, the
 // mode list and the chosen mode with its code sequences.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The configuration file reader on any bytes.
 #include "config/settings/settings_file.h"
 #include "fuzz/support/fuzz_support.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Any configuration file read and written, then the written file read and
 // written again: the second file has the same bytes as the first. Where the
 // launcher's lines fit, the launcher finds the very names that were saved.

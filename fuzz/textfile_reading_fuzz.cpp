@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The reading rules of the text file variable, on any text and in any
 // order: the first piece of the input says which reads, the second is the
 // text. Every read stays inside the text, a value read is one of its form,

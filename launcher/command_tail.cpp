@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "launcher/data_segment.h"
 #include "launcher/launcher.h"
 #include "platform/exec.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Where things lie in the launcher's data segment. LaunchBlock starts at
 // offset 0, so the segment value alone is the block's address; behind it

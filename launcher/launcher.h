@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // LAUNCHER: loads the display driver and pointer device driver files named
 // at the end of KVCONFIG.FIL into conventional memory and runs KVMAIN.EXE,

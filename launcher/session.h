@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Everything the launcher keeps from its start to its end. main() owns the
 // one session and hands it down by reference.

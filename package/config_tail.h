@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The end of KVCONFIG.FIL, as the launcher reads it: its last 80 bytes hold
 // two lines, "$" + the display driver's file name and "$" + the pointer

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // LaunchBlock: the 120 bytes at the start of the launcher's data segment
 // through which the launcher and the main drafting program speak. The child

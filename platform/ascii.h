@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // DOS upper-cases names, answers and codes in ASCII only: the bytes of code
 // page 437 above 127 stay as they are, whatever the host's locale says.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Code page 437, the PC text-mode character set, and its Unicode glyphs.
 #include <cstdint>

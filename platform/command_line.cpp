@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "platform/command_line.h"
 
 #include <unistd.h>
@@ -26,6 +29,17 @@ bool IsHelp(std::string_view word) {
 }
 
 }  // namespace
+
+bool TakeOption(int& argc, char** argv, std::string_view option) {
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] != option) argv[kept++] = argv[i];
+  }
+  const bool taken = kept != argc;
+  argv[kept] = nullptr;
+  argc = kept;
+  return taken;
+}
 
 std::string_view ProjectVersion() {
   return KV_VERSION;

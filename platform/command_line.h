@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What every program of the system answers the same way on its command line:
 // --help (also -h and the DOS /?) with a short usage and --version with the
@@ -25,6 +28,11 @@ struct Usage {
   std::string_view summary;        // what the program does, lines of at most 79 columns
   std::span<const UsageRow> rows;  // the program's own, listed before help and version
 };
+
+// Takes every argument that is exactly option out of argv (argc shrinks,
+// argv[argc] stays the end); true when there was one. Call it before
+// StartProgram, so that the option is no word of the command tail.
+bool TakeOption(int& argc, char** argv, std::string_view option);
 
 // The version of the project the program was built from.
 std::string_view ProjectVersion();

@@ -1,8 +1,12 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "platform/console.h"
 
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "platform/fd_io.h"
 
@@ -29,22 +33,43 @@ ConsoleBackend& Console::Backend() {
   return *terminal_;
 }
 
-int Console::ReadKeyCode() {
+int Console::ReadKeyCode(bool clicksTaken) {
   screen.used = true;
-  int key = Backend().WaitKey(screen);
-  if (key == kNoTerminal) EndProgram(2);
-  return key;
+  if (!clickKeys_.empty()) {
+    int key = clickKeys_.front();
+    clickKeys_.pop_front();
+    return key;
+  }
+  for (;;) {
+    int key = Backend().WaitKey(screen);
+    if (key == kNoTerminal) EndProgram(2);
+    std::optional<MouseEvent> event = AsMouse(key);
+    if (!event) return key;
+    if (!clicksTaken) continue;
+    std::string_view keys = clicks.KeysFor(*event);
+    if (keys.empty()) continue;
+    for (char c : keys.substr(1)) clickKeys_.push_back(static_cast<uint8_t>(c));
+    return static_cast<uint8_t>(keys.front());
+  }
+}
+
+void Console::EndClicks() {
+  clicks.Clear();
+  clickKeys_.clear();
 }
 
 int Console::ReadKeyCodeIfAny() {
   screen.used = true;
-  int key = Backend().KeyIfAny(screen);
-  if (key == kNoTerminal) EndProgram(2);
-  return key;
+  for (;;) {
+    int key = Backend().KeyIfAny(screen);
+    if (key == kNoTerminal) EndProgram(2);
+    if (!AsMouse(key)) return key;
+  }
 }
 
 void Console::DiscardTypeAhead() {
   screen.used = true;
+  clickKeys_.clear();
   Backend().DiscardTypeAhead();
 }
 

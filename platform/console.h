@@ -1,11 +1,16 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The one seam between the programs and the user's terminal, and the screen
 // the programs draw on. The real backend is the terminal as terminfo
 // describes it, which the entry point hands in; tests put a scripted
 // keyboard in its place and read the screen buffer directly.
+#include <deque>
 #include <memory>
 #include <string_view>
 
+#include "platform/click_map.h"
 #include "platform/screen.h"
 #include "platform/signal_guard.h"
 
@@ -21,7 +26,8 @@ class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;
   // Brings the display up to date with the buffer, then waits for one key
-  // press and returns its PC key code (see keys.h), or kNoTerminal.
+  // press and returns its PC key code (see keys.h), a mouse event on the
+  // screen's cells (MouseCode, mouse.h), or kNoTerminal.
   virtual int WaitKey(const ScreenBuffer& screen) = 0;
   // Brings the display up to date and returns a key that has been typed,
   // without waiting for one: kNoKey when there is none (a backend without a
@@ -51,10 +57,17 @@ class Console {
   void SetBackend(ConsoleBackend* backend);
   ConsoleBackend& Backend();
 
-  // BIOS interrupt 16h function 00h.
-  int ReadKeyCode();
+  // BIOS interrupt 16h function 00h. A mouse event gives the keys that
+  // clicks maps it to, one a call, and nothing where it maps to none; with
+  // clicksTaken false (the reader holds typed characters) every mouse event
+  // is dropped. Keys of a click not read yet still come first.
+  int ReadKeyCode(bool clicksTaken = true);
+  // The read that clicks were declared for is over: the map is emptied and
+  // keys of a click that it did not read are dropped.
+  void EndClicks();
   // A key typed and not yet read, taken from the keyboard buffer; kNoKey
-  // when there is none (BIOS interrupt 16h functions 01h and 00h).
+  // when there is none (BIOS interrupt 16h functions 01h and 00h). Mouse
+  // events are no keys here: they are dropped.
   int ReadKeyCodeIfAny();
   // Empties the keyboard buffer (DOS interrupt 21h function 0Ch), so that
   // no key typed before a question answers it.
@@ -71,6 +84,7 @@ class Console {
   void Restore();
 
   ScreenBuffer screen;
+  ClickMap clicks;
   // What the terminal backend's signal handlers work on; declared before
   // the backend, which uses it until it is gone.
   SignalGuard signals;
@@ -79,6 +93,7 @@ class Console {
   ConsoleBackend* chosen_ = nullptr;
   std::unique_ptr<ConsoleBackend> terminal_;
   bool active_ = false;  // a backend was used since it was set
+  std::deque<int> clickKeys_;
 };
 
 // The fatal report's way to give the terminal back: restores the console

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // DOS drives, the current drive and directory, and the resolution of DOS
 // file names to host paths without regard to case.

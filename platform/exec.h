@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Starting a child program over the shared region of memory.h.
 // LoadAndExecute reads the parameter block (the kExec* offsets), gives the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Whole reads and writes on a host descriptor: the one place that retries a
 // call a signal interrupted and carries on after a short transfer.

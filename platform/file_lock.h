@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The lock that every read-modify-write of a saved file holds from its read
 // to its write, so that two programs never save over each other's changes.

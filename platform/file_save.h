@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Saving a file whole. FindSaveTarget walks the name's symbolic links to
 // the path that really gets written, so that the links themselves survive a

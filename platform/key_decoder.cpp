@@ -1,7 +1,11 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "platform/key_decoder.h"
 
 #include "platform/codepage.h"
 #include "platform/keys.h"
+#include "platform/mouse.h"
 
 namespace platform {
 namespace {
@@ -119,6 +123,51 @@ void Deliver(int code, std::vector<int>& keys) {
   if (code > 0 && code <= 255) keys.push_back(code);
 }
 
+// The button byte of an SGR (1006) report: the low two bits the button, 4
+// Shift, 8 Meta, 16 Ctrl, 32 motion, 64 the wheel, 128 the extra buttons.
+constexpr int kSgrModifiers = 4 | 8 | 16;
+constexpr int kSgrMotion = 32;
+constexpr int kSgrWheel = 64;
+constexpr int kSgrExtra = 128;
+
+// ESC [ < b ; x ; y M (press) or m (release), x and y counted from 1. Only
+// a plain press of the left button and a plain turn of the wheel up or down
+// are events; everything else (releases, motion, other buttons, modifiers,
+// a malformed report) is dropped whole.
+void DecodeSgrMouse(std::string_view params, uint8_t final, std::vector<int>& keys) {
+  if (final != 'M') return;
+  long numbers[3] = {0, 0, 0};
+  int count = 0;
+  bool digits = false;
+  for (char c : params.substr(1)) {
+    if (c == ';') {
+      if (!digits || ++count >= 3) return;
+      digits = false;
+    } else if (c >= '0' && c <= '9') {
+      numbers[count] = numbers[count] * 10 + (c - '0');
+      if (numbers[count] > 99999) return;
+      digits = true;
+    } else {
+      return;
+    }
+  }
+  if (count != 2 || !digits) return;
+  const long b = numbers[0], x = numbers[1], y = numbers[2];
+  if (x < 1 || y < 1 || x > kMouseCellLimit || y > kMouseCellLimit) return;
+  if (b & (kSgrModifiers | kSgrMotion | kSgrExtra)) return;
+  MouseAction action;
+  if (b == 0) {
+    action = MouseAction::kClick;
+  } else if (b == kSgrWheel) {
+    action = MouseAction::kWheelUp;
+  } else if (b == kSgrWheel + 1) {
+    action = MouseAction::kWheelDown;
+  } else {
+    return;
+  }
+  keys.push_back(MouseCode({action, static_cast<int>(y - 1), static_cast<int>(x - 1)}));
+}
+
 }  // namespace
 
 void KeyDecoder::Feed(std::string_view bytes, std::vector<int>& keys) {
@@ -128,7 +177,14 @@ void KeyDecoder::Feed(std::string_view bytes, std::vector<int>& keys) {
 void KeyDecoder::Expire(std::vector<int>& keys) {
   if (state_ == State::kEscape) keys.push_back(key::kEscape);
   if (state_ == State::kSs3 && params_.empty()) Deliver(AltCode('o'), keys);
-  state_ = State::kGround;
+  if (state_ == State::kCsi && !overlong_ && params_.empty()) {
+    state_ = State::kCutCsi;
+  } else if (state_ == State::kCsi && !overlong_ && !params_.empty() && params_[0] == '<' &&
+             params_.find_first_not_of("0123456789;", 1) == std::string::npos) {
+    state_ = State::kMouseTail;
+  } else if (state_ != State::kCutCsi && state_ != State::kMouseTail) {
+    state_ = State::kGround;
+  }
 }
 
 void KeyDecoder::StartUtf8(uint8_t b, bool drop) {
@@ -153,6 +209,10 @@ void KeyDecoder::StartUtf8(uint8_t b, bool drop) {
 void KeyDecoder::FinishCsi(uint8_t final, std::vector<int>& keys) {
   state_ = State::kGround;
   if (overlong_) return;
+  if (!params_.empty() && params_[0] == '<') {
+    DecodeSgrMouse(params_, final, keys);
+    return;
+  }
   int numbers[2] = {0, 0};
   int count = 0;
   for (char c : params_) {
@@ -228,7 +288,7 @@ void KeyDecoder::Step(uint8_t b, std::vector<int>& keys) {
         state_ = State::kSkip;
         skip_ = 3;
       } else if (b >= 0x20 && b <= 0x3F) {
-        if (params_.size() < 16) {
+        if (params_.size() < kMaxParams) {
           params_ += static_cast<char>(b);
         } else {
           overlong_ = true;
@@ -272,6 +332,21 @@ void KeyDecoder::Step(uint8_t b, std::vector<int>& keys) {
 
     case State::kSkip:
       if (--skip_ == 0) state_ = State::kGround;
+      return;
+
+    case State::kCutCsi:
+      state_ = State::kGround;
+      if (b == '<') {
+        state_ = State::kMouseTail;
+      } else {
+        Step(b, keys);
+      }
+      return;
+
+    case State::kMouseTail:
+      if ((b >= '0' && b <= '9') || b == ';') return;
+      state_ = State::kGround;
+      if (b != 'M' && b != 'm') Step(b, keys);
       return;
 
     case State::kUtf8:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // PC key codes as the BIOS basic keyboard read reports them: the character
 // code for ordinary keys, scan code + 128 for extended keys.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The shared region that stands for the PC's first megabyte, indexed by
 // Linear(segment, offset). Allocate, Free and FreeOwnedBy keep a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the platform layer holds while a program runs. Each program's entry
 // point makes the one Platform and hands it, or the one service that is

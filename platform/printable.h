@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Text from a file, a folder or a command line on its way to a terminal:
 // every byte that a terminal could take for a control (C0, DEL, C1 in

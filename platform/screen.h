@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The 80 x 25 text screen of BIOS video page 0: cells of character and
 // attribute, the hardware cursor, and the teletype route of standard output.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the signal handlers work on: what takes and gives back the terminal,
 // what the handlers keep, and the temporary file of a save in progress.

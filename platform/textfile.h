@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // TextFile: a file that a program writes line by line or reads value by
 // value through the rules of value_reading.h. WriteLn ends each line with

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The rules by which values are read back from text: one function per form,
 // each working on a text and a position, so that the rules can be checked on

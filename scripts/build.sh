@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # Configures and builds one build tree: build.sh DIR [cmake options...]
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # Builds the fuzz targets (clang, AddressSanitizer and UndefinedBehaviorSanitizer)
 # and runs all of them at once for a bounded time; fails when any of them
 # finds a crash, a broken check, a leak or a hang.

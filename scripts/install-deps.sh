@@ -1,13 +1,26 @@
 #!/usr/bin/env bash
-# Installs the Debian packages listed in scripts/deps.txt that are missing.
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
+# Installs the Debian packages that are missing: install-deps.sh build
+# installs what building and running the programs need (scripts/deps-build.txt),
+# install-deps.sh test also what the tests add (scripts/deps-test.txt).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+case "${1:-}" in
+  build) lists=("$here/deps-build.txt") ;;
+  test) lists=("$here/deps-build.txt" "$here/deps-test.txt") ;;
+  *)
+    echo "usage: install-deps.sh build|test" >&2
+    exit 2
+    ;;
+esac
 missing=()
 while read -r pkg; do
   [ -z "$pkg" ] && continue
   case "$pkg" in \#*) continue ;; esac
   dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed" || missing+=("$pkg")
-done < "$here/deps.txt"
+done < <(cat "${lists[@]}")
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo_cmd=()

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # Writes the display driver files of the demo package, demo/*.SCN. Each file
 # is a run of 64-byte records: record 1 a header (magic, width, height,
 # colours), record 2 reserved, record 3 the description (its length in the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # Builds demo/MSGKVCON from the fragments in demo/messages/*.msg. A fragment
 # line is a message file line: the message number, a comma, the text and a
 # ';'. Every line number that no fragment defines gets a line that defines

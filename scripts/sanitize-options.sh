@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # shellcheck shell=bash
 # shellcheck disable=SC2034 # KV_SANITIZE_OPTIONS is for the scripts that source this
 # Sourced by test.sh and fuzz.sh: the one clang build whose objects serve

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # Builds the programs, then runs CONFIG on the bundled demo package in a
 # working copy outside the source tree (~/kv-demo, or the folder that
 # KV_DEMO_DIR names). The folder may be new, empty or partly filled: each
@@ -37,11 +40,11 @@ else
   mkdir -p "$build"
   lock_build "$build"
   log=$build/start.log
-  if ! "$here/scripts/install-deps.sh" >"$log" 2>&1; then
-    die "could not install the packages that scripts/deps.txt lists; the messages are in $log"
+  if ! "$here/scripts/install-deps.sh" build >"$log" 2>&1; then
+    die "could not install the packages that scripts/deps-build.txt lists; the messages are in $log"
   fi
   for tool in cmake c++; do
-    command -v "$tool" >/dev/null || die "$tool is not installed; run scripts/install-deps.sh or install it with apt-get"
+    command -v "$tool" >/dev/null || die "$tool is not installed; run scripts/install-deps.sh build or install it with apt-get"
   done
   say "building the programs in $build ..."
   if ! "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >>"$log" 2>&1; then

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # Checks the formatting of the C++ files (scripts/check-format.sh) and the
 # scripts (shellcheck), then builds everything and runs every test, once in
 # a normal build and once under AddressSanitizer and
 # UndefinedBehaviorSanitizer (clang; the fuzz
 # targets come from the same objects and run for a short time), then builds
-# the programs as packagers do: Release with GCC and Debug with clang.
-# Warnings are errors in every build here.
+# the programs as packagers do: Release with GCC, and the distribution's
+# build (KV_DISTRIBUTION) in Debug with clang and in RelWithDebInfo with GCC,
+# whose packages lintian passes. Warnings are errors in every build here.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/install-deps.sh"
+"$here/scripts/install-deps.sh" test
 "$here/scripts/make-messages.sh" "$here/build-check-MSGKVCON.tmp"
 if ! cmp -s "$here/build-check-MSGKVCON.tmp" "$here/demo/MSGKVCON"; then
   rm -f "$here/build-check-MSGKVCON.tmp"
@@ -16,6 +20,8 @@ if ! cmp -s "$here/build-check-MSGKVCON.tmp" "$here/demo/MSGKVCON"; then
   exit 1
 fi
 rm -f "$here/build-check-MSGKVCON.tmp"
+# Every file says its licence and copyright, in itself or in .reuse/dep5.
+(cd "$here" && reuse lint >/dev/null) || { (cd "$here" && reuse lint) >&2; exit 1; }
 jobs=$(nproc)
 # Many tests wait on a terminal or a child most of the time: twice as many
 # at once as there are cores keeps the cores busy (tried on 2 cores under
@@ -49,16 +55,34 @@ KV_FUZZ_BUILD=$here/build-sanitize "$here/scripts/fuzz.sh" short
 step "Release build with GCC"
 CC=gcc CXX=g++ "$here/scripts/build.sh" "$here/build-release-gcc" -DCMAKE_BUILD_TYPE=Release \
   -DBUILD_TESTING=OFF -DKV_WERROR=ON
-step "Debug build with clang"
+step "Debug build with clang, as a distribution builds"
 CC=clang CXX=clang++ "$here/scripts/build.sh" "$here/build-debug-clang" -DCMAKE_BUILD_TYPE=Debug \
-  -DBUILD_TESTING=OFF -DKV_WERROR=ON
-step "shared libraries of the packagers' builds, and the clang build's package"
-for build in build-release-gcc build-debug-clang; do
+  -DBUILD_TESTING=OFF -DKV_WERROR=ON -DKV_DISTRIBUTION=ON -DCMAKE_INSTALL_PREFIX=/usr
+step "the distribution's package build with GCC"
+CC=gcc CXX=g++ "$here/scripts/build.sh" "$here/build-distribution" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBUILD_TESTING=OFF -DKV_WERROR=ON -DKV_DISTRIBUTION=ON -DCMAKE_INSTALL_PREFIX=/usr
+step "shared libraries of the packagers' builds, and the distribution builds' packages"
+for build in build-release-gcc build-debug-clang build-distribution; do
   KV_BUILD="$here/$build" bash "$here/tests/commands/shared_libraries.sh"
 done
-# clang's own tools make the package there (llvm-strip), as a packager's
-# clang build would.
-KV_BUILD="$here/build-debug-clang" KV_SOURCE="$here" \
-  KV_VERSION="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$here/build-debug-clang/CMakeCache.txt")" \
-  bash "$here/tests/commands/package.sh"
+# lintian passes both packages (and with them the hardening of both
+# compilers, the Debug build's -Og keeping the fortified calls).
+for build in build-debug-clang build-distribution; do
+  KV_BUILD="$here/$build" KV_SOURCE="$here" \
+    KV_VERSION="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$here/$build/CMakeCache.txt")" \
+    bash "$here/tests/commands/package.sh"
+done
+step "the distribution's package again, from another folder: the same bytes"
+CC=gcc CXX=g++ "$here/scripts/build.sh" "$here/build-distribution-again" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF -DKV_WERROR=ON -DKV_DISTRIBUTION=ON \
+  -DCMAKE_INSTALL_PREFIX=/usr
+epoch=$(git -C "$here" log -1 --format=%ct 2>/dev/null || date +%s)
+for build in build-distribution build-distribution-again; do
+  rm -rf "${here:?}/$build/reproducible"
+  (cd "$here/$build" && SOURCE_DATE_EPOCH=$epoch cpack -G DEB -B "$here/$build/reproducible" >/dev/null)
+done
+for package in "$here"/build-distribution/reproducible/*.*deb; do
+  cmp "$package" "$here/build-distribution-again/reproducible/${package##*/}" ||
+    { echo "test.sh: ${package##*/} differs from build to build" >&2; exit 1; }
+done
 step "done"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the benchmarks share: scratch folders that are always removed, the
 // real programs on an 80 x 25 pseudo terminal, a bare directory read to

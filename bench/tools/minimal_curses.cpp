@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The least an ncursesw program does to show a line: take the terminal,
 // draw the line given as the argument where the main menu has its prompt,
 // wait for a key, give the terminal back.

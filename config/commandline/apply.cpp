@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "config/commandline/apply.h"
 
 #include <cmath>
@@ -137,14 +140,15 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
       changes.asRead.emplace_back(std::move(name), std::move(form));
     }
   }
-  for (const DeviceGroup& group : DeviceGroups()) {
-    bool changed = false;
-    for (std::string_view name : group) changed |= changedDevices.contains(std::string(name));
-    if (!changed) continue;
-    for (std::string_view name : group) {
-      auto it = devices.find(std::string(name));
-      if (it != devices.end()) changes.devices.insert(*it);
-    }
+  // The choices of one device are made together: a changed one brings its
+  // answers along, since a new choice asks its questions again.
+  std::set<DeviceGroup> changedGroups;
+  for (const DeviceField& device : DeviceFields()) {
+    if (changedDevices.contains(std::string(device.name))) changedGroups.insert(device.device);
+  }
+  for (const DeviceField& device : DeviceFields()) {
+    auto it = devices.find(std::string(device.name));
+    if (changedGroups.contains(device.device) && it != devices.end()) changes.devices.insert(*it);
   }
   // --print does not name the printer's mode: it is the one whose codes
   // the file holds. Each mode is tried on the record as read, with

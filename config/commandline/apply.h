@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // kvconfig --apply FILE: a configuration as JSON, the whole output of
 // --print --json or a plain {name: value} object, made KVCONFIG.FIL here.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // kvconfig --check: whether KVCONFIG.FIL reads whole and the launcher finds
 // both device files through it.

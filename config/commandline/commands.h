@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // config's command-line work, done without the screens or a terminal:
 // --print [--json], --check and --set NAME=VALUE ..., in the current

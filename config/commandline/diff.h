@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // kvconfig --diff OTHER: the fields in which KVCONFIG.FIL here and the file
 // OTHER differ, as --print shows them.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Every field of a configuration as --print shows it: its name, its value
 // in the record's own form and as the screens show it, and where it came

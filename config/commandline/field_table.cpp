@@ -1,7 +1,11 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "config/commandline/field_table.h"
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace config {
 
@@ -9,23 +13,21 @@ namespace {
 
 constexpr IntBounds kByte{.low = 0, .high = 255};
 
-// Turning either coordinate switch turns the other off, as the units
-// screen does.
-void AbsoluteOnly(Settings& s, const Settings& before) {
-  if (s.absoluteCoordinates != before.absoluteCoordinates) s.deltaCoordinates = false;
-}
-void DeltaOnly(Settings& s, const Settings& before) {
-  if (s.deltaCoordinates != before.deltaCoordinates) s.absoluteCoordinates = false;
+// The new value is stored already: the units screen's rule is applied to
+// it from the value before.
+template <bool Settings::*Which>
+void CoordinateSwitch(Settings& s, const Settings& before) {
+  const bool on = std::exchange(s.*Which, before.*Which);
+  SetCoordinateSwitch(s, Which, on);
 }
 void UnitsOfType(Settings& s, const Settings&) {
   ApplyUnitsType(s);
 }
-// A fill or border colour of its own comes with type 'S' only.
 void FillColourOfType(Settings& s, const Settings&) {
-  if (s.fillType != 'S') s.fillColor = ColourOfType(s.fillType);
+  TakeColourOfType(s.fillType, s.fillColor);
 }
 void BorderColourOfType(Settings& s, const Settings&) {
-  if (s.borderType != 'S') s.borderColor = ColourOfType(s.borderType);
+  TakeColourOfType(s.borderType, s.borderColor);
 }
 
 constexpr SettableField kSettableFields[] = {
@@ -43,8 +45,12 @@ constexpr SettableField kSettableFields[] = {
     {.name = "symColor", .form = FieldForm::kWhole, .whole = kByte},
     {.name = "pointerButtons", .form = FieldForm::kCommandCode},
     {.name = "referencePoints", .form = FieldForm::kBool},
-    {.name = "absoluteCoordinates", .form = FieldForm::kBool, .then = AbsoluteOnly},
-    {.name = "deltaCoordinates", .form = FieldForm::kBool, .then = DeltaOnly},
+    {.name = "absoluteCoordinates",
+     .form = FieldForm::kBool,
+     .then = CoordinateSwitch<&Settings::absoluteCoordinates>},
+    {.name = "deltaCoordinates",
+     .form = FieldForm::kBool,
+     .then = CoordinateSwitch<&Settings::deltaCoordinates>},
     {.name = "snapGrid", .form = FieldForm::kBool},
     {.name = "videoMenu", .form = FieldForm::kBool},
     {.name = "statusLine", .form = FieldForm::kBool},
@@ -79,30 +85,30 @@ constexpr SettableField kSettableFields[] = {
     {.name = "lightSource", .form = FieldForm::kBool},
 };
 
-// The fields a choice fills, by the start of their names.
-struct Follower {
-  std::string_view prefix;
-  std::string_view from;
-};
-constexpr Follower kFollowers[] = {
-    {.prefix = "metric", .from = "unitsType"},
-    {.prefix = "unitLabel", .from = "unitsType"},
-    {.prefix = "pointerDriverFile", .from = "pointerName"},
-    {.prefix = "pointerType", .from = "pointerName"},
-    {.prefix = "pointerVariantValue", .from = "pointerVariantName"},
-    {.prefix = "plotterScale", .from = "plotterName"},
-    {.prefix = "plotterInterface", .from = "plotterName"},
-    {.prefix = "plotterValue", .from = "plotterName"},
-    {.prefix = "plotterPair", .from = "plotterName"},
-    {.prefix = "printerCodes", .from = "printerName"},
-    {.prefix = "printerInts", .from = "printerName"},
-    {.prefix = "printerBytes", .from = "printerName"},
-};
+// Every settable field is a member a screen edits on its own, and every
+// such member is settable.
+constexpr bool SettableAreScreenMembers() {
+  for (const SettableField& field : kSettableFields) {
+    const RecordMember* m = FindRecordMember(field.name);
+    if (!m || m->name != field.name || m->source != MemberSource::kScreen) return false;
+  }
+  for (const RecordMember& m : kRecordMembers) {
+    if (m.source != MemberSource::kScreen) continue;
+    bool found = false;
+    for (const SettableField& field : kSettableFields) found |= field.name == m.name;
+    if (!found) return false;
+  }
+  return true;
+}
+static_assert(SettableAreScreenMembers(),
+              "kSettableFields has a row for each member a screen edits, and only for those");
 
 constexpr std::string_view kSerialPorts[] = {"COM1", "COM2"};
 constexpr std::string_view kPlotterPorts[] = {"COM1", "COM2", "LPT1", "LPT2", "LPT3"};
 
-constexpr DeviceField kDeviceFields[] = {
+// What --list says of each device choice, and the printer's mode, which
+// names no member of the file.
+constexpr DeviceField kDeviceTexts[] = {
     {.name = "displayDriver", .what = "a display driver file (*.SCN)", .inFile = true},
     {.name = "pointerName", .what = "a pointer device of MICE.PNS", .inFile = true},
     {.name = "pointerVariantName", .what = "a variant of the pointer device", .inFile = true},
@@ -122,21 +128,38 @@ constexpr DeviceField kDeviceFields[] = {
     {.name = "printerName",
      .what = "a printer driver (*.HCO), by name or file name",
      .inFile = true},
-    {.name = "printerMode", .what = "a mode of the printer driver", .inFile = false},
+    {.name = "printerMode",
+     .what = "a mode of the printer driver",
+     .inFile = false,
+     .device = DeviceGroup::kPrinter},
 };
 
-constexpr DeviceGroup kDeviceGroups[] = {
-    {"displayDriver"},
-    {"pointerName", "pointerVariantName", "pointerPort", "pointerSerialParams", "pointerScale"},
-    {"plotterName", "plotterPort"},
-    {"printerName", "printerMode"},
-};
+constexpr size_t CountDeviceChoices() {
+  size_t n = 0;
+  for (const RecordMember& m : kRecordMembers) n += m.source == MemberSource::kDeviceChoice;
+  return n;
+}
+
+// Fails to compile while a device choice has no text, or a text names no
+// choice.
+constexpr std::array<DeviceField, CountDeviceChoices() + 1> MakeDeviceFields() {
+  std::array<DeviceField, CountDeviceChoices() + 1> fields{};
+  size_t n = 0;
+  for (const RecordMember& m : kRecordMembers) {
+    if (m.source != MemberSource::kDeviceChoice) continue;
+    const DeviceField* text = std::find_if(std::begin(kDeviceTexts), std::end(kDeviceTexts),
+                                           [&](const DeviceField& d) { return d.name == m.name; });
+    if (text == std::end(kDeviceTexts) || !text->inFile) throw "a device choice without its text";
+    fields[n] = *text;
+    fields[n++].device = m.device;
+  }
+  fields[n] = std::end(kDeviceTexts)[-1];
+  if (fields[n].inFile || n + 1 != std::size(kDeviceTexts)) throw "a text of no device choice";
+  return fields;
+}
+constexpr std::array kDeviceFields = MakeDeviceFields();
 
 }  // namespace
-
-std::span<const DeviceGroup> DeviceGroups() {
-  return kDeviceGroups;
-}
 
 std::span<const SettableField> SettableFields() {
   return kSettableFields;
@@ -154,10 +177,8 @@ const SettableField* FindSettable(std::string_view name) {
 }
 
 std::string_view FollowedField(std::string_view name) {
-  for (const Follower& follower : kFollowers) {
-    if (name.starts_with(follower.prefix)) return follower.from;
-  }
-  return {};
+  const RecordMember* m = FindRecordMember(name);
+  return m ? m->follows : std::string_view{};
 }
 
 std::span<const DeviceField> DeviceFields() {

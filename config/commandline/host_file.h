@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Files the commands are given by a host path (--diff OTHER, --apply FILE),
 // read whole as the program reads KVCONFIG.FIL: regular files within its

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "config/commandline/schema.h"
 
 #include <algorithm>
@@ -333,6 +336,15 @@ class Together {
     return true;
   }
 
+  // The choices of one device, which are made together.
+  static std::vector<std::string_view> MembersOf(DeviceGroup device) {
+    std::vector<std::string_view> members;
+    for (const DeviceField& field : DeviceFields()) {
+      if (field.device == device) members.push_back(field.name);
+    }
+    return members;
+  }
+
   // A device group is chosen again when one of its fields is given
   // otherwise than the record holds it.
   Json GroupChanges(std::span<const std::string_view> members) const {
@@ -418,7 +430,7 @@ class Together {
   }
 
   void Pointer(Json& rules) {
-    const auto& group = DeviceGroups()[1];
+    const std::vector<std::string_view> group = MembersOf(DeviceGroup::kPointer);
     const Json changes = GroupChanges(group);
     const std::vector<std::string> followers = FollowersOf(group);
     rules.push_back(If(Not(changes), FollowersAs(followers, values_)));
@@ -465,7 +477,7 @@ class Together {
   }
 
   void Plotter(Json& rules) {
-    const auto& group = DeviceGroups()[2];
+    const std::vector<std::string_view> group = MembersOf(DeviceGroup::kPlotter);
     const Json changes = GroupChanges(group);
     const std::vector<std::string> followers = FollowersOf(group);
     const Json serialAsIs = Given("plotterSerialParams", Const("plotterSerialParams"));
@@ -491,7 +503,7 @@ class Together {
   }
 
   void Printer(Json& rules) {
-    const auto& group = DeviceGroups()[3];
+    const std::vector<std::string_view> group = MembersOf(DeviceGroup::kPrinter);
     const Json changes = {{"anyOf", Json::array({Changed("printerName"), Has("printerMode")})}};
     const std::vector<std::string> followers = FollowersOf(group);
     rules.push_back(If(Not(changes), FollowersAs(followers, values_)));

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // kvconfig --schema and --list: what --apply and --set take, from the one
 // field table: a JSON Schema (draft 2020-12) and its text form.

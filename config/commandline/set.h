@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // kvconfig --set NAME=VALUE ... and --apply FILE: change fields of
 // KVCONFIG.FIL as the screens would and save it through the exit screen's

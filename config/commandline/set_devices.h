@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // kvconfig --set: the devices, chosen by the name of their list entry or
 // driver file as the selection screens list them, and the answers that the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "config/commandline/set_fields.h"
 
 #include <algorithm>
@@ -195,11 +198,11 @@ std::string SetField(Settings& s, std::string_view name, std::string_view text) 
 }
 
 std::string CheckFieldsTogether(const Settings& s, const std::set<std::string>& given) {
-  if (given.contains("fillColor") && s.fillType != 'S') {
+  if (given.contains("fillColor") && !TypeHasOwnColour(s.fillType)) {
     return "fillColor: is chosen only for fill type S; fill type " + std::string(1, s.fillType) +
            " has colour " + std::to_string(ColourOfType(s.fillType));
   }
-  if (given.contains("borderColor") && s.borderType != 'S') {
+  if (given.contains("borderColor") && !TypeHasOwnColour(s.borderType)) {
     return "borderColor: is chosen only for border type S; border type " +
            std::string(1, s.borderType) + " has colour " +
            std::to_string(ColourOfType(s.borderType));

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // kvconfig --set: the fields that the screens change, each with the values a
 // screen takes and the fields that it fills from them.

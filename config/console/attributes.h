@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The text attributes the screens write in, by their role. An attribute is
 // the PC text-mode byte: bits 0-3 foreground, 4-6 background, 7 blink; all

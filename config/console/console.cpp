@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "config/console/console.h"
 
 #include <algorithm>
@@ -43,6 +46,43 @@ int UpperCase(int ch) {
 }
 bool IsDigit(int ch) {
   return ch >= '0' && ch <= '9';
+}
+
+// One key of a read. A click counts only while the entry holds nothing
+// typed: it must never add to what was typed (a 1 typed, then a click on
+// choice 2, is no 12).
+int NextKey(ConsoleState& console, bool clicksTaken = true) {
+  return console.io->ReadKeyCode(clicksTaken);
+}
+
+// What the screen declared clickable is for one read only: it goes when the
+// read ends, whichever way.
+struct ClicksOfThisRead {
+  explicit ClicksOfThisRead(ConsoleState& c) : console(c) {}
+  ClicksOfThisRead(const ClicksOfThisRead&) = delete;
+  ClicksOfThisRead& operator=(const ClicksOfThisRead&) = delete;
+  ~ClicksOfThisRead() { console.io->EndClicks(); }
+  ConsoleState& console;
+};
+
+// The Y and the N of the question's "(Y/N)" mark, the last one left of the
+// cursor on its row, as drawn: a click on either is that answer.
+void OfferYesNoMark(ConsoleState& console) {
+  const platform::ScreenBuffer& screen = console.io->screen;
+  const int row = screen.cursorRow;
+  if (row < 0 || row >= platform::kRows) return;
+  constexpr std::string_view kMark = "(Y/N)";
+  for (int col = std::min(screen.cursorCol, platform::kCols) - static_cast<int>(kMark.size());
+       col >= 0; --col) {
+    bool match = true;
+    for (size_t i = 0; i < kMark.size() && match; ++i) {
+      match = UpperCase(screen.At(row, col + static_cast<int>(i)).ch) == kMark[i];
+    }
+    if (!match) continue;
+    console.io->clicks.AddRegion(row, col + 1, col + 1, "Y");
+    console.io->clicks.AddRegion(row, col + 3, col + 3, "N");
+    return;
+  }
 }
 
 }  // namespace
@@ -139,7 +179,8 @@ void EraseLeft(ConsoleState& console) {
 }
 
 int ReadKey(ConsoleState& console) {
-  return console.io->ReadKeyCode();
+  ClicksOfThisRead clicks(console);
+  return NextKey(console);
 }
 
 int ReadKeyIfAny(ConsoleState& console) {
@@ -171,8 +212,10 @@ void GetKeyUpper(ConsoleState& console, int& ch) {
 
 int GetYesNo(ConsoleState& console) {
   console.escapePressed = false;
+  OfferYesNoMark(console);
+  ClicksOfThisRead clicks(console);
   for (;;) {
-    int ch = UpperCase(ReadKey(console));
+    int ch = UpperCase(NextKey(console));
     if (ch == 'Y' || ch == 'N') {
       PutChar(console, static_cast<uint8_t>(ch));
       return ch;
@@ -185,8 +228,9 @@ void ReadDigit(ConsoleState& console, int16_t& d) {
   console.emptyEntry = true;
   d = 0;
   int ch = 0;
+  ClicksOfThisRead clicks(console);
   do {
-    ch = ReadKey(console);
+    ch = NextKey(console);
     if (IsDigit(ch)) {
       PutChar(console, static_cast<uint8_t>(ch));
       d = static_cast<int16_t>(ch - '0');
@@ -251,8 +295,9 @@ void ReadText(ConsoleState& console, size_t maxLen, std::string& s) {
   s.clear();
   EntryEcho echo(console);
   int ch = 0;
+  ClicksOfThisRead clicks(console);
   do {
-    ch = UpperCase(ReadKey(console));
+    ch = UpperCase(NextKey(console, s.empty()));
     if (ch >= 32) {
       s.push_back(static_cast<char>(ch));
       echo.Added(s);
@@ -276,8 +321,9 @@ std::string ReadNumberText(ConsoleState& console, size_t maxLen, bool allowPoint
   std::string t;
   EntryEcho echo(console);
   int ch = 0;
+  ClicksOfThisRead clicks(console);
   do {
-    ch = ReadKey(console);
+    ch = NextKey(console, t.empty());
     if (IsDigit(ch) || (allowPoint && ch == '.')) {
       t.push_back(static_cast<char>(ch));
       echo.Added(t);

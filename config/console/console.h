@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The console layer: the console state that every screen works on, cell
 // output through the BIOS video services, and keyboard input.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the console layer's screen functions work on: the console state and
 // the catalogue that their texts come from. The program's session is one.

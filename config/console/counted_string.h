@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // CountedString<N> holds at most N characters, as the fields of Settings and
 // DeviceSearch do: assigning a longer text keeps its first N, and Append

@@ -1,9 +1,13 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "config/console/field_editors.h"
 
 #include <cmath>
 #include <string>
 #include <string_view>
 
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
@@ -61,6 +65,7 @@ void ShowBounds(ConsoleSession& s, const std::string& lo, const std::string& hi)
   WriteOut(s.console, hi);
   s.console.emptyEntry = true;
   ShowMsgAt(s, kAnyKeyPrompt, 22, 5);
+  OfferAnyKey(s.console);
   ReadKey(s.console);
   ClearLine(s.console, 20);
   ClearLine(s.console, 21);

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Numbers of the messages that several screens show. A message that one
 // screen alone shows keeps its number in that screen's layout.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The message catalogue: every screen text of the program, numbered as the
 // lines of the message file MSGKVCON, and the standard framed screen.

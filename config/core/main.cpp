@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "config/commandline/commands.h"
 #include "config/core/program_body.h"
 #include "config/core/usage.h"
@@ -8,6 +11,8 @@
 
 int main(int argc, char** argv) {
   platform::Platform platform;
+  // Keeps the terminal's own selection: the option is no word of the tail.
+  const bool noMouse = platform::TakeOption(argc, argv, "--no-mouse");
   platform::StartProgram(platform, argc, argv, platform::OwnRegion::kNone);
   // The commands first: they answer --help and --version among their
   // options too (kvconfig --json --version).
@@ -15,7 +20,9 @@ int main(int argc, char** argv) {
     return *status;
   if (auto status = platform::AnswerHelpOrVersion(platform, argc, argv, config::ConfigUsage()))
     return *status;
-  platform.console.UseTerminal(platform::MakeTerminalBackend(platform.console.signals));
+  platform.console.UseTerminal(platform::MakeTerminalBackend(
+      platform.console.signals,
+      noMouse ? platform::MouseReports::kOff : platform::MouseReports::kWanted));
   config::ConfigSession session(platform);
   platform.console.EndProgram(config::RunConfig(session));
 }

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "config/core/program_body.h"
 
 #include <algorithm>
@@ -6,6 +9,7 @@
 #include <string>
 
 #include "config/console/attributes.h"
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
@@ -67,6 +71,7 @@ void MainMenu(ConfigSession& s) {
   ShowMsgsAt(s, kMainMenu);
   do {
     ShowMsgAt(s, kMainMenuChoicePrompt, 21, 10);
+    OfferLines(s, std::span(kMainMenu).subspan(1, 8), 1, ChoiceEntry::kNumber);
     ReadInteger(s.console, s.mainState.menuChoice);
   } while ((s.mainState.menuChoice < 1 || s.mainState.menuChoice > 8) && !s.console.escapePressed);
 }
@@ -99,6 +104,7 @@ int RunConfig(ConfigSession& s) {
   if (s.settings.displayChosen && s.settings.pointerChosen) {
     ConfigSummaryScreen(s);
     ShowMsgAt(s, kGoOnPrompt, 22, 13);
+    OfferAnyKey(s.console);
     if (ReadKey(s.console) == platform::key::kEscape) {
       ClearScreen(s.console);
       return 0;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The body of the configuration program, from the start-up steps to the end
 // of the main loop. Returns the exit status.

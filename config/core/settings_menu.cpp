@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The settings submenu: choice 6 of the main menu, leading to the editors
 // of the drawing defaults.
 #include "config/core/settings_menu.h"
@@ -44,7 +47,7 @@ void SettingsMenu(ConfigSession& s) {
   do {
     DrawFramedScreen(s);
     ShowMsgsAt(s, kMenuLines);
-    s.mainState.menuChoice = AskChoice(s, 22, 10, 1, kBackChoice);
+    s.mainState.menuChoice = AskChoice(s, 22, 10, 1, kBackChoice, std::span(kMenuLines).subspan(1));
     if (s.mainState.menuChoice == kBackChoice) s.console.escapePressed = true;
     if (s.console.escapePressed) {
       done = true;

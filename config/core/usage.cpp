@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "config/core/usage.h"
 
 namespace config {
@@ -8,6 +11,7 @@ namespace {
 constexpr platform::UsageRow kConfigRows[] = {
     {.form = "SMALL", .meaning = "display drivers from the driver path, else drive A:"},
     {.form = "BIG", .meaning = "display drivers from the disk in the current drive"},
+    {.form = "--no-mouse", .meaning = "no clicks: the terminal keeps its own selection"},
     {.form = "--print [--json]", .meaning = "every field of KVCONFIG.FIL, its value and source"},
     {.form = "--get NAME ...", .meaning = "the values of the fields named, one a line"},
     {.form = "--check [--json]", .meaning = "whether KVCONFIG.FIL reads and the drivers are found"},
@@ -21,12 +25,13 @@ constexpr platform::UsageRow kConfigRows[] = {
 
 constexpr platform::Usage kConfigUsage = {
     .program = "kvconfig",
-    .synopsis = "[SMALL | BIG] | COMMAND [--json] [--dry-run]",
+    .synopsis = "[--no-mouse] [SMALL | BIG] | COMMAND [--json] [--dry-run]",
     .summary =
         "Configures the drafting package in the current directory: display driver,\n"
         "pointer device, plotter, printer, serial ports and drawing defaults, kept in\n"
         "KVCONFIG.FIL. Needs MSGKVCON there and a terminal of at least 80 x 25.\n"
-        "With SMALL or BIG the display driver is kept by its bare name.\n"
+        "With any start word (SMALL, BIG or another) the display driver is kept by its\n"
+        "bare name.\n"
         "The commands below work without the screens and need no terminal; with\n"
         "--json, anywhere among the options, every answer is one JSON object.\n",
     .rows = kConfigRows,

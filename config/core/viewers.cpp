@@ -1,8 +1,12 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "config/core/viewers.h"
 
 #include <cstdint>
 #include <string>
 
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
@@ -30,6 +34,7 @@ bool AskForDriveA(ConfigSession& s, bool echoKey) {
   ClearLine(s.console, 21);
   ShowMsgAt(s, kNotFoundInsertDiskNotice, 21, 10);
   ShowMsgAt(s, kGoOnPrompt, 23, 17);
+  OfferAnyKey(s.console);
   if (echoKey) {
     int ch = 0;
     GetKeyUpper(s.console, ch);
@@ -82,6 +87,8 @@ bool ShowTextFile(ConfigSession& s, std::string_view name) {
     }
     WriteOutLn(s.console);
     ShowMsgAt(s, kGoOnPrompt, 23, 10);
+    // Only onward: no key shows an earlier page.
+    OfferNextPageOnAnyKey(s.console);
     int ch = 0;
     GetKeyUpper(s.console, ch);
     WriteOutLn(s.console);

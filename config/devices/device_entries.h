@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the device selection screens read from the list and driver files,
 // without the screens: the screens and kvconfig --set both take a device

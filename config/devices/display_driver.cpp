@@ -1,8 +1,12 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include <algorithm>
 #include <string>
 #include <string_view>
 
 #include "config/console/attributes.h"
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/messages.h"
 #include "config/devices/device_entries.h"
@@ -62,6 +66,7 @@ void RetryNotice(ConfigSession& s) {
 
 void WaitForKey(ConsoleState& console) {
   int ch = 0;
+  OfferAnyKey(console);
   GetKeyUpper(console, ch);
 }
 

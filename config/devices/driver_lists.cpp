@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "config/devices/driver_lists.h"
 
 #include <algorithm>
@@ -5,6 +8,7 @@
 #include <string>
 
 #include "config/console/attributes.h"
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
@@ -118,7 +122,18 @@ constexpr std::array<ListInstance, 5> kInstances{{
      .nextPageOnlyWhenFull = true},
 }};
 
-void DrawListPage(ConfigSession& s, const ListInstance& list, int top, int shown) {
+// Where an entry of the page stands as drawn: a click there chooses it.
+struct EntryPlace {
+  int row = 0, firstCol = 0, lastCol = -1;
+};
+constexpr int kLargestPage = 32;
+using PagePlaces = std::array<EntryPlace, kLargestPage>;
+
+static_assert(std::all_of(kInstances.begin(), kInstances.end(),
+                          [](const ListInstance& l) { return l.pageSize <= kLargestPage; }));
+
+void DrawListPage(ConfigSession& s, const ListInstance& list, int top, int shown,
+                  PagePlaces& places) {
   DrawFramedScreen(s);
   ShowMsgAt(s, list.titleMsg, list.titleRow, list.titleCol);
   if (list.instructionMsg != 0) ShowMsgAt(s, list.instructionMsg, 6, 5);
@@ -137,6 +152,9 @@ void DrawListPage(ConfigSession& s, const ListInstance& list, int top, int shown
     WriteOut(s.console, ") ");
     WriteOut(s.console, list.namesAreDescriptions ? s.deviceSearch.driverDescriptions[entry].view()
                                                   : s.deviceSearch.listNames[entry].view());
+    const platform::ScreenBuffer& screen = s.console.io->screen;
+    const int end = screen.cursorRow == row ? screen.cursorCol - 1 : kLastTextColumn;
+    places[static_cast<size_t>(k - 1)] = {row, column.col, end};
   }
 }
 
@@ -266,12 +284,21 @@ int ChooseFromList(ConfigSession& s, ListKind kind, int count) {
   count = std::clamp(count, 0, list.capacity);
   int top = 0;
   int shown = count;
+  PagePlaces places;
   for (;;) {
     shown = std::min(shown, list.pageSize);
-    DrawListPage(s, list, top, shown);
+    DrawListPage(s, list, top, shown, places);
+    // Enter alone shows another page only where there is one.
+    const bool pages =
+        count > list.pageSize && !(list.nextPageOnlyWhenFull && shown < list.pageSize);
     int16_t n = 0;
     do {
       ShowMsgAt(s, list.promptMsg, 22, 5);
+      for (int k = 1; k <= shown; ++k) {
+        const EntryPlace& at = places[static_cast<size_t>(k - 1)];
+        OfferChoice(s.console, at.row, at.firstCol, at.lastCol, top + k, ChoiceEntry::kNumber);
+      }
+      if (pages) OfferNextPageOnEnter(s.console);
       ReadInteger(s.console, n);
     } while (n != 0 && !s.console.escapePressed && !(top < n && n <= top + shown));
     if (s.console.escapePressed) return 0;
@@ -348,6 +375,7 @@ int ChooseFromListFile(ConfigSession& s, std::string_view listName,
     DrawFramedScreen(s);
     ShowFileError(s, platform::FileErrorText(s.textFile.Status(), s.textFile.Name()), 6, 5);
     ShowMsgAt(s, kGoOnPrompt, 23, 10);
+    OfferAnyKey(s.console);
     ReadKey(s.console);
     s.textFile.ClearStatus();
     return 0;

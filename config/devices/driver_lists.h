@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the device selection screens share: the driver path prompt, the
 // search pattern and found names, the wait notice, the line-record list

@@ -1,5 +1,10 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
+#include <span>
 #include <string_view>
 
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/messages.h"
 #include "config/devices/device_entries.h"
@@ -45,6 +50,7 @@ void AskPlotterPort(ConfigSession& s) {
   int16_t digit = 0;
   do {
     ShowMsgAt(s, kPortPrompt, 14, 5);
+    OfferLines(s, std::span(kPortScreen).subspan(2), 1, ChoiceEntry::kDigit);
     ReadDigit(s.console, digit);
     // Digit d is port d - 1; Escape and Enter alone give 0.
   } while (digit < kPlotterPortAnswers.low + 1 || digit > kPlotterPortAnswers.high + 1);

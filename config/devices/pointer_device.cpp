@@ -1,6 +1,12 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include <algorithm>
+#include <array>
+#include <span>
 #include <string_view>
 
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
@@ -85,15 +91,22 @@ int ChooseVariant(ConfigSession& s, int16_t variantCount) {
   ShowMsgAt(s, kVariantIntro, 6, 5);
   ShowMsgAt(s, kVariantDeviceLabel, 8, 20);
   WriteOut(s.console, s.settings.pointerName.view());
+  std::array<int, kMaxVariants + 1> lineEnds{};
   for (int j = 1; j <= variantCount; ++j) {
     ShowMsgAt(s, kVariantHeading, 9 + j, 10);
     WriteOutInt(s.console, j);
     WriteOut(s.console, ") ");
     WriteOut(s.console, s.deviceSearch.listNames[static_cast<size_t>(j)].view());
+    const platform::ScreenBuffer& screen = s.console.io->screen;
+    lineEnds[static_cast<size_t>(j)] =
+        screen.cursorRow == 9 + j ? screen.cursorCol - 1 : kLastTextColumn;
   }
   int16_t n = 0;
   for (;;) {
     ShowMsgAt(s, kVariantPrompt, 22, 5);
+    for (int j = 1; j <= variantCount; ++j) {
+      OfferChoice(s.console, 9 + j, 10, lineEnds[static_cast<size_t>(j)], j, ChoiceEntry::kNumber);
+    }
     ReadInteger(s.console, n);
     if (n <= variantCount) break;
     ClearLine(s.console, 22);
@@ -102,10 +115,13 @@ int ChooseVariant(ConfigSession& s, int16_t variantCount) {
 }
 
 // A digit from lo to hi; Escape and Enter alone give 0 and are refused.
-int16_t AskDigit(ConsoleSession& s, int prompt, int row, int lo, int hi) {
+// Line i of choiceLines is digit lo + i for a click.
+int16_t AskDigit(ConsoleSession& s, int prompt, int row, int lo, int hi,
+                 std::span<const PlacedMsg> choiceLines) {
   int16_t digit = 0;
   do {
     ShowMsgAt(s, prompt, row, 5);
+    OfferLines(s, choiceLines, lo, ChoiceEntry::kDigit);
     ReadDigit(s.console, digit);
   } while (digit < lo || digit > hi);
   return digit;
@@ -144,9 +160,12 @@ void AskInterrupt(ConfigSession& s) {
 
 // A question answered with a digit: the serial ports store the digit less
 // one (digit 1 is port 0), the other answers the digit itself.
-int16_t AskAnswer(ConfigSession& s, int prompt, int row, IntBounds answers, int digitAboveStored) {
+// The screen's lines past its title and question are the answers in order.
+int16_t AskAnswer(ConfigSession& s, int prompt, int row, IntBounds answers, int digitAboveStored,
+                  std::span<const PlacedMsg> screen) {
   int16_t digit =
-      AskDigit(s, prompt, row, answers.low + digitAboveStored, answers.high + digitAboveStored);
+      AskDigit(s, prompt, row, answers.low + digitAboveStored, answers.high + digitAboveStored,
+               screen.size() > 2 ? screen.subspan(2) : screen);
   return static_cast<int16_t>(digit - digitAboveStored);
 }
 
@@ -162,25 +181,27 @@ void AskTypeQuestions(ConfigSession& s) {
       settings.pointerPort = 0;
       DrawFramedScreen(s);
       ShowMsgsAt(s, kThreePortScreen);
-      settings.pointerPort = AskAnswer(s, kPortPrompt, 12, kThreePortAnswers, 1);
+      settings.pointerPort = AskAnswer(s, kPortPrompt, 12, kThreePortAnswers, 1, kThreePortScreen);
       AskScale(s);
       return;
     case PointerQuestions::kInterface:
       DrawFramedScreen(s);
       ShowMsgsAt(s, kInterfaceScreen);
-      settings.pointerPort = AskAnswer(s, kConnectorPrompt, 12, kInterfaceAnswers, 0);
+      // Its lines name the connectors two by two: no line is one answer.
+      settings.pointerPort = AskAnswer(s, kConnectorPrompt, 12, kInterfaceAnswers, 0, {});
       return;
     case PointerQuestions::kAddressInterrupt:
       DrawFramedScreen(s);
       ShowMsgsAt(s, kAddressScreen);
-      settings.pointerSerialParams = AskAnswer(s, kAddressPrompt, 13, kAddressAnswers, 0);
+      settings.pointerSerialParams =
+          AskAnswer(s, kAddressPrompt, 13, kAddressAnswers, 0, kAddressScreen);
       ShowMsgsAt(s, kInterruptScreen);
       AskInterrupt(s);
       return;
     case PointerQuestions::kSerialPort:
       DrawFramedScreen(s);
       ShowMsgsAt(s, kSerialScreen);
-      settings.pointerPort = AskAnswer(s, kPortPrompt, 11, kSerialPortAnswers, 1);
+      settings.pointerPort = AskAnswer(s, kPortPrompt, 11, kSerialPortAnswers, 1, kSerialScreen);
       return;
   }
 }

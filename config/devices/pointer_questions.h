@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The questions that the pointer device screens ask after a device is
 // chosen, by its type code, and the answers they take, as record values.

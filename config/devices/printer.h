@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The steps of printer selection: the list of printer driver files, the list
 // of the chosen file's modes, and the reading of the chosen mode.

@@ -1,8 +1,13 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The cursor, symbol and line colours, each shown as a sample in its own
 // colour, with the sixteen text colours beside them for reference.
 #include "config/editors/colour_screen.h"
 
+#include <array>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "config/console/attributes.h"
@@ -78,7 +83,13 @@ void ColourScreen(ConfigSession& s) {
     ShowMsgAt(s, kBackItem, 12, 3);
     DrawPaletteStrip(s);
 
-    int16_t choice = AskChoice(s, 22, 5, 1, 4);
+    // Its lines as drawn, then the back line, choice 4.
+    std::array<PlacedMsg, std::size(kColourItems) + 1> lines{};
+    for (size_t i = 0; i < std::size(kColourItems); ++i) {
+      lines[i] = {kColourItems[i].labelMsg, kColourItems[i].row, 5};
+    }
+    lines.back() = {kBackItem, 12, 3};
+    int16_t choice = AskChoice(s, 22, 5, 1, 4, lines);
     ClearLine(s.console, 22);
     const bool leaving = s.console.escapePressed || choice == 4;
     if (!leaving) {

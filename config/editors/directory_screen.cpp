@@ -1,5 +1,10 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The directory screen: the three directories handed to the drafting
 // package, each stored so that a file name can follow it directly.
+#include <array>
+#include <iterator>
 #include <string>
 
 #include "config/console/attributes.h"
@@ -106,7 +111,9 @@ void EditPath(ConfigSession& s, DirectoryPath& path) {
 void DirectoryScreen(ConfigSession& s) {
   for (;;) {
     DrawDirectoryScreen(s);
-    int16_t item = AskChoice(s, 16, 5, 1, 3);
+    std::array<PlacedMsg, std::size(kItems)> lines{};
+    for (size_t i = 0; i < lines.size(); ++i) lines[i] = {kItems[i].labelMessage, kItems[i].row, 5};
+    int16_t item = AskChoice(s, 16, 5, 1, 3, lines);
     if (s.console.escapePressed) return;
     EditPath(s, s.settings.*kItems[item - 1].path);
   }

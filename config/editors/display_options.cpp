@@ -1,6 +1,11 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Display features switched on and off, the arc sides, and the projection
 // used for views.
+#include <array>
 #include <cstdint>
+#include <iterator>
 
 #include "config/console/attributes.h"
 #include "config/console/console.h"
@@ -22,8 +27,15 @@ constexpr int kArcSidesLine = 409;
 constexpr int kViewTypeLine = 413;
 constexpr int kArcSidesLabel = 270;
 constexpr int kViewTypeTitle = 399;
-// The three view type lines, oblique, isometric and flat, one after the other.
+// The three view type lines, oblique, isometric and flat, one after the
+// other, then the way back, choice 4.
 constexpr int kFirstViewTypeLine = 400;
+constexpr PlacedMsg kViewTypeChoices[] = {
+    {kFirstViewTypeLine, 10, 20},
+    {kFirstViewTypeLine + 1, 11, 20},
+    {kFirstViewTypeLine + 2, 12, 20},
+    {kBackItem, 13, 18},
+};
 
 constexpr int kOnMsg = 260;
 constexpr int kOffMsg = 261;
@@ -42,6 +54,7 @@ constexpr SwitchItem kSwitches[] = {
 constexpr int kFirstSwitchRow = 10;
 constexpr int kArcSidesItem = 7;
 constexpr int kViewTypeItem = 8;
+static_assert(std::size(kSwitches) + 1 == kArcSidesItem);
 
 // The view type codes of the three lines; 3, also isometric, is read from
 // files but never stored here.
@@ -70,7 +83,14 @@ void DrawDisplayOptions(ConfigSession& s) {
 void DisplayOptionsScreen(ConfigSession& s) {
   for (;;) {
     DrawDisplayOptions(s);
-    int16_t choice = AskChoice(s, 22, 5, 1, 8);
+    // The switches from kFirstSwitchRow on, then arc sides and view type.
+    std::array<PlacedMsg, std::size(kSwitches) + 2> lines{};
+    for (size_t i = 0; i < std::size(kSwitches); ++i) {
+      lines[i] = {kSwitches[i].labelMsg, kFirstSwitchRow + static_cast<int>(i), 20};
+    }
+    lines[kArcSidesItem - 1] = {kArcSidesLine, 16, 20};
+    lines[kViewTypeItem - 1] = {kViewTypeLine, 17, 20};
+    int16_t choice = AskChoice(s, 22, 5, 1, 8, lines);
     ClearLine(s.console, 22);
     if (s.console.escapePressed) return;
     if (choice == kArcSidesItem) {
@@ -90,13 +110,14 @@ void ViewTypeScreen(ConfigSession& s) {
   for (;;) {
     DrawFramedScreen(s);
     ShowMsgAt(s, kViewTypeTitle, 4, 12);
-    for (int line = 0; line < 3; ++line) {
-      ShowMsgAt(s, kFirstViewTypeLine + line, 10 + line, 20);
+    for (size_t line = 0; line < 3; ++line) {
+      const PlacedMsg& at = kViewTypeChoices[line];
+      ShowMsgAt(s, at.message, at.row, at.col);
       if (s.settings.viewType == kViewTypeCodes[line]) ShowMsgAttr(s, kOnMsg, kChosenAttr);
     }
-    ShowMsgAt(s, kBackItem, 13, 18);
+    ShowMsgAt(s, kViewTypeChoices[3].message, kViewTypeChoices[3].row, kViewTypeChoices[3].col);
 
-    int16_t choice = AskChoice(s, 22, 10, 1, 4);
+    int16_t choice = AskChoice(s, 22, 10, 1, 4, kViewTypeChoices);
     if (s.console.escapePressed || choice == 4) return;
     s.settings.viewType = kViewTypeCodes[choice - 1];
   }

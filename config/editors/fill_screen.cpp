@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // How areas are filled and outlined and surfaces shaded: palette option,
 // fill and border type with their colours, dither colours, light source.
 #include <cstdint>
@@ -5,6 +8,7 @@
 #include <string_view>
 
 #include "config/console/attributes.h"
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
 #include "config/console/message_ids.h"
@@ -39,8 +43,8 @@ namespace key = platform::key;
 constexpr int kColourMsg = 477;
 constexpr int kCurrentCloseMsg = 462;
 
-// Fill and border share the rule for the colour that goes with a type:
-// 'S' asks for it, 'B' is colour 0, every other accepted letter colour 15.
+// Fill and border are edited alike: a type, then the colour it asks for
+// or the one it brings (TakeColourOfType).
 struct TypeItem {
   char Settings::*type;
   uint8_t Settings::*colour;
@@ -133,12 +137,10 @@ void EditType(ConfigSession& s, const TypeItem& item) {
 
   type = static_cast<char>(ch);
   uint8_t& colour = s.settings.*item.colour;
-  if (type == 'S') {
+  if (!TakeColourOfType(type, colour)) {
     ClearLine(s.console, 22);
     ClearLine(s.console, 23);
     EditByteField(s, colour, item.colourLabel);
-  } else {
-    colour = ColourOfType(type);
   }
 }
 
@@ -154,7 +156,12 @@ void EditDither(ConfigSession& s) {
 void FillScreen(ConfigSession& s) {
   for (;;) {
     DrawFillScreen(s);
-    int16_t choice = AskChoice(s, 22, 10, 1, 5);
+    const PlacedMsg lines[] = {{kPaletteItem, 10, 20},
+                               {kFillTypeItem, 11, 20},
+                               {kBorderTypeItem, 12, 20},
+                               {kDitherItem, 13, 20},
+                               {kLightSourceItem, 14, 20}};
+    int16_t choice = AskChoice(s, 22, 10, 1, 5, lines);
     ClearLine(s.console, 22);
     if (s.console.escapePressed) return;
     switch (choice) {

@@ -1,8 +1,12 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The command codes of the pointer buttons and function keys: two
 // characters each, any two accepted.
 #include <span>
 #include <string>
 
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/counted_string.h"
 #include "config/console/message_ids.h"
@@ -21,6 +25,12 @@ namespace {
 constexpr int kKeyListsTitle = 127;
 constexpr int kPointerButtonsItem = 128;
 constexpr int kFunctionKeysItem = 135;
+// The menu's choices 1 to 3.
+constexpr PlacedMsg kKeyListChoices[] = {
+    {kPointerButtonsItem, 9, 20},
+    {kFunctionKeysItem, 10, 20},
+    {kBackItem, 11, 18},
+};
 
 namespace key = platform::key;
 
@@ -90,6 +100,19 @@ void ReadCommandCode(ConfigSession& s, CountedString<2>& entry) {
   if (text.size() >= 2) entry = text;
 }
 
+// Entry i as DrawCodeList writes it ("nn)  cc") is choice i; the back
+// line is choice count + 1.
+void OfferCodeList(ConfigSession& s, int count, const CodeListLayout& layout) {
+  constexpr int kEntryWidth = 7;
+  for (int at = 0; at < count; ++at) {
+    const int col = layout.columns[at / layout.perColumn];
+    OfferChoice(s.console, layout.firstRow + at % layout.perColumn, col, col + kEntryWidth - 1,
+                at + 1, ChoiceEntry::kNumber);
+  }
+  const PlacedMsg back[] = {{kBackItem, layout.backRow, layout.backCol}};
+  OfferLines(s, back, count + 1, ChoiceEntry::kNumber);
+}
+
 void EditCommandCodes(ConfigSession& s, std::span<CountedString<2>> table,
                       const CodeListLayout& layout) {
   const int count = static_cast<int>(table.size());
@@ -102,6 +125,7 @@ void EditCommandCodes(ConfigSession& s, std::span<CountedString<2>> table,
     int16_t choice = 0;
     do {
       ShowMsgAt(s, layout.choiceMsg, 20, 5);
+      OfferCodeList(s, count, layout);
       ReadInteger(s.console, choice);
       if (s.console.emptyEntry) choice = 0;
     } while (!s.console.escapePressed && (choice < 1 || choice > count + 1));
@@ -131,10 +155,8 @@ void KeyAssignmentMenu(ConfigSession& s) {
   for (;;) {
     DrawFramedScreen(s);
     ShowMsgAt(s, kKeyListsTitle, 4, 5);
-    ShowMsgAt(s, kPointerButtonsItem, 9, 20);
-    ShowMsgAt(s, kFunctionKeysItem, 10, 20);
-    ShowMsgAt(s, kBackItem, 11, 18);
-    int16_t choice = AskChoice(s, 22, 5, 1, 3);
+    ShowMsgsAt(s, kKeyListChoices);
+    int16_t choice = AskChoice(s, 22, 5, 1, 3, kKeyListChoices);
     ClearLine(s.console, 22);
     if (s.console.escapePressed || choice == 3) return;
     if (choice == 1) {

@@ -1,7 +1,11 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The screens that edit lengths: drawing limits, grid and screen size.
 #include <initializer_list>
 
 #include "config/console/attributes.h"
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
 #include "config/console/message_ids.h"
@@ -71,7 +75,8 @@ void DrawingLimitsScreen(ConfigSession& s) {
     ShowLengthAt(s, kLimitYItem, 14, 10, s.settings.yLimit);
     ShowLengthAt(s, kLimitXItem, 16, 10, s.settings.xLimit);
     ShowMsgAt(s, kBackItem, 18, 8);
-    int16_t digit = AskChoice(s, 20, 10, 1, 2);
+    const PlacedMsg lines[] = {{kLimitYItem, 14, 10}, {kLimitXItem, 16, 10}};
+    int16_t digit = AskChoice(s, 20, 10, 1, 2, lines);
     bool leave = s.console.escapePressed;
     if (digit == 1)
       EditLength(s, s.settings.metric, s.settings.yLimit, kYLabel, kDrawingLimitBounds.low,
@@ -99,9 +104,11 @@ void GridScreen(ConfigSession& s) {
     ShowLengthAt(s, kToleranceItem, 9, 10, s.settings.tolerance);
     ShowMsgAt(s, kBackItem, 10, 8);
     // This screen has its own prompt, and no digit that leaves it.
+    const PlacedMsg lines[] = {{kGridSizeItem, 7, 10}, {kSnapItem, 8, 10}, {kToleranceItem, 9, 10}};
     int16_t digit = 0;
     do {
       ShowMsgAt(s, kGridChoicePrompt, 22, 5);
+      OfferLines(s, lines, 1, ChoiceEntry::kDigit);
       ReadDigit(s.console, digit);
     } while (!s.console.escapePressed && (digit < 1 || digit > 3));
     ClearLine(s.console, 22);
@@ -139,9 +146,12 @@ void ScreenSizeScreen(ConfigSession& s) {
     ShowLengthAt(s, kScreenXItem, 17, 10, s.settings.screenXMax);
     ShowMsgAt(s, kBackItem, 18, 8);
     // Enter alone leaves this screen, as do 3 and Escape.
+    // 3 is the back line's digit.
+    const PlacedMsg lines[] = {{kScreenYItem, 16, 10}, {kScreenXItem, 17, 10}, {kBackItem, 18, 8}};
     int16_t digit = 0;
     do {
       ShowMsgAt(s, kChoicePrompt, 20, 10);
+      OfferLines(s, lines, 1, ChoiceEntry::kDigit);
       ReadDigit(s.console, digit);
     } while (!s.console.escapePressed && !s.console.emptyEntry && (digit < 1 || digit > 3));
     bool leave = s.console.escapePressed || s.console.emptyEntry || digit == 3;

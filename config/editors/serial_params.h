@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // pointerSerialParams and plotterSerialParams pack speed, parity, stop bits
 // and word length into their low byte, bit for bit as a PC port is set up

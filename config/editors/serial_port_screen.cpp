@@ -1,8 +1,12 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The serial line settings of the pointer device and the plotter: an
 // overview, four choice screens that build the code, and a confirmation.
 #include <span>
 
 #include "config/console/attributes.h"
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
@@ -59,6 +63,13 @@ void WritePortThenParams(ConfigSession& s, std::span<const std::string> parts, i
   ShowSerialParams(s, code);
 }
 
+// The overview's choices 1 to 3.
+constexpr PlacedMsg kOverviewChoices[] = {
+    {kSetPointerLineItem, 12, 10},
+    {kSetPlotterLineItem, 13, 10},
+    {kBackItem, 14, 8},
+};
+
 void DrawOverview(ConfigSession& s) {
   DrawFramedScreen(s);
   ShowMsgAt(s, kSerialTitle, 4, 6);
@@ -78,9 +89,7 @@ void DrawOverview(ConfigSession& s) {
     WritePortThenParams(s, plotterPort, s.settings.plotterSerialParams);
   }
 
-  ShowMsgAt(s, kSetPointerLineItem, 12, 10);
-  ShowMsgAt(s, kSetPlotterLineItem, 13, 10);
-  ShowMsgAt(s, kBackItem, 14, 8);
+  ShowMsgsAt(s, kOverviewChoices);
 }
 
 // Neither Escape nor Enter leaves a step: once a device is chosen the
@@ -96,6 +105,11 @@ int16_t AskSerialStep(ConfigSession& s, const SerialStep& step, Device device) {
   int16_t digit = 0;
   do {
     ShowMsgAt(s, kChoicePrompt, step.promptRow, 10);
+    for (int i = 0; i < step.part.choices; ++i) {
+      const int width = static_cast<int>(MessageText(s.messages, step.firstChoiceMsg + i).size());
+      OfferChoice(s.console, step.choiceRow + i, step.choiceCol, step.choiceCol + width - 1, i + 1,
+                  ChoiceEntry::kDigit);
+    }
     ReadDigit(s.console, digit);
   } while (digit < 1 || digit > step.part.choices);  // Escape and Enter give 0
   return static_cast<int16_t>((digit + step.part.offset) * step.part.weight);
@@ -105,7 +119,7 @@ int16_t AskSerialStep(ConfigSession& s, const SerialStep& step, Device device) {
 
 void SerialPortScreen(ConfigSession& s) {
   DrawOverview(s);
-  int16_t choice = AskChoice(s, 16, 10, 1, 3);
+  int16_t choice = AskChoice(s, 16, 10, 1, 3, kOverviewChoices);
   if (s.console.escapePressed || choice == 3) return;
   if (choice == kPlotter && s.settings.plotterPort >= kFirstParallelPlotterPort) return;
   const Device device = choice == 1 ? kPointerDevice : kPlotter;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A length of the configuration, held in inches, shown at the write position
 // in the unit of the metric setting.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The units screen: the measuring unit, fractions, decimals, angles and the
 // coordinate display.
 #include <algorithm>
@@ -5,6 +8,7 @@
 #include <string_view>
 
 #include "config/console/attributes.h"
+#include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/field_editors.h"
 #include "config/console/message_ids.h"
@@ -56,6 +60,14 @@ constexpr UnitsName kUnitsNames[] = {
 static_assert(std::size(kUnitsNames) == kUnitsFacts.size());
 
 constexpr int kLeaveItem = 9;
+// Where items 1 to 9 stand (their values follow on the same rows); 9, the
+// way back, leaves.
+constexpr PlacedMsg kUnitsChoices[] = {
+    {kUnitsItem, 7, 15},     {kFractionsItem, 8, 15},      {kDenominatorItem, 9, 15},
+    {kDecimalsItem, 10, 15}, {kAngleMinutesItem, 11, 15},  {kAbsoluteItem, 12, 15},
+    {kDeltaItem, 13, 15},    {kDrawingLimitsItem, 14, 15}, {kBackItem, 15, 13},
+};
+static_assert(std::size(kUnitsChoices) == kLeaveItem);
 
 void ShowSwitch(ConfigSession& s, int row, int label, bool on, int onMessage, int offMessage) {
   ShowMsgAt(s, label, row, 15);
@@ -145,12 +157,11 @@ void CarryOut(ConfigSession& s, int16_t item) {
       s.settings.angleMinutes = !s.settings.angleMinutes;
       break;
     case 6:
-      s.settings.absoluteCoordinates = !s.settings.absoluteCoordinates;
-      s.settings.deltaCoordinates = false;
+      SetCoordinateSwitch(s.settings, &Settings::absoluteCoordinates,
+                          !s.settings.absoluteCoordinates);
       break;
     case 7:
-      s.settings.deltaCoordinates = !s.settings.deltaCoordinates;
-      s.settings.absoluteCoordinates = false;
+      SetCoordinateSwitch(s.settings, &Settings::deltaCoordinates, !s.settings.deltaCoordinates);
       break;
     case 8:
       DrawingLimitsScreen(s);
@@ -166,6 +177,7 @@ void UnitsScreen(ConfigSession& s) {
     int16_t item = 0;
     do {
       ShowMsgAt(s, kUnitsChoicePrompt, 22, 5);
+      OfferLines(s, kUnitsChoices, 1, ChoiceEntry::kDigit);
       ReadDigit(s.console, item);
     } while (!s.console.escapePressed && (item < 1 || item > kLeaveItem));
     ClearLine(s.console, 22);

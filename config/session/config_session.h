@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Everything the configuration program holds while it runs. main() owns the
 // one session (a command without the screens makes its own) and RunConfig

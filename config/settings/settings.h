@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The one settings record of the program: everything that is configured and
 // saved in KVCONFIG.FIL, and the four device flags.

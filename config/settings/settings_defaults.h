@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The configuration used when there is no KVCONFIG.FIL.
 #include "config/settings/settings.h"

@@ -1,15 +1,80 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "config/settings/settings_layout.h"
 
 #include <charconv>
 #include <span>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "config/console/textforms.h"
 
 namespace config {
 
 namespace {
+
+// Counts the members of an aggregate: its braces take one value for each
+// member, and no more.
+struct AnyMember {
+  template <typename T>
+  operator T() const;  // NOLINT: converts to every member's type; never called
+};
+template <typename T, size_t... I>
+constexpr bool BracesTake(std::index_sequence<I...>) {
+  return requires {
+    T{(void(I), AnyMember{})...};
+  };
+}
+template <typename T, size_t N = 0>
+constexpr size_t MemberCount() {
+  if constexpr (BracesTake<T>(std::make_index_sequence<N + 1>{})) {
+    return MemberCount<T, N + 1>();
+  } else {
+    return N;
+  }
+}
+
+static_assert(MemberCount<Settings>() == kRecordMembers.size(),
+              "every member of Settings has its row in kRecordMembers");
+
+constexpr bool EachMemberOnce() {
+  for (size_t i = 0; i < kRecordMembers.size(); ++i) {
+    for (size_t j = i + 1; j < kRecordMembers.size(); ++j) {
+      if (kRecordMembers[i].name == kRecordMembers[j].name) return false;
+    }
+  }
+  return true;
+}
+static_assert(EachMemberOnce(), "kRecordMembers names each member once");
+
+// A follower follows a choice of its own device group; a device choice and
+// a device flag have a group, and each group has its one flag.
+constexpr bool RowsAgree() {
+  for (const RecordMember& m : kRecordMembers) {
+    if ((m.source == MemberSource::kFollows) == m.follows.empty()) return false;
+    if (m.source == MemberSource::kFollows) {
+      const RecordMember* from = FindRecordMember(m.follows);
+      if (!from || from->device != m.device) return false;
+      if (from->source != MemberSource::kDeviceChoice && from->source != MemberSource::kScreen) {
+        return false;
+      }
+    }
+    const bool needsGroup =
+        m.source == MemberSource::kDeviceChoice || m.source == MemberSource::kProgramFlag;
+    if (needsGroup && m.device == DeviceGroup::kNone) return false;
+    if (m.device != DeviceGroup::kNone) {
+      int flags = 0;
+      for (const RecordMember& other : kRecordMembers) {
+        flags += other.device == m.device && other.source == MemberSource::kProgramFlag;
+      }
+      if (flags != 1) return false;
+    }
+  }
+  return true;
+}
+static_assert(RowsAgree(), "kRecordMembers: followers, device choices and flags agree");
 
 using S = Settings;
 

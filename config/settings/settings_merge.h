@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What a save keeps of another program's changes: the exit screen saves
 // over a KVCONFIG.FIL that may have changed since the session read it.

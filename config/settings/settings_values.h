@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // One value of KVCONFIG.FIL: its text as the writer writes it, and its
 // reading as the reader reads it.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "config/settings/value_rules.h"
 
 #include "platform/ascii.h"
@@ -12,6 +15,24 @@ void ApplyUnitsType(Settings& s) {
 
 uint8_t ColourOfType(char type) {
   return type == 'B' ? 0 : 15;
+}
+
+bool TypeHasOwnColour(char type) {
+  return type == 'S';
+}
+
+bool TakeColourOfType(char type, uint8_t& colour) {
+  if (TypeHasOwnColour(type)) return false;
+  colour = ColourOfType(type);
+  return true;
+}
+
+void SetCoordinateSwitch(Settings& s, bool Settings::*which, bool on) {
+  if (s.*which == on) return;
+  s.*which = on;
+  bool Settings::*other = which == &Settings::absoluteCoordinates ? &Settings::deltaCoordinates
+                                                                  : &Settings::absoluteCoordinates;
+  s.*other = false;
 }
 
 bool IsBuildableSerialCode(int16_t code) {

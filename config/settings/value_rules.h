@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the settings editors accept and what they derive from a value, in
 // one place: the screens ask within these bounds, and the command line's
@@ -58,6 +61,17 @@ void ApplyUnitsType(Settings& s);
 // The colour that goes with a fill or border type other than 'S', which
 // asks for it: 0 for 'B', 15 for every other letter.
 uint8_t ColourOfType(char type);
+// Whether a fill or border type asks for a colour of its own ('S'); every
+// other type brings its colour.
+bool TypeHasOwnColour(char type);
+// Gives colour the one that type brings; false, leaving colour alone, for
+// 'S', whose colour is chosen.
+bool TakeColourOfType(char type, uint8_t& colour);
+
+// Only one of the absolute and the delta coordinates is shown: setting
+// either switch to a new value turns the other one off. which is
+// &Settings::absoluteCoordinates or &Settings::deltaCoordinates.
+void SetCoordinateSwitch(Settings& s, bool Settings::*which, bool on);
 
 // The serial port screen builds a code from four choices, one screen each:
 // digit d (1 to choices) adds (d + offset) * weight, which puts it into its

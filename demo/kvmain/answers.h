@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // How the user answers at the end of a run: interactively on a terminal, or
 // from the plan file that KVMAIN_DEMO_PLAN names (line n for run n).

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the launcher hands the main drafting program: the command tail, and
 // through LaunchBlock the two device files in conventional memory; and the

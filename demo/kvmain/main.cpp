@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // kvmain-demo: stands in for the drafting package's main program. Started
 // by the launcher as KVMAIN.EXE, it shows what it was handed and tells the
 // launcher whether to end, run it again, or run another program first.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the stand-in tells the user on the terminal: what the launcher handed
 // over, read back from memory, with the device file names that KVCONFIG.FIL

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // What the fuzz targets share: the input cut into pieces, a keyboard that
 // plays keys from the input and then gives up, a scratch directory of the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Writes the bash completion of a program: the words that the program
 // itself takes, as bash arrays, then the completion functions of template.
 // Built and run at build time, so that the completion offers exactly the

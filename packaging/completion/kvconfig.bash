@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # The words are split at blanks only, so that NAME=VALUE stays one word
 # whatever COMP_WORDBREAKS holds.
 _kvconfig() {

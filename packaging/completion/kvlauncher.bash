@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # --json goes only right after --check; every other word goes to KVMAIN.EXE.
 _kvlauncher() {
   COMPREPLY=()

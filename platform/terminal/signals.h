@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The signals while the program has the terminal.
 // - Every signal whose default action ends the program (INT, TERM, HUP,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "platform/terminal/terminal.h"
 
 #include <poll.h>
@@ -18,6 +21,7 @@
 
 #include "platform/fd_io.h"
 #include "platform/key_decoder.h"
+#include "platform/mouse.h"
 #include "platform/terminal/signals.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_caps.h"
@@ -49,7 +53,7 @@ void SayNoTerminal(std::string_view why) {
 
 class TerminalBackend final : public ConsoleBackend {
  public:
-  explicit TerminalBackend(SignalGuard& signals) : signals_(signals) {}
+  TerminalBackend(SignalGuard& signals, MouseReports mouse) : signals_(signals), mouse_(mouse) {}
   ~TerminalBackend() override { Restore(); }
 
   int WaitKey(const ScreenBuffer& screen) override { return NextKey(screen, true); }
@@ -165,7 +169,11 @@ class TerminalBackend final : public ConsoleBackend {
     if (::tcgetattr(STDIN_FILENO, &saved) < 0)
       return Refuse("The terminal settings cannot be read.");
 
-    std::string restore = caps.sgr0 + caps.cnorm;
+    const char* noMouse = std::getenv("KV_NO_MOUSE");
+    const bool mouse = mouse_ == MouseReports::kWanted && caps.sgrMouse &&
+                       (noMouse == nullptr || *noMouse == '\0');
+    std::string restore(mouse ? kMouseReportsOff : "");
+    restore += caps.sgr0 + caps.cnorm;
     if (!caps.rmam.empty()) restore += caps.smam;
     // Without an alternate screen the last frame would stay around the
     // shell's prompt.
@@ -182,6 +190,8 @@ class TerminalBackend final : public ConsoleBackend {
     std::string start = caps.smcup;
     if (!caps.rmam.empty()) start += caps.rmam;
     start += caps.cnorm;
+    if (mouse) start += kMouseReportsOn;
+    mouseOn_ = mouse;
     // Taken here, and again after every stop.
     GuardTerminal(signals_, STDIN_FILENO, STDOUT_FILENO, {.saved = saved, .raw = raw}, start,
                   restore);
@@ -249,7 +259,24 @@ class TerminalBackend final : public ConsoleBackend {
       std::_Exit(130);
     }
     // Keys typed while the window is too small would act on an unseen screen.
-    if (fits_) keys_.insert(keys_.end(), out.begin(), out.end());
+    if (!fits_) return;
+    for (int key : out) {
+      std::optional<MouseEvent> event = AsMouse(key);
+      // Reports not asked for are bytes pasted or typed, not the mouse.
+      if (event && (!mouseOn_ || !OnScreen(*event))) continue;
+      keys_.push_back(event ? MouseCode(*event) : key);
+    }
+  }
+
+  // Takes a decoded event from the terminal's cell to the screen's; false
+  // for one in the margin of a larger window.
+  bool OnScreen(MouseEvent& event) const {
+    if (!painter_) return false;
+    int row = 0, col = 0;
+    if (!painter_->ScreenCell(event.row, event.col, row, col)) return false;
+    event.row = row;
+    event.col = col;
+    return true;
   }
 
   // The terminal is gone: the end a hangup signal would have brought, or,
@@ -260,6 +287,7 @@ class TerminalBackend final : public ConsoleBackend {
   }
 
   SignalGuard& signals_;
+  MouseReports mouse_;
   std::optional<TerminalPainter> painter_;
   KeyDecoder decoder_;
   std::deque<int> keys_;
@@ -269,14 +297,15 @@ class TerminalBackend final : public ConsoleBackend {
   bool resized_ = false;
   bool noticeShown_ = false;
   bool sizeWatched_ = false;
+  bool mouseOn_ = false;  // mouse reports were asked for
   winsize size_{};
   std::chrono::steady_clock::time_point lastInput_{};
 };
 
 }  // namespace
 
-std::unique_ptr<ConsoleBackend> MakeTerminalBackend(SignalGuard& signals) {
-  return std::make_unique<TerminalBackend>(signals);
+std::unique_ptr<ConsoleBackend> MakeTerminalBackend(SignalGuard& signals, MouseReports mouse) {
+  return std::make_unique<TerminalBackend>(signals, mouse);
 }
 
 }  // namespace platform

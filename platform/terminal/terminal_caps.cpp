@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "platform/terminal/terminal_caps.h"
 
 #include <langinfo.h>
@@ -113,6 +116,12 @@ std::string TerminalCaps::Setab(int colour) const {
   return Expand(setab, colour);
 }
 
+bool UnderstandsSgrMouse(std::string_view term, std::string_view xm, std::string_view kmous) {
+  if (xm.find("1006") != std::string_view::npos || kmous == "\x1b[<") return true;
+  std::string_view family = term.substr(0, term.find_first_of("-."));
+  return family == "xterm" || family == "tmux" || family == "screen";
+}
+
 bool LoadTerminalCaps(const char* term, TerminalCaps& caps) {
   int err = 0;
   TERMINAL* previous = cur_term;
@@ -151,6 +160,7 @@ bool LoadTerminalCaps(const char* term, TerminalCaps& caps) {
   caps.autoMargin = tigetflag("am") > 0;
   caps.newlineGlitch = tigetflag("xenl") > 0;
   caps.backColorErase = tigetflag("bce") > 0;
+  caps.sgrMouse = UnderstandsSgrMouse(term, String("XM"), String("kmous"));
   // The strings are copies, so the description itself is not kept.
   TERMINAL* loaded = set_curterm(previous);
   del_curterm(loaded);

@@ -1,8 +1,12 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The few terminal capabilities that the screen output uses, taken from the
 // terminfo database for a terminal type.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "platform/key_decoder.h"
 
@@ -34,6 +38,10 @@ struct TerminalCaps {
   std::string rmam;  // automatic margins off and on again
   std::string smam;
   int colors = 0;
+  // The terminal sends SGR (1006) mouse reports once asked: its description
+  // says so (XM names 1006, kmous is the SGR lead-in) or its type is of a
+  // family that does (xterm, tmux, screen).
+  bool sgrMouse = false;
   bool autoMargin = false;
   bool newlineGlitch = false;   // a write in the last column does not wrap yet
   bool backColorErase = false;  // erased cells take the current background
@@ -51,6 +59,15 @@ struct TerminalCaps {
   std::string Setaf(int colour) const;
   std::string Setab(int colour) const;
 };
+
+// What asks the terminal for button presses and the wheel as SGR reports
+// (no motion), and what stops it again.
+inline constexpr std::string_view kMouseReportsOn = "\x1b[?1000h\x1b[?1006h";
+inline constexpr std::string_view kMouseReportsOff = "\x1b[?1006l\x1b[?1000l";
+
+// Whether a terminal of type term, whose description has these XM and kmous
+// strings, sends SGR mouse reports.
+bool UnderstandsSgrMouse(std::string_view term, std::string_view xm, std::string_view kmous);
 
 // Fills caps for terminal type `term`; false when the terminfo database does
 // not know the type.

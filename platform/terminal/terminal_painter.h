@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Brings a terminal's display in line with the screen buffer, sending only
 // the cells that look different from what the terminal already shows, in
@@ -47,6 +50,13 @@ class TerminalPainter {
   // hardware cursor included.
   void Paint(const ScreenBuffer& screen, std::string& out);
   const TerminalCaps& Caps() const { return caps_; }
+  // The screen's cell that the terminal's cell (termRow, termCol) shows, by
+  // the last Place; false for a cell of the blank margin around it.
+  bool ScreenCell(int termRow, int termCol, int& row, int& col) const {
+    row = termRow - originRow_;
+    col = termCol - originCol_;
+    return row >= 0 && row < kRows && col >= 0 && col < kCols;
+  }
   // The cells as the terminal shows them after the last Paint: each with the
   // attribute it was sent in (a blank's foreground is the pen's).
   const std::array<Cell, kRows * kCols>& Shown() const { return shown_; }

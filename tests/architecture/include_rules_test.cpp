@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The architecture map of README.md is the one statement of which folder
 // may include which; these tests read it and hold every #include of the
 // sources against it, so that the map and the tree cannot drift apart.

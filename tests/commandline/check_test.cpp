@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // kvconfig --check: each line that does not read, the older format, the two
 // "$" lines the launcher looks for at the end and the driver files they
 // name, on the broken files of the settings reader tests.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // kvconfig --print: every field of KVCONFIG.FIL with its value, its form on
 // the screens and where it came from, as lines and as JSON that a JSON
 // parser reads back.

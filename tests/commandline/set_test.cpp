@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // kvconfig --set: each kind of field, the limits, a refused value, the devices
 // by name; the file written is byte for byte the file the screens save for
 // the same choices.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # The bash completion that the build makes, driven as bash drives it: the
 # options; after --set exactly the names it takes, each with its '=', and
 # after the '=' the values the program lists for it here; every name

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # config --set, --print and --check as a script runs them: the real program
 # with standard input, output and error taken by files, no terminal and no
 # message file, in a copy of the demo package's lists and drivers.

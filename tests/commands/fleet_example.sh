@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # The README's worked example for many machines, run as it stands: ssh is a
 # local stand-in that runs the command in the machine's own folder, so the
 # loops go over folders with the demo package in kv/.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # --help, -h and /? give the usage and --version the project's version, on
 # standard output with exit status 0, for all three programs, in a directory
 # with nothing in it and without a terminal: neither the message file check

@@ -6,7 +6,7 @@
 # read whole by one), whether the command changes it or not.
 set -euo pipefail
 : "${KV_BUILD:?}" "${KV_SOURCE:?}"
-command -v strace >/dev/null || { echo "FAIL: strace is needed (scripts/deps.txt)" >&2; exit 1; }
+command -v strace >/dev/null || { echo "FAIL: strace is needed (scripts/deps-test.txt)" >&2; exit 1; }
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvreads.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }

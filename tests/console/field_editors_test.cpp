@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The four field editors: their prompt lines, what they store and what they
 // keep, and the bounds display.
 #include "config/console/field_editors.h"

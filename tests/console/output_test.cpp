@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Cell output, the teletype route and the text forms.
 #include <gtest/gtest.h>
 

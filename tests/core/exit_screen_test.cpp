@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Leaving the program: what the exit screen shows, and its three outcomes.
 #include "config/core/exit_screen.h"
 

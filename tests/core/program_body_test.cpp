@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Program start, the main menu and its dispatch.
 #include "config/core/program_body.h"
 
@@ -122,6 +125,31 @@ TEST_F(ProgramBodyTest, MissingMessageFileEndsAtOnce) {
   EXPECT_EQ(status, 1);
   EXPECT_EQ(keys.waits, 0);
   EXPECT_EQ(TextAt(0, 0, 27), "Error reading message file ");
+}
+
+// A click on a main menu line is its number and Enter; anywhere else it does
+// nothing.
+TEST_F(ProgramBodyTest, AClickOnAMenuLineChoosesIt) {
+  for (int choice = 1; choice <= 8; ++choice) {
+    const PlacedMsg& line = MainMenuLines()[static_cast<size_t>(choice)];
+    keys.Click(line.row, line.col + 1);  // "m<n>": inside the text
+    ASSERT_TRUE(Run([&] { MainMenu(session); })) << choice;
+    EXPECT_EQ(mainState.menuChoice, choice);
+    EXPECT_EQ(keys.Left(), 0u);
+    StartNextCase();
+  }
+  const PlacedMsg& heading = MainMenuLines().front();
+  const PlacedMsg& closing = MainMenuLines().back();
+  const PlacedMsg& first = MainMenuLines()[1];
+  keys.Click(heading.row, heading.col);
+  keys.Click(closing.row, closing.col);
+  keys.Click(21, 10);                         // the prompt
+  keys.Click(first.row, first.col - 1);       // before the line
+  keys.Click(first.row, first.col + 2);       // past "m2"
+  keys.Click(first.row + 1, first.col + 40);  // far along the next
+  ASSERT_FALSE(Run([&] { MainMenu(session); }));
+  EXPECT_EQ(keys.Left(), 0u);
+  EXPECT_EQ(mainState.menuChoice, 0);
 }
 
 TEST_F(ProgramBodyTest, DispatchedScreenReturnsToAFullyRedrawnMenu) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The settings submenu: its lines, its prompt, and the way back.
 #include "config/core/settings_menu.h"
 
@@ -42,6 +45,21 @@ TEST_F(SettingsMenuTest, WaysBack) {
     EXPECT_EQ(keys.Left(), 0u);
     EXPECT_TRUE(console.escapePressed);
   }
+}
+
+// A click on a submenu line is its digit alone.
+TEST_F(SettingsMenuTest, AClickOnALineIsItsDigit) {
+  const PlacedMsg& back = SettingsMenuLines().back();
+  keys.Click(back.row, back.col);
+  ASSERT_TRUE(Run(SettingsMenu));
+  EXPECT_TRUE(console.escapePressed) << "9, the way back";
+  EXPECT_EQ(keys.Left(), 0u);
+
+  const PlacedMsg& directories = SettingsMenuLines()[2];
+  keys.Click(SettingsMenuLines().front().row, SettingsMenuLines().front().col);  // the heading
+  keys.Click(directories.row, directories.col);
+  EXPECT_FALSE(Run(SettingsMenu));
+  EXPECT_TRUE(MsgAt(138, 4, 14)) << "choice 2 is the directory screen";
 }
 
 TEST_F(SettingsMenuTest, EditorReturnsToTheRedrawnMenu) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The configuration summary and the one-line serial parameter description.
 #include "config/core/summary_screen.h"
 

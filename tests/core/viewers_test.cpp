@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The page-wise viewers of the notes files READ.ME and SCNINFO.
 #include "config/core/viewers.h"
 
@@ -109,6 +112,18 @@ TEST_F(ViewersTest, FiftyLinesMakeThreePages) {
   }
   // The key is echoed after the prompt.
   EXPECT_EQ(TextAt(14, 10, 5), "m395b");
+}
+
+// The wheel turned down, or a click anywhere, is a key at the page prompt:
+// the next page. Turned up it shows nothing: the viewer only goes on.
+TEST_F(ViewersTest, TheWheelAndClicksShowTheNextPage) {
+  WriteFile("NOTES.TXT", Lines(50));
+  keys.WheelUp();
+  keys.WheelDown();
+  keys.Click(3, 70);
+  EXPECT_FALSE(Show("NOTES.TXT"));
+  ExpectLines(15, 22, 43);
+  EXPECT_EQ(keys.Left(), 0u);
 }
 
 TEST_F(ViewersTest, EscapeEndsTheViewerAtOnce) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The demo package's screen texts on their screens: walks through every
 // screen with the demo files, once with the demo message file, where no text
 // may reach the right border, and once with a message file of tags, which

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Choosing the display driver from the *.SCN files.
 #include <gtest/gtest.h>
 #include <stdlib.h>

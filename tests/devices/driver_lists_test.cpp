@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The shared pieces of the device selection screens: the path prompt, the
 // found names, the paged choice and the line-record list files.
 #include "config/devices/driver_lists.h"
@@ -9,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -255,6 +259,98 @@ TEST_F(DriverListsTest, OnlyNumbersOfTheCurrentPageAreTaken) {
         << c.keys;
     EXPECT_EQ(chosen, c.chosen) << c.keys;
     EXPECT_EQ(keys.Left(), 0u) << c.keys;
+  }
+}
+
+// A click chooses the entry drawn where it lands, on the page shown; the
+// wheel turned down shows the next page where Enter would.
+TEST_F(DriverListsTest, ClicksChooseTheEntryShownThereAndTheWheelPages) {
+  struct Case {
+    const char* name;
+    ListKind kind;
+    int count;
+    std::function<void(ScriptedKeyboard&)> script;
+    int chosen;
+  };
+  // Pointer devices: "m36" " 3" ") E3" from column 5 ends at column 13.
+  const Case cases[] = {
+      {"third entry", ListKind::kPointerDevices, 30, [](ScriptedKeyboard& k) { k.Click(10, 5); },
+       3},
+      {"its last cell", ListKind::kPointerDevices, 30, [](ScriptedKeyboard& k) { k.Click(10, 13); },
+       3},
+      {"second column", ListKind::kPointerDevices, 30, [](ScriptedKeyboard& k) { k.Click(8, 45); },
+       14},
+      {"past its text, the title, the prompt", ListKind::kPointerDevices, 30,
+       [](ScriptedKeyboard& k) {
+         k.Click(10, 14);
+         k.Click(4, 20);
+         k.Click(22, 5);
+         k.Type("\x1b");
+       },
+       0},
+      {"after a typed digit", ListKind::kPointerDevices, 30,
+       [](ScriptedKeyboard& k) {
+         k.Type("2");
+         k.Click(10, 5);
+         k.Type("\r");
+       },
+       2},
+      {"wheel down, then the first place", ListKind::kPointerDevices, 30,
+       [](ScriptedKeyboard& k) {
+         k.WheelDown();
+         k.Click(8, 5);
+       },
+       27},
+      {"an empty place of the last page", ListKind::kPointerDevices, 30,
+       [](ScriptedKeyboard& k) {
+         k.WheelDown();
+         k.Click(12, 5);
+         k.Type("\x1b");
+       },
+       0},
+      {"wheel down past the last page", ListKind::kPointerDevices, 30,
+       [](ScriptedKeyboard& k) {
+         k.WheelDown();
+         k.WheelDown();
+         k.Click(8, 5);
+       },
+       1},
+      {"wheel up pages nothing", ListKind::kPointerDevices, 30,
+       [](ScriptedKeyboard& k) {
+         k.WheelUp();
+         k.Click(8, 5);
+       },
+       1},
+      {"one page: the wheel pages nothing", ListKind::kDisplayDrivers, 13,
+       [](ScriptedKeyboard& k) {
+         k.WheelDown();
+         k.Click(20, 12);
+       },
+       13},
+      {"printer modes from a full page", ListKind::kPrinterModes, 30,
+       [](ScriptedKeyboard& k) {
+         k.WheelDown();
+         k.Click(9, 3);
+       },
+       30},
+      {"printer modes: not from a page that is not full", ListKind::kPrinterModes, 30,
+       [](ScriptedKeyboard& k) {
+         k.WheelDown();
+         k.WheelDown();
+         k.Click(8, 3);
+       },
+       29},
+      {"printer drivers, second column", ListKind::kPrinterDrivers, 40,
+       [](ScriptedKeyboard& k) { k.Click(6, 40); }, 17},
+  };
+  for (const Case& c : cases) {
+    FillEntries(c.kind, c.count);
+    c.script(keys);
+    int chosen = -1;
+    ASSERT_TRUE(Run([&] { chosen = ChooseFromList(session, c.kind, c.count); })) << c.name;
+    EXPECT_EQ(chosen, c.chosen) << c.name;
+    EXPECT_EQ(keys.Left(), 0u) << c.name;
+    StartNextCase();
   }
 }
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Plotter selection: the plotter list, the entry's values and pairs, and the
 // port question.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Pointer device selection: the device list, the variants, the questions by
 // device type and the fields they set.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Printer selection: the driver list, the mode list, the chosen mode and its
 // code sequences.
 #include "config/devices/printer.h"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # Device selection in a real terminal on the demo package: a display driver
 # and a pointer device are picked and saved, giving the two "$" lines that
 # the launcher reads.

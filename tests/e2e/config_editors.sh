@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # The settings editors in a real terminal: values changed on several
 # screens are saved and found on their lines of KVCONFIG.FIL.
 source "$(dirname "$0")/lib.sh"

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # config with files that are not what they should be and a hostile start:
 # MSGKVCON, KVCONFIG.FIL, READ.ME and SCNINFO as a FIFO, as /dev/zero and as
 # a sparse gigabyte: nothing waits, memory stays small, the terminal is

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # Names and values from folders, files and the command line that carry
 # terminal controls reach no output raw: kvconfig --check, --set, --print
 # and kvlauncher --check escape them (\x1B); and the host's own reasons are

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # A save in place (the file has a second hard link) killed at random
 # moments, by SIGKILL and by SIGTERM: once a reader has run, the file is
 # always the old or the new contents, never a mix, and no side file is left.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # Programs that meet on one KVCONFIG.FIL: twenty --set at once, each for
 # another field, on a file saved by rename and on one with a second hard
 # link (saved in place), keep every change and all end with status 0; a

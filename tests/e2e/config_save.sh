@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # Saving in a real terminal: start without a file, Escape, Y: the file is the
 # golden file of the defaults; start again: the summary, Escape leaves the
 # file untouched.

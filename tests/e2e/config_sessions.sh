@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # config in the sessions a host may give it besides a shell's foreground:
 # on a terminal that is not its controlling one (a session of its own that
 # never made the pane its own), and with signals the caller ignored.

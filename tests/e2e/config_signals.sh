@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # INT, TERM, HUP and QUIT on each kind of screen (the main menu, a driver
 # list, a field editor with a value half typed, a notes viewer), the fault
 # signals and every other signal whose default action ends a program on the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # config in a real terminal: the main menu, the message file error path, the
 # terminal restored after a normal end and after SIGTERM.
 source "$(dirname "$0")/lib.sh"

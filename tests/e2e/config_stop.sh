@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # Stop and continue under a real shell's job control: a stop (kill -TSTP,
 # or a read from the background) gives the terminal back to the shell; in
 # the background the program draws nothing; brought to the foreground it

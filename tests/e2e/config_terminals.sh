@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # config under terminal types other than xterm: vt100 and vt102 (whose
 # descriptions carry padding), the Linux console (no alternate screen) and
 # screen. Each shows the same main menu with no padding as text, leaves

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # config saves a configuration in a real terminal, then launcher loads the
 # two device files and runs the stand-in main program twice and, as it
 # asks, another program once in between.

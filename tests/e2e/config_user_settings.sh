@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # config in the user's own terminal settings: a locale that is not UTF-8
 # (nothing above ASCII sent, the frame in the terminal's line-drawing set),
 # NO_COLOR (no colour sent), and a window larger than 80 x 25 (the screen

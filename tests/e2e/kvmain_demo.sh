@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # The stand-in main program as a user meets it: started by the launcher in
 # an 80-column terminal, it shows what it was handed (names, sizes, first
 # bytes), says what each answer does, tells a wrong answer from a request too

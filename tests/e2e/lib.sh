@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # End-to-end helpers: the real programs in an 80 x 25 tmux pane, in a scratch
 # directory, read back through capture-pane.
 set -euo pipefail

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+# SPDX-License-Identifier: MIT
+
 # The main command, scripts/start.sh, on a folder that exists but is empty
 # and on one that is partly filled: it adds only the demo files that are
 # missing, says so in one line, passes its arguments on to config, and once a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The colour screen: the samples, the palette strip and the three colour
 // prompts.
 #include "config/editors/colour_screen.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The directory screen: what a typed path is stored as, and the entry
 // layout.
 #include <gtest/gtest.h>

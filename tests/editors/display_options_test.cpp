@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The display options screen and the view type screen.
 #include <gtest/gtest.h>
 
@@ -123,6 +126,26 @@ TEST_F(DisplayOptionsTest, ViewTypeChoices) {
     EXPECT_EQ(keys.Left(), 0u) << c.stored << " " << KeysShown(c.typed);
     EXPECT_EQ(settings.viewType, c.expected) << c.stored << " " << KeysShown(c.typed);
   }
+}
+
+// A click on an item's label is its digit: a switch turns over, a view type
+// is chosen, the back line leaves.
+TEST_F(DisplayOptionsTest, AClickOnAnItemIsItsDigit) {
+  keys.Click(10, 20);  // 1, reference points
+  keys.Click(13, 21);  // 4, drag image
+  keys.Click(16, 40);  // past the arc sides label: nothing
+  keys.Type("\x1b");
+  ASSERT_TRUE(Run(DisplayOptionsScreen));
+  EXPECT_FALSE(settings.referencePoints);
+  EXPECT_TRUE(settings.dragImage);
+  EXPECT_EQ(keys.Left(), 0u);
+
+  Fresh();
+  keys.Click(12, 20);  // the third view type line
+  keys.Click(13, 18);  // the way back, choice 4
+  ASSERT_TRUE(Run(ViewTypeScreen));
+  EXPECT_EQ(settings.viewType, 4);
+  EXPECT_EQ(keys.Left(), 0u);
 }
 
 TEST_F(DisplayOptionsTest, ViewTypeMark) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The command code lists of the function keys and pointer buttons and the
 // menu that leads to them.
 #include <gtest/gtest.h>
@@ -111,6 +114,18 @@ TEST_F(KeyAssignmentsTest, CodeEntry) {
     EXPECT_EQ(settings.functionKeys[1].str(), c.expected) << Printable(c.typed);
     EXPECT_EQ(settings.functionKeys[0].str(), "TL") << Printable(c.typed);
   }
+}
+
+// A click on a code's entry is its number and Enter; on the back line, the
+// number that leaves.
+TEST_F(KeyAssignmentsTest, AClickOnAnEntryChoosesIt) {
+  keys.Click(8, 12);  // entry 2 of the function keys, "2)" at (8, 10)
+  keys.Type("ab");
+  keys.Click(8, 17);  // past the entry: nothing
+  keys.Click(18, 6);  // the back line, 11
+  ASSERT_TRUE(Run(FunctionKeyScreen));
+  EXPECT_EQ(settings.functionKeys[1].str(), "AB");
+  EXPECT_EQ(keys.Left(), 0u);
 }
 
 TEST_F(KeyAssignmentsTest, ChoicesOutsideTheListAskAgain) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Lengths on the screen, and the drawing limits, grid and screen size
 // screens with their different leaving rules.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The serial port screen: the overview of both devices, the four choice
 // screens that build the line code, and the confirmation.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The units screen: its rows, the units type table, and each item.
 #include <gtest/gtest.h>
 
@@ -142,6 +145,20 @@ TEST_F(UnitsScreenTest, Switches) {
     EXPECT_EQ(settings.absoluteCoordinates, c.absolute);
     EXPECT_EQ(settings.deltaCoordinates, c.delta);
   }
+}
+
+// A click on an item's label is its digit; the back line leaves.
+TEST_F(UnitsScreenTest, AClickOnAnItemIsItsDigit) {
+  settings.fractionDisplay = false;
+  settings.angleMinutes = false;
+  keys.Click(8, 15);   // 2, fractions
+  keys.Click(11, 16);  // 5, angle minutes
+  keys.Click(11, 60);  // far past the label: nothing
+  keys.Click(15, 13);  // 9, back
+  ASSERT_TRUE(Run(UnitsScreen));
+  EXPECT_TRUE(settings.fractionDisplay);
+  EXPECT_TRUE(settings.angleMinutes);
+  EXPECT_EQ(keys.Left(), 0u);
 }
 
 TEST_F(UnitsScreenTest, ChangesShowAtOnce) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // A child for the launcher's tests that reads its hand-over with nothing
 // but the documented contract: the region from DOS_ARENA_FD, its program
 // segment prefix at 16 * DOS_PSP, LaunchBlock's segment in the word at

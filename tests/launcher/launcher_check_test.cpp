@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // `launcher --check` in a scratch directory: what it finds, line by line,
 // and that it starts nothing.
 #include <gtest/gtest.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The launcher as a user runs it: hand-written KVCONFIG.FIL files in a
 // scratch directory, the test child in KVMAIN.EXE's place.
 #include <gtest/gtest.h>

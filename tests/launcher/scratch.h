@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A fresh scratch directory that is the current directory while a test
 // runs, and running a built program there with extra environment.

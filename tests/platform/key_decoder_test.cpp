@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "platform/key_decoder.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +9,7 @@
 #include <vector>
 
 #include "platform/keys.h"
+#include "platform/mouse.h"
 
 namespace platform {
 namespace {
@@ -164,9 +168,8 @@ TEST(KeyDecoder, KeysWithoutPcCodeAreDroppedWhole) {
       {{"\x1b[5;5~"}, {}},  // Ctrl+PgUp would be 260
       {{"\x1b[1;3D"}, {}},  // Alt+Left
       {{"\x1b[99~b"}, {'b'}},
-      {{"\x1b[?1;2cb"}, {'b'}},     // a device attribute report
-      {{"\x1b[<0;10;5Mb"}, {'b'}},  // an SGR mouse report
-      {{"\x1b[M !!b"}, {'b'}},      // an X10 mouse report
+      {{"\x1b[?1;2cb"}, {'b'}},  // a device attribute report
+      {{"\x1b[M !!b"}, {'b'}},   // an X10 mouse report
       {{"\x1b[200~"}, {}},
       {{"\x1b[57441u"}, {}},
       {{"\x1b[1 q"}, {}},  // an intermediate byte
@@ -177,6 +180,60 @@ TEST(KeyDecoder, KeysWithoutPcCodeAreDroppedWhole) {
       {{"\x1b[", kPause, "a"}, {'a'}},  // broken off by the delay
       {{"\x1b[1;5", kPause, "a"}, {'a'}},
       {{"\x1bO5", kPause, "a"}, {'a'}},
+  });
+}
+
+int Click(int row, int col) {
+  return MouseCode({MouseAction::kClick, row, col});
+}
+int Wheel(MouseAction action) {
+  return MouseCode({action, 4, 9});
+}
+
+// SGR reports: only a plain left press and a plain wheel turn are events;
+// no byte of any other report, cut or malformed one is ever a key.
+TEST(KeyDecoder, SgrMouseReports) {
+  Check({
+      {{"\x1b[<0;10;5M"}, {Click(4, 9)}},
+      {{"\x1b[<0;1;1Ma"}, {Click(0, 0), 'a'}},
+      {{"1\x1b[<0;80;25M2"}, {'1', Click(24, 79), '2'}},  // kept in its place among keys
+      {{"\x1b[<0;8192;8192M"}, {Click(8191, 8191)}},
+      {{"\x1b[<64;10;5M"}, {Wheel(MouseAction::kWheelUp)}},
+      {{"\x1b[<65;10;5M"}, {Wheel(MouseAction::kWheelDown)}},
+      {{"\x1b[", "<0;1", "0;5", "M"}, {Click(4, 9)}},  // split over reads
+      {{"\x1b[<0;10;5mb"}, {'b'}},                     // a release, with or without a press
+      {{"\x1b[<0;10;5M\x1b[<0;10;5m"}, {Click(4, 9)}},
+      {{"\x1b[<1;10;5Mb"}, {'b'}},    // middle button
+      {{"\x1b[<2;10;5Mb"}, {'b'}},    // right button
+      {{"\x1b[<3;10;5Mb"}, {'b'}},    // no button
+      {{"\x1b[<32;10;5Mb"}, {'b'}},   // a drag
+      {{"\x1b[<35;10;5Mb"}, {'b'}},   // motion
+      {{"\x1b[<66;10;5Mb"}, {'b'}},   // wheel left
+      {{"\x1b[<128;10;5Mb"}, {'b'}},  // button 8
+      {{"\x1b[<4;10;5Mb"}, {'b'}},    // Shift
+      {{"\x1b[<16;10;5Mb"}, {'b'}},   // Ctrl
+      {{"\x1b[<72;10;5Mb"}, {'b'}},   // Meta and the wheel
+      {{"\x1b[<0;0;5Mb"}, {'b'}},     // column 0 does not exist
+      {{"\x1b[<0;10;0Mb"}, {'b'}},
+      {{"\x1b[<0;8193;5Mb"}, {'b'}},  // past what can travel
+      {{"\x1b[<0;99999999;5Mb"}, {'b'}},
+      {{"\x1b[<0;10Mb"}, {'b'}},  // fields missing or extra
+      {{"\x1b[<0;10;5;7Mb"}, {'b'}},
+      {{"\x1b[<;10;5Mb"}, {'b'}},
+      {{"\x1b[<0;;5Mb"}, {'b'}},
+      {{"\x1b[<0;10;Mb"}, {'b'}},
+      {{"\x1b[<0:1;10;5Mb"}, {'b'}},
+      {{"\x1b[<<0;10;5Mb"}, {'b'}},
+      {{"\x1b[<0;10;5Hb"}, {'b'}},  // another final byte
+      // Cut by the delay: the rest, when it comes, is dropped too.
+      {{"\x1b[<0;10", kPause, "5Mb"}, {'b'}},
+      {{"\x1b[<0;10", kPause, ";5", kPause, "m1"}, {'1'}},
+      {{"\x1b[", kPause, "<0;10;5Mb"}, {'b'}},
+      {{"\x1b[<0;10", kPause}, {}},
+      {{"\x1b[<0;10", kPause, "\x1b[A"}, {key::kUp}},
+      {{"\x1b[<6,4", kPause, "1M"}, {'1', 'M'}},  // no report: the rest is typing
+      {{"\x1b[<0;1\x1b[A"}, {key::kUp}},          // cut by the next sequence
+      {{"\x1b[<0;1\r"}, {key::kEnter}},
   });
 }
 
@@ -285,6 +342,16 @@ TEST(KeyDecoder, EveryDeliveredCodeIsAByteKeyCode) {
     for (int k : keys)
       ASSERT_TRUE(k >= 1 && k <= 255) << "code " << k << " after " << Show({prefix});
   }
+}
+
+TEST(KeyDecoder, MouseCodesComeBackAsTheirEvents) {
+  for (MouseAction action : {MouseAction::kClick, MouseAction::kWheelUp, MouseAction::kWheelDown}) {
+    for (int cell : {0, 1, 79, kMouseCellLimit - 1}) {
+      MouseEvent e{action, cell, kMouseCellLimit - 1 - cell};
+      EXPECT_EQ(AsMouse(MouseCode(e)), e);
+    }
+  }
+  for (int code : {-1, 0, 3, 27, 255}) EXPECT_FALSE(AsMouse(code)) << code;
 }
 
 }  // namespace

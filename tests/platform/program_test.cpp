@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "platform/program.h"
 
 #include <fcntl.h>
@@ -13,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/command_line.h"
 #include "platform/exec.h"
 #include "platform/fd_io.h"
 #include "platform/memory.h"
@@ -95,6 +99,36 @@ TEST_F(ProgramTest, WithoutARegionOfItsOwnTheTailIsKeptAside) {
   EXPECT_EQ(CommandTail(platform), " BIG");
   SetCommandTail(platform, " SMALL");
   EXPECT_EQ(CommandTail(platform), " SMALL");
+}
+
+// An option of the program's own (kvconfig --no-mouse) is taken out before
+// the tail is formed: it is no word of the DOS command line.
+TEST_F(ProgramTest, AnOptionTakenOutIsNoWordOfTheTail) {
+  struct Case {
+    std::vector<std::string> args;
+    bool taken;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {{"config", "--no-mouse", "SMALL"}, true, " SMALL"},
+      {{"config", "--no-mouse"}, true, ""},
+      {{"config", "SMALL", "--no-mouse", "x"}, true, " SMALL x"},
+      {{"config", "--no-mouse", "--no-mouse"}, true, ""},
+      {{"config", "SMALL"}, false, " SMALL"},
+      {{"config", "--no-mousey", "--NO-MOUSE"}, false, " --no-mousey --NO-MOUSE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.args));
+    std::vector<std::string> args = c.args;
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(args.size());
+    EXPECT_EQ(TakeOption(argc, argv.data(), "--no-mouse"), c.taken);
+    EXPECT_EQ(argv[static_cast<size_t>(argc)], nullptr);
+    StartProgram(platform, argc, argv.data(), OwnRegion::kNone);
+    EXPECT_EQ(CommandTail(platform), c.tail);
+  }
 }
 
 TEST_F(ProgramTest, AdoptsTheRegionAndTailThatAParentHandsDown) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Reading files that are not what they should be: a FIFO, a device, a
 // directory, a huge file, one line without end. No open waits, only a
 // regular file opens (the one a file search lists), a file beyond its limit

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Saving KVCONFIG.FIL when things go wrong: the process killed at any moment
 // of the save, a full device, a directory or file that may not be written.
 // Afterwards the file is always the whole earlier one or the whole new one,

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Where a save of KVCONFIG.FIL lands and what it keeps: the end of the
 // name's link chain, only ever a regular file, with its owner, mode, ACL,
 // extended attributes and other names kept, written in place where a

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A fresh scratch directory as the current directory, no drive mappings but
 // the default C:, and the program's text file closed, for each test.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The shortest decimal form of a float, as --print shows reals, is the C++
 // runtime's to_chars form for every float tried, and reads back as the float.
 #include <gtest/gtest.h>

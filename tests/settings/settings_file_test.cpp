@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The configuration file: the golden file of the defaults, round trips, the
 // lines the writer produces, and what the reader makes of any file.
 #include "config/settings/settings_file.h"
@@ -18,8 +21,10 @@
 #include "config/console/textforms.h"
 #include "config/settings/settings.h"
 #include "config/settings/settings_defaults.h"
+#include "config/settings/settings_layout.h"
 #include "package/config_tail.h"
 #include "platform/textfile.h"
+#include "tests/support/changed_values.h"
 #include "tests/support/golden_file.h"
 #include "tests/support/screen_test.h"
 
@@ -142,6 +147,15 @@ class SettingsFileTest : public ScreenTest {
     return s;
   }
 };
+
+// The round trips below cover a member only where RichSettings sets it.
+TEST_F(SettingsFileTest, TheRichRecordSetsEverySavedMember) {
+  const Settings rich = RichSettings(), defaults = Defaults();
+  for (const RecordMember& m : kRecordMembers) {
+    if (m.source == MemberSource::kProgramFlag) continue;
+    EXPECT_TRUE(MemberDiffers(m, rich, defaults)) << m.name;
+  }
+}
 
 TEST_F(SettingsFileTest, WithoutAFileTheDefaultsAreWrittenByteForByte) {
   ReadSettingsFile(settings, textFile);

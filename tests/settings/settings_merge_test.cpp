@@ -1,9 +1,16 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // What the exit screen keeps of another program's save.
 #include "config/settings/settings_merge.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+
+#include "config/settings/settings_layout.h"
+#include "tests/support/changed_values.h"
 
 namespace config {
 
@@ -58,6 +65,34 @@ TEST(SettingsMergeTest, KeepsOtherChangesUnlessTheSessionChangedTheSameField) {
     c.expected(expected);
     KeepOtherChanges(asRead, disk, session);
     EXPECT_TRUE(session == expected);
+  }
+}
+
+// Another program changed one member, or one element of an array, of the
+// record. A session that changed nothing takes it; a session that chose
+// every device keeps its own device members and still takes any other.
+TEST(SettingsMergeTest, EveryMemberIsTakenOnItsOwnOrWithItsDevice) {
+  Settings asRead;
+  asRead.plotterPairCount = static_cast<int16_t>(asRead.plotterPairs.size());
+  const Settings other = EveryValueChanged(asRead);
+  Settings chose = asRead;
+  chose.displayChosen = chose.pointerChosen = chose.plotterChosen = chose.printerChosen = true;
+  for (const RecordMember& m : kRecordMembers) {
+    for (size_t i = 0; i < m.elements; ++i) {
+      SCOPED_TRACE(std::string(m.name) + " element " + std::to_string(i));
+      Settings disk = asRead;
+      m.take(disk, other, i);
+      ASSERT_FALSE(disk == asRead);
+      Settings session = asRead;
+      KeepOtherChanges(asRead, disk, session);
+      EXPECT_TRUE(session == disk);
+      if (m.source == MemberSource::kProgramFlag) continue;
+      session = chose;
+      Settings expected = chose;
+      if (m.device == DeviceGroup::kNone) m.take(expected, other, i);
+      KeepOtherChanges(asRead, disk, session);
+      EXPECT_TRUE(session == expected);
+    }
   }
 }
 

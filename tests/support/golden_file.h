@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The golden configuration file (tests/fixtures/settings/KVCONFIG.FIL, the
 // defaults as the writer writes them) and copies of it with lines replaced.

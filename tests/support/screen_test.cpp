@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #include "tests/support/screen_test.h"
 
 #include <unistd.h>
@@ -7,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/mouse.h"
 #include "platform/screen.h"
 #include "platform/textfile.h"
 
@@ -16,6 +20,18 @@ namespace fs = std::filesystem;
 
 void ScriptedKeyboard::Type(std::string_view text) {
   for (char c : text) keys_.push_back(static_cast<uint8_t>(c));
+}
+
+void ScriptedKeyboard::Click(int row, int col) {
+  keys_.push_back(platform::MouseCode({platform::MouseAction::kClick, row, col}));
+}
+
+void ScriptedKeyboard::WheelDown() {
+  keys_.push_back(platform::MouseCode({platform::MouseAction::kWheelDown, 12, 40}));
+}
+
+void ScriptedKeyboard::WheelUp() {
+  keys_.push_back(platform::MouseCode({platform::MouseAction::kWheelUp, 12, 40}));
 }
 
 int ScriptedKeyboard::WaitKey(const platform::ScreenBuffer&) {

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // Screen tests: a scripted keyboard in place of the terminal, the in-memory
 // screen, a test message file whose message n reads "m<n>", and a scratch
@@ -33,6 +36,11 @@ class ScriptedKeyboard : public platform::ConsoleBackend {
   // key: until then KeyIfAny finds none of them and DiscardTypeAhead keeps
   // them. The keys before it were typed ahead.
   void Later() { keys_.push_back(kLater); }
+  // A left click on the screen's cell, and a turn of the wheel, as the
+  // terminal backend hands them on.
+  void Click(int row, int col);
+  void WheelDown();
+  void WheelUp();
   size_t Left() const { return keys_.size(); }
   void Clear() { keys_.clear(); }
   int WaitKey(const platform::ScreenBuffer& screen) override;

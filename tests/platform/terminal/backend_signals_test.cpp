@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Signals and fatal ends while the terminal backend holds a real
 // pseudo-terminal: every end gives the terminal back, a stop gives it back
 // until the program is continued, which draws the whole screen again.

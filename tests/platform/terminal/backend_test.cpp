@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The terminal backend run for real on a pseudo-terminal, read back through
 // the emulator.
 #include <fcntl.h>

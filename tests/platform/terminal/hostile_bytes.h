@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The hostile text that the tests put wherever outside bytes reach a screen,
 // and the escape sequences that the painter itself sends.

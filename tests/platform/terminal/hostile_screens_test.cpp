@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // Terminal control codes in everything the screens show from outside: the
 // message file, display driver descriptions and file names, list names,
 // printer names, configuration values and viewed text. The screen buffer

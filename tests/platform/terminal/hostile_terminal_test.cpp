@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 // The whole configuration program on a pseudo-terminal, with control codes in
 // its message file, configuration file, notes file and driver files: the
 // terminal it leaves behind is the one it found, screen, title, modes and

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // The terminal backend run for real in a child on a pseudo-terminal, its
 // output read back through the emulator.

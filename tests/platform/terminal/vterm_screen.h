@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A terminal emulator in memory: the bytes that a terminal would receive go
 // in, the cells it would show come out.

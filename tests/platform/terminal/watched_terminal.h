@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
+// SPDX-License-Identifier: MIT
+
 #pragma once
 // A terminal emulator in memory that also notes what a stray control code
 // would do to a real terminal: a title or mode set, a bell, a line scrolled
