@@ -149,14 +149,14 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
   std::map<std::string, std::string> devices;
   std::set<std::string> changedDevices;
   for (auto& [name, form] : forms) {
-    const std::string* holds = now.Find(name);
+    const std::optional<std::string_view> holds = now.Find(name);
     const bool same = holds && *holds == form;
     if (IsDeviceName(name)) {
       if (!same) changedDevices.insert(name);
       devices.insert_or_assign(std::move(name), std::move(form));
     } else if (!FollowedField(name).empty() || same) {
       // Given as it stands, a value must still be so when the rest is in.
-      changes.followers.insert_or_assign(std::move(name), std::move(form));
+      changes.followers.emplace_back(std::move(name), std::move(form));
     } else if (FindSettable(name)) {
       changes.edited.emplace_back(std::move(name), std::move(form));
     } else {

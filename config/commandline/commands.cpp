@@ -95,7 +95,7 @@ int Get(platform::Platform& platform, const Words& w) {
   full.plotterPairCount = static_cast<int16_t>(full.plotterPairs.size());
   const FieldSnapshot known(full);
   for (const std::string& name : w.rest) {
-    if (known.Find(name) == nullptr) return Usage(w, "no field is named " + name);
+    if (!known.Find(name)) return Usage(w, "no field is named " + name);
   }
   // The record as the program reads it; no more of the --print report
   // than the fields asked for.

@@ -184,13 +184,24 @@ FieldSnapshot::FieldSnapshot(const Settings& record) : metric_(record.metric) {
   Settings s = record;
   names_.reserve(kFieldsReserved * 24);
   nameEnds_.reserve(kFieldsReserved);
-  values_.reserve(kFieldsReserved);
+  values_.reserve(kFieldsReserved * 16);
+  valueEnds_.reserve(kFieldsReserved);
   kinds_.reserve(kFieldsReserved);
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) {
       names_ += v.name;
       nameEnds_.push_back(static_cast<uint32_t>(names_.size()));
-      values_.push_back(RecordText(v));
+      // A text is copied once, into values_; the other forms are short.
+      std::visit(
+          [&](auto* p) {
+            if constexpr (requires { p->str(); }) {
+              values_ += p->str();
+            } else {
+              values_ += RecordText(v);
+            }
+          },
+          v.ref);
+      valueEnds_.push_back(static_cast<uint32_t>(values_.size()));
       kinds_.push_back(KindOf(v));
     }
     return true;
@@ -202,23 +213,28 @@ std::string_view FieldSnapshot::Name(size_t i) const {
   return std::string_view(names_).substr(begin, nameEnds_[i] - begin);
 }
 
+std::string_view FieldSnapshot::Value(size_t i) const {
+  const size_t begin = i == 0 ? 0 : valueEnds_[i - 1];
+  return std::string_view(values_).substr(begin, valueEnds_[i] - begin);
+}
+
 size_t FieldSnapshot::Index(std::string_view name) const {
   // A few look-ups go through the names in turn; a table of the names by
   // their hashes is made only for a snapshot that is asked many times (a
   // whole --apply).
   if (slots_.empty() && ++lookups_ <= kLookupsInTurn) {
-    for (size_t i = 0; i < values_.size(); ++i) {
+    for (size_t i = 0; i < Count(); ++i) {
       if (Name(i) == name) return i;
     }
-    return values_.size();
+    return Count();
   }
   // At most half full, so that a probe ends soon; a slot holds index + 1.
   size_t size = 16;
-  while (size < 2 * values_.size()) size *= 2;
+  while (size < 2 * Count()) size *= 2;
   const size_t mask = size - 1;
   if (slots_.empty()) {
     slots_.assign(size, 0);
-    for (size_t i = 0; i < values_.size(); ++i) {
+    for (size_t i = 0; i < Count(); ++i) {
       size_t at = std::hash<std::string_view>{}(Name(i)) & mask;
       while (slots_[at] != 0) at = (at + 1) & mask;
       slots_[at] = static_cast<uint16_t>(i + 1);
@@ -228,12 +244,13 @@ size_t FieldSnapshot::Index(std::string_view name) const {
        at = (at + 1) & mask) {
     if (Name(slots_[at] - 1u) == name) return slots_[at] - 1u;
   }
-  return values_.size();
+  return Count();
 }
 
-const std::string* FieldSnapshot::Find(std::string_view name) const {
+std::optional<std::string_view> FieldSnapshot::Find(std::string_view name) const {
   const size_t i = Index(name);
-  return i < values_.size() ? &values_[i] : nullptr;
+  if (i == Count()) return std::nullopt;
+  return Value(i);
 }
 
 ValueKind FieldSnapshot::Kind(std::string_view name) const {
@@ -243,11 +260,11 @@ ValueKind FieldSnapshot::Kind(std::string_view name) const {
 
 std::optional<FieldReport> FieldSnapshot::Field(std::string_view name) const {
   const size_t i = Index(name);
-  if (i == values_.size()) return std::nullopt;
+  if (i == Count()) return std::nullopt;
   return FieldReport{.name = std::string(name),
                      .kind = kinds_[i],
-                     .value = values_[i],
-                     .shown = ShownValue(name, kinds_[i], values_[i], metric_),
+                     .value = std::string(Value(i)),
+                     .shown = ShownValue(name, kinds_[i], std::string(Value(i)), metric_),
                      .source = FieldSource::kFile,
                      .saved = {}};
 }
@@ -256,17 +273,17 @@ std::vector<std::string> FieldSnapshot::ChangedSince(const FieldSnapshot& before
   std::vector<std::string> names;
   // With the same pair count both have the same fields in the same order.
   if (names_ == before.names_ && nameEnds_ == before.nameEnds_) {
-    for (size_t i = 0; i < values_.size(); ++i) {
-      if (values_[i] != before.values_[i]) names.emplace_back(Name(i));
+    for (size_t i = 0; i < Count(); ++i) {
+      if (Value(i) != before.Value(i)) names.emplace_back(Name(i));
     }
     return names;
   }
-  for (size_t i = 0; i < values_.size(); ++i) {
-    const std::string* old = before.Find(Name(i));
-    if (!old || *old != values_[i]) names.emplace_back(Name(i));
+  for (size_t i = 0; i < Count(); ++i) {
+    const std::optional<std::string_view> old = before.Find(Name(i));
+    if (!old || *old != Value(i)) names.emplace_back(Name(i));
   }
-  for (size_t i = 0; i < before.values_.size(); ++i) {
-    if (Index(before.Name(i)) == values_.size()) names.emplace_back(before.Name(i));
+  for (size_t i = 0; i < before.Count(); ++i) {
+    if (Index(before.Name(i)) == Count()) names.emplace_back(before.Name(i));
   }
   return names;
 }

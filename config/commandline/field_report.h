@@ -60,7 +60,7 @@ class FieldSnapshot {
   explicit FieldSnapshot(const Settings& s);
   // The value of field name; null for a field the record does not have (a
   // pair line past its pair count).
-  const std::string* Find(std::string_view name) const;
+  std::optional<std::string_view> Find(std::string_view name) const;
   // The kind of field name's value; text for a field the record lacks.
   ValueKind Kind(std::string_view name) const;
   // The whole field, as --print shows it; nothing as for Find.
@@ -72,14 +72,17 @@ class FieldSnapshot {
 
  private:
   std::string_view Name(size_t i) const;
-  size_t Index(std::string_view name) const;  // values_.size() when not there
+  std::string_view Value(size_t i) const;
+  size_t Index(std::string_view name) const;  // Count() when not there
+  size_t Count() const { return nameEnds_.size(); }
 
-  // Every name one after the other and where each ends, and the values and
-  // their kinds in file order: a few allocations for the whole record, not
-  // a few a field.
+  // Every name one after the other and where each ends, the same of the
+  // values, and their kinds, in file order: a few allocations for the
+  // whole record, not a few a field.
   std::string names_;
   std::vector<uint32_t> nameEnds_;
-  std::vector<std::string> values_;
+  std::string values_;
+  std::vector<uint32_t> valueEnds_;
   std::vector<ValueKind> kinds_;
   static constexpr int kLookupsInTurn = 16;
   mutable int lookups_ = 0;

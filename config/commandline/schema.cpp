@@ -245,7 +245,9 @@ class Together {
       Json schema;
     };
     std::vector<std::pair<std::string, std::vector<Candidate>>> fields;
-    auto now = [&](const std::string& name) { return *FieldSnapshot(now_).Find(name); };
+    auto now = [&](const std::string& name) {
+      return std::string(*FieldSnapshot(now_).Find(name));
+    };
     auto boolean = [&](const std::string& name) {
       fields.push_back(
           {name, {{true, "TRUE", {{"const", true}}}, {false, "FALSE", {{"const", false}}}}});
@@ -319,7 +321,7 @@ class Together {
     std::set<std::string> edited;
     std::map<std::string, std::string> agree;
     for (const auto& [name, form] : given) {
-      const std::string* holds = before.Find(name);
+      const std::optional<std::string_view> holds = before.Find(name);
       if ((holds && *holds == form) || !FollowedField(name).empty()) {
         agree[name] = form;
         continue;
@@ -330,7 +332,7 @@ class Together {
     if (!CheckFieldsTogether(after, edited).empty()) return false;
     const FieldSnapshot result(after);
     for (const auto& [name, form] : agree) {
-      const std::string* holds = result.Find(name);
+      const std::optional<std::string_view> holds = result.Find(name);
       if (!holds || *holds != form) return false;
     }
     return true;

@@ -270,7 +270,7 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
   if (changes.answersAgree && !changes.edited.empty()) {
     const FieldSnapshot chosen(s.settings);
     for (const auto& [name, value] : changes.edited) {
-      const std::string* holds = chosen.Find(name);
+      const std::optional<std::string_view> holds = chosen.Find(name);
       if (holds && *holds == value) alreadySo.insert(name);
     }
   }
@@ -293,7 +293,7 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
     std::sort(agree.begin(), agree.end());
     const FieldSnapshot now(s.settings);
     for (const auto& [name, value] : agree) {
-      const std::string* holds = now.Find(name);
+      const std::optional<std::string_view> holds = now.Find(name);
       if (holds && *holds == value) continue;
       std::string gives = holds ? "\"" + ShownText(*holds) + "\"" : "no such field";
       const std::string_view from = FollowedField(name);

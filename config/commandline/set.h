@@ -63,7 +63,9 @@ struct Changes {
   std::map<std::string, std::string> devices;
   std::vector<std::pair<std::string, std::string>> edited;
   std::vector<std::pair<std::string, std::string>> asRead;
-  std::map<std::string, std::string> followers;
+  // Names given once each (a JSON object has no key twice): a list, not a
+  // map, so a whole --apply makes no node per field.
+  std::vector<std::pair<std::string, std::string>> followers;
   // Values as they were typed, where the locale's characters were converted
   // to code page 437: a refusal shows the value as the user gave it.
   std::map<std::string, std::string> typed;

@@ -231,7 +231,12 @@ std::string_view Indexed(std::string& to, std::string_view name, size_t i,
 
 class Walker {
  public:
-  Walker(Settings& s, const std::function<bool(const FileLine&)>& visit) : s_(s), visit_(visit) {}
+  Walker(Settings& s, const std::function<bool(const FileLine&)>& visit) : s_(s), visit_(visit) {
+    // Sized for the longest line and name at once ("printerCodes[10].codeBytes[10]"),
+    // not grown step by step in every walk.
+    line_.values.reserve(names_.size());
+    for (std::string& name : names_) name.reserve(kLongestName);
+  }
 
   bool Walk(Section section) {
     switch (section) {
@@ -384,6 +389,7 @@ class Walker {
   Settings& s_;
   const std::function<bool(const FileLine&)>& visit_;
   FileLine line_;
+  static constexpr size_t kLongestName = 31;
   // The names of line_'s values: ten at most (the auxiliary flags, a line
   // of numbers, a code sequence's bytes).
   std::array<std::string, 10> names_;

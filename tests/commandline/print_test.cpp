@@ -217,13 +217,13 @@ TEST(FieldSnapshotTest, FindsEveryFieldAndTellsWhatChanged) {
   const std::vector<FieldReport> fields = FieldValues(s);
   ASSERT_GT(fields.size(), 100u);
   for (const FieldReport& field : fields) {
-    const std::string* value = snapshot.Find(field.name);
-    ASSERT_NE(value, nullptr) << field.name;
+    const std::optional<std::string_view> value = snapshot.Find(field.name);
+    ASSERT_TRUE(value) << field.name;
     EXPECT_EQ(*value, field.value) << field.name;
     EXPECT_EQ(snapshot.Kind(field.name), field.kind) << field.name;
   }
-  EXPECT_EQ(snapshot.Find("plotterPairs[3].first"), nullptr);
-  EXPECT_EQ(snapshot.Find("nope"), nullptr);
+  EXPECT_FALSE(snapshot.Find("plotterPairs[3].first"));
+  EXPECT_FALSE(snapshot.Find("nope"));
   EXPECT_EQ(snapshot.Field("screenXMax")->shown, fields[4].shown);
 
   struct ChangeCase {
