@@ -142,7 +142,7 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
   ChangeRead reading;
   if (std::optional<SetOutcome> refused = LockAndRead(s, dryRun, reading)) return *refused;
   const Settings asRead = s.settings;
-  const FieldSnapshot now(asRead);
+  const FieldSnapshot& now = reading.asRead.emplace(asRead);
   Changes changes;
   changes.dryRun = dryRun;
   changes.answersAgree = true;

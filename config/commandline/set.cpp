@@ -317,7 +317,8 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
     outcome.message = "KVCONFIG.FIL unchanged, nothing written";
     return outcome;
   }
-  const FieldSnapshot asRead(asReadRecord);
+  std::optional<FieldSnapshot> walked;
+  const FieldSnapshot& asRead = reading.asRead ? *reading.asRead : walked.emplace(asReadRecord);
   const FieldSnapshot after(s.settings);
   outcome.changed = after.ChangedSince(asRead);
   for (const std::string& name : outcome.changed) {

@@ -89,6 +89,9 @@ struct ChangeRead {
   std::optional<std::string> bytes;
   bool existed = false;         // there is a file, read or not
   platform::SaveTarget target;  // where a save writes
+  // The record as read, walked once by a caller that needed it before the
+  // change (--apply), and not again for the save's before and after.
+  std::optional<FieldSnapshot> asRead;
 };
 
 // A change in two steps, for a change that is decided on the record as
