@@ -18,6 +18,7 @@
 
 #include "config/console/console.h"
 #include "config/console/message_ids.h"
+#include "config/devicefiles/list_files.h"
 #include "config/devices/device_screens.h"
 #include "config/session/device_search.h"
 #include "platform/find.h"
@@ -393,7 +394,7 @@ TEST_F(DriverListsTest, ListNamesAreReadFromTheirRecords) {
     deviceSearch.listNames = {};
     WriteFile("LIST.TXT", c.file);
     deviceSearch.workName = "LIST.TXT";
-    EXPECT_EQ(ReadListNames(session, c.before, c.perRecord), c.count);
+    EXPECT_EQ(ReadListNames(textFile, deviceSearch, c.before, c.perRecord), c.count);
     if (c.lastName != nullptr) {
       EXPECT_EQ(deviceSearch.listNames[c.count].str(), c.lastName);
     }
@@ -409,14 +410,14 @@ TEST_F(DriverListsTest, ListNamesAreReadFromTheirRecords) {
 
 TEST_F(DriverListsTest, MissingListFileGivesNoNames) {
   deviceSearch.workName = "NOWHERE.PNS";
-  EXPECT_EQ(ReadListNames(session, 1, 26), 0);
+  EXPECT_EQ(ReadListNames(textFile, deviceSearch, 1, 26), 0);
   EXPECT_FALSE(textFile.IsOpen());
 }
 
 TEST_F(DriverListsTest, SeekListLineReachesARecordAfterTheNamesWereRead) {
   WriteFile("MICE.PNS", ListFile({"5"}, 5, 26));
   deviceSearch.workName = "MICE.PNS";
-  ASSERT_EQ(ReadListNames(session, 1, 26), 5);
+  ASSERT_EQ(ReadListNames(textFile, deviceSearch, 1, 26), 5);
   for (int k : {4, 1, 5}) {
     SeekListLine(textFile, 1 + 26 * (k - 1));
     platform::TextFile& file = textFile;
