@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "config/devicefiles/device_files.h"
+#include "config/devicefiles/list_files.h"
 #include "config/session/device_search.h"
 #include "config/settings/settings.h"
 #include "config/settings/value_rules.h"
@@ -20,14 +21,6 @@
 #include "platform/textfile.h"
 
 namespace config {
-
-// A line-record list file: its name, the lines before its first record
-// (the last of them begins with the record count) and the lines of a record.
-struct ListFileLayout {
-  std::string_view name;
-  int linesBeforeFirst;
-  int linesPerRecord;
-};
 
 // Display drivers: whether driver files are found under prefix; then the
 // found files into driverFileNames and driverDescriptions, returning how

@@ -43,6 +43,14 @@ bool OpenTrapped(platform::TextFile& file, std::string_view name, uint64_t sizeL
 // Line too long error, as a file that cannot be opened.
 inline constexpr uint64_t kListFileLimit = 1 << 20;
 
+// A line-record list file: its name, the lines before its first record
+// (the last of them begins with the record count) and the lines of a record.
+struct ListFileLayout {
+  std::string_view name;
+  int linesBeforeFirst;
+  int linesPerRecord;
+};
+
 // Opens workName as a line-record list file on file and reads the record
 // names into listNames; returns how many were read.
 int ReadListNames(platform::TextFile& file, DeviceSearch& search, int linesBeforeFirst,

@@ -267,12 +267,11 @@ int ChooseFromList(ConfigSession& s, ListKind kind, int count) {
   }
 }
 
-int ChooseFromListFile(ConfigSession& s, std::string_view listName,
-                       std::span<const PlacedMsg> pathScreen, ListKind kind, int linesBeforeFirst,
-                       int linesPerRecord) {
+int ChooseFromListFile(ConfigSession& s, const ListFileLayout& list,
+                       std::span<const PlacedMsg> pathScreen, ListKind kind) {
   DeviceSearch& search = s.deviceSearch;
-  auto found = [&s, &search, listName] {
-    return SearchFor(FilesOf(s), search.driverPath.view(), listName);
+  auto found = [&s, &search, &list] {
+    return SearchFor(FilesOf(s), search.driverPath.view(), list.name);
   };
   if (!found()) {
     DrawFramedScreen(s);
@@ -280,7 +279,7 @@ int ChooseFromListFile(ConfigSession& s, std::string_view listName,
     ReadDriverPath(s, s.deviceSearch.driverPath);
     if (!found()) return 0;
   }
-  const int count = ReadListNames(s.textFile, search, linesBeforeFirst, linesPerRecord);
+  const int count = ReadListNames(s.textFile, search, list.linesBeforeFirst, list.linesPerRecord);
   if (!s.textFile.IsOpen()) {
     // Found but not opened (too many open files, no permission): said,
     // never an empty list that only Escape leaves.

@@ -12,6 +12,7 @@
 #include "config/console/console_session.h"
 #include "config/console/counted_string.h"
 #include "config/console/messages.h"
+#include "config/devicefiles/list_files.h"
 #include "config/session/config_session.h"
 #include "config/session/device_search.h"
 
@@ -34,12 +35,12 @@ enum class ListKind { kDisplayDrivers, kPointerDevices, kPlotters, kPrinterDrive
 int ChooseFromList(ConfigSession& s, ListKind kind, int count);
 
 // The list files of the pointer device and plotter screens: looks for
-// driverPath + listName, asks once for a path (the path screen's messages,
-// then the input) when it is not there, reads the record names and lets the
-// user choose. Returns the chosen record, or 0 when the file was not found
-// or the choice was cancelled; the list file stays open only for a choice.
-int ChooseFromListFile(ConfigSession& s, std::string_view listName,
-                       std::span<const PlacedMsg> pathScreen, ListKind kind, int linesBeforeFirst,
-                       int linesPerRecord);
+// driverPath + the list's name, asks once for a path (the path screen's
+// messages, then the input) when it is not there, reads the record names
+// and lets the user choose. Returns the chosen record, or 0 when the file
+// was not found or the choice was cancelled; the list file stays open only
+// for a choice.
+int ChooseFromListFile(ConfigSession& s, const ListFileLayout& list,
+                       std::span<const PlacedMsg> pathScreen, ListKind kind);
 
 }  // namespace config

@@ -60,8 +60,7 @@ void PickPlotter(ConfigSession& s) {
   ShowWaitNotice(s, 23);
   s.deviceSearch.findRecord.fill(0);
 
-  int entry = ChooseFromListFile(s, kPlotterList.name, kPathScreen, ListKind::kPlotters,
-                                 kPlotterList.linesBeforeFirst, kPlotterList.linesPerRecord);
+  int entry = ChooseFromListFile(s, kPlotterList, kPathScreen, ListKind::kPlotters);
   if (entry == 0) return;
 
   ClearLine(s.console, 22);

@@ -209,8 +209,7 @@ void PickPointerDevice(ConfigSession& s) {
   ShowWaitNotice(s, 22);
   s.deviceSearch.findRecord.fill(0);
 
-  int entry = ChooseFromListFile(s, kPointerList.name, kPathScreen, ListKind::kPointerDevices,
-                                 kPointerList.linesBeforeFirst, kPointerList.linesPerRecord);
+  int entry = ChooseFromListFile(s, kPointerList, kPathScreen, ListKind::kPointerDevices);
   if (entry == 0) return;
 
   ClearLine(s.console, 22);
