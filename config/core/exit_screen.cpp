@@ -18,6 +18,7 @@
 #include "config/settings/settings_merge.h"
 #include "platform/dos_error.h"
 #include "platform/file_lock.h"
+#include "platform/file_save.h"
 #include "platform/keys.h"
 
 namespace config {

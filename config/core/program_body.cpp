@@ -24,7 +24,7 @@
 #include "config/settings/settings.h"
 #include "config/settings/settings_file.h"
 #include "platform/fd_io.h"
-#include "platform/file_lock.h"
+#include "platform/file_save.h"
 #include "platform/installed.h"
 #include "platform/keys.h"
 
