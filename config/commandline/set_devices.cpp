@@ -605,29 +605,29 @@ std::vector<DeviceWay> DeviceWays(ConfigSession& s, std::string_view name) {
   DeviceSearch& search = s.deviceSearch;
   if (name == "pointerName") {
     search.findRecord.fill(0);
-    const int count = ListPointerDevices(s);
+    const int count = ListPointerDevices(FilesOf(s));
     for (int entry = 1; entry <= count; ++entry) {
       // The list is read again for each way: each reading leaves it elsewhere.
-      ListPointerDevices(s);
+      ListPointerDevices(FilesOf(s));
       const std::string listed = search.listNames[static_cast<size_t>(entry)].str();
-      const int16_t variants = ReadPointerEntryHead(s, entry);
-      ReadPointerVariantNames(s, variants);
+      const int16_t variants = ReadPointerEntryHead(s.textFile, s.settings, entry);
+      ReadPointerVariantNames(s.textFile, search, variants);
       std::vector<std::string> names;
       for (int v = 1; v <= variants; ++v)
         names.push_back(search.listNames[static_cast<size_t>(v)].str());
       for (int v = 1; v <= variants; ++v) {
-        ListPointerDevices(s);
-        ReadPointerVariant(s, entry, v);
+        ListPointerDevices(FilesOf(s));
+        ReadPointerVariant(s.textFile, s.settings, entry, v);
         chosen(listed, "", names[static_cast<size_t>(v - 1)]);
       }
     }
   } else if (name == "plotterName") {
     search.findRecord.fill(0);
-    const int count = ListPlotters(s);
+    const int count = ListPlotters(FilesOf(s));
     for (int entry = 1; entry <= count; ++entry) {
-      ListPlotters(s);
+      ListPlotters(FilesOf(s));
       const std::string listed = search.listNames[static_cast<size_t>(entry)].str();
-      ReadPlotterEntry(s, entry);
+      ReadPlotterEntry(s.textFile, s.settings, entry);
       chosen(listed, "", "");
     }
   } else if (name == "printerName") {
