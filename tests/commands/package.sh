@@ -103,6 +103,24 @@ if $distribution; then
     echo "lintian is not installed: the package is not checked by it"
   fi
 fi
+# Without the tools that find the programs and compute Depends, cpack
+# refuses, naming the Debian package to install, rather than making a
+# package that depends on nothing. Each is hidden in a private mount
+# namespace by a file of its name that may not be run.
+if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null; then
+  : >"$scratch/not-a-program"
+  for hidden in "dpkg-shlibdeps dpkg-dev" "file file"; do
+    read -r tool package <<<"$hidden"
+    status=0
+    (cd "$KV_BUILD" && unshare -m sh -c 'mount --bind "$1" "$(command -v "$2")" && exec cpack -G DEB -B "$3"' \
+      sh "$scratch/not-a-program" "$tool" "$scratch/without-$tool") >"$scratch/cpack.log" 2>&1 || status=$?
+    [ "$status" != 0 ] || fail "cpack made a package without $tool"
+    grep -qF "(Debian package $package)" <(tr '\n' ' ' <"$scratch/cpack.log" | tr -s ' ') ||
+      fail "cpack without $tool does not name $package: $(cat "$scratch/cpack.log")"
+  done
+else
+  echo "not root: cpack without dpkg-shlibdeps or file is not checked"
+fi
 # In a terminal, in an empty folder: the message file is missing.
 mkdir "$scratch/empty"
 out=$(cd "$scratch/empty" && script -qec "$root/usr/bin/kvconfig" /dev/null </dev/null) || true
