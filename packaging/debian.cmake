@@ -44,6 +44,14 @@ add_custom_command(OUTPUT ${kv_doc}/changelog.gz
   DEPENDS ${kv_doc}/changelog VERBATIM)
 add_custom_target(package-documents ALL DEPENDS ${kv_doc}/changelog.gz)
 install(FILES ${kv_doc}/copyright ${kv_doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# A static kvlauncher (the default build's) is a position-independent
+# program without NEEDED entries, which lintian takes for a shared library
+# that names none; the override says it is meant so.
+get_target_property(kv_launcher_static kvlauncher KV_STATIC_PIE)
+if(kv_launcher_static)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kvconfig)
+endif()
 
 set(CPACK_PACKAGE_NAME kvconfig)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

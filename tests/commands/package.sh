@@ -8,8 +8,8 @@
 # the demo package and the completion files in their places; unpacked into a
 # scratch root, its programs run and kvconfig, without a message file, names
 # the package's demo folder. A distribution's build (KV_DISTRIBUTION) also
-# makes the debug symbols package, holding the DWARF of every program, and
-# its package passes lintian without an error or a warning.
+# makes the debug symbols package, holding the DWARF of every program; the
+# packages of both pass lintian without an error or a warning.
 set -euo pipefail
 : "${KV_BUILD:?}" "${KV_SOURCE:?}" "${KV_VERSION:?}"
 for tool in cpack dpkg-deb dpkg-shlibdeps readelf script; do
@@ -93,16 +93,20 @@ if $distribution; then
   done
   (cd "$scratch/dbgsym" && md5sum --quiet -c <(dpkg-deb -I "${ddebs[0]}" md5sums)) ||
     fail "the debug symbols package's md5sums do not match its files"
-  if command -v lintian >/dev/null; then
-    # Errors and warnings fail; information tags are listed.
-    tags=$(lintian --fail-on error,warning --info --display-info "$deb" "${ddebs[0]}" 2>/dev/null) ||
-      fail "lintian: $(grep -E "^[EW]: " <<<"$tags" || echo "$tags")"
-    problems=$(grep -E '^[EW]: ' <<<"$tags" || true)
-    [ -z "$problems" ] || fail "lintian: $problems"
-    grep -E '^[IX]: ' <<<"$tags" | sed 's/^/lintian: /' || true
-  else
-    echo "lintian is not installed: the package is not checked by it"
-  fi
+fi
+# Both builds' packages pass lintian (the default one's static kvlauncher
+# by the override it ships).
+if command -v lintian >/dev/null; then
+  packages=("$deb")
+  $distribution && packages+=("${ddebs[0]}")
+  # Errors and warnings fail; information tags are listed.
+  tags=$(lintian --fail-on error,warning --info --display-info "${packages[@]}" 2>/dev/null) ||
+    fail "lintian: $(grep -E "^[EW]: " <<<"$tags" || echo "$tags")"
+  problems=$(grep -E '^[EW]: ' <<<"$tags" || true)
+  [ -z "$problems" ] || fail "lintian: $problems"
+  grep -E '^[IX]: ' <<<"$tags" | sed 's/^/lintian: /' || true
+else
+  echo "lintian is not installed: the package is not checked by it"
 fi
 # Without the tools that find the programs and compute Depends, cpack
 # refuses, naming the Debian package to install, rather than making a
