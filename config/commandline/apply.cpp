@@ -9,6 +9,7 @@
 
 #include "config/commandline/field_report.h"
 #include "config/commandline/field_table.h"
+#include "config/commandline/outcome.h"
 #include "config/commandline/set_devices.h"
 #include "config/settings/settings_file.h"
 #include "platform/codepage.h"
@@ -42,13 +43,12 @@ std::optional<std::string> Cp437Bytes(const std::string& utf8) {
 }
 
 // A JSON value in the record's own form, as --set takes it and --print's
-// "value" gives it; why not, when it is of another kind than the field.
-std::optional<std::string> RecordForm(const Json& value, ValueKind kind, std::string* why) {
+// "value" gives it, or why not, when it is of another kind than the field.
+Outcome<std::string> RecordForm(const Json& value, ValueKind kind) {
   switch (kind) {
     case ValueKind::kBool:
-      if (value.is_boolean()) return value.get<bool>() ? "TRUE" : "FALSE";
-      *why = "takes true or false";
-      return std::nullopt;
+      if (value.is_boolean()) return std::string(value.get<bool>() ? "TRUE" : "FALSE");
+      return WhyNot{"takes true or false"};
     case ValueKind::kNumber:
       if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
       if (value.is_number_float()) return ShortestReal(static_cast<float>(value.get<double>()));
@@ -57,18 +57,16 @@ std::optional<std::string> RecordForm(const Json& value, ValueKind kind, std::st
           value.get<std::string>().find_first_not_of("-+.0123456789e") != std::string::npos) {
         return value.get<std::string>();
       }
-      *why = "takes a number";
-      return std::nullopt;
+      return WhyNot{"takes a number"};
     case ValueKind::kText:
       if (value.is_string()) {
         std::optional<std::string> bytes = Cp437Bytes(value.get<std::string>());
-        if (!bytes) *why = "holds a character code page 437 does not have";
-        return bytes;
+        if (!bytes) return WhyNot{"holds a character code page 437 does not have"};
+        return std::move(*bytes);
       }
-      *why = "takes a string";
-      return std::nullopt;
+      return WhyNot{"takes a string"};
   }
-  return std::nullopt;
+  return WhyNot{"is of no kind a field has"};
 }
 
 SetOutcome Refuse(const std::string& field, const std::string& value, const std::string& rule) {
@@ -108,9 +106,8 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
     if (!known.Contains(name)) {
       return Refuse(name, value.dump(), "no field is named " + name + " (kvconfig --list)");
     }
-    std::string why;
-    std::optional<std::string> form = RecordForm(value, known.Kind(name), &why);
-    if (!form) return Refuse(name, value.dump(), why);
+    Outcome<std::string> form = RecordForm(value, known.Kind(name));
+    if (!form) return Refuse(name, value.dump(), form.Why());
     forms.emplace_back(name, std::move(*form));
   }
 

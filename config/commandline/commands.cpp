@@ -181,12 +181,11 @@ int Set(platform::Platform& platform, const Words& w) {
 
 int Apply(platform::Platform& platform, const Words& w) {
   if (w.rest.size() != 1) return Usage(w, "--apply takes one FILE, or - for standard input");
-  std::string text;
   const std::string& name = w.rest.front();
-  std::string why;
-  if (!ReadInput(name, &text, &why)) return Trouble(w, "input", name + ": " + why);
+  const Outcome<std::string> text = ReadInput(name);
+  if (!text) return Trouble(w, "input", name + ": " + text.Why());
   ConfigSession session(platform);
-  SetOutcome outcome = ApplyConfiguration(session, text, w.dryRun);
+  SetOutcome outcome = ApplyConfiguration(session, *text, w.dryRun);
   if (outcome.status == 2) return Usage(w, outcome.message);
   return Answer(outcome, w);
 }

@@ -26,14 +26,15 @@ std::map<std::string, FieldReport> ByName(const std::vector<FieldReport>& fields
 }  // namespace
 
 DiffResult DiffConfiguration(platform::DriveTable& drives, const std::string& other, bool json) {
-  std::string hereBytes, otherBytes, why;
   std::optional<platform::ResolvedName> here =
       platform::ResolveDosName(drives, "KVCONFIG.FIL", false);
   if (!here) return {.status = 2, .text = "KVCONFIG.FIL: not found"};
-  if (!ReadHostFile(here->hostPath, &hereBytes, &why)) {
-    return {.status = 2, .text = "KVCONFIG.FIL: " + why};
-  }
-  if (!ReadInput(other, &otherBytes, &why)) return {.status = 2, .text = other + ": " + why};
+  const Outcome<std::string> hereRead = ReadHostFile(here->hostPath);
+  if (!hereRead) return {.status = 2, .text = "KVCONFIG.FIL: " + hereRead.Why()};
+  const Outcome<std::string> otherRead = ReadInput(other);
+  if (!otherRead) return {.status = 2, .text = other + ": " + otherRead.Why()};
+  const std::string& hereBytes = *hereRead;
+  const std::string& otherBytes = *otherRead;
   auto read = [](const std::string& bytes) {
     platform::TextFile f;
     platform::TrapErrors trap(f);

@@ -13,6 +13,7 @@
 #include "config/commandline/field_report.h"
 #include "config/commandline/field_table.h"
 #include "config/commandline/host_file.h"
+#include "config/commandline/outcome.h"
 #include "config/commandline/print.h"
 #include "config/commandline/set_devices.h"
 #include "config/commandline/set_fields.h"
@@ -65,12 +66,15 @@ void ReadConfiguration(ConfigSession& s, bool dryRun, ChangeRead& reading) {
   // run, which writes nothing, reads what that would leave.
   std::optional<platform::ResolvedName> name =
       platform::ResolveDosName(s.platform.drives, "KVCONFIG.FIL", false);
-  std::string bytes, why;
+  std::string bytes;
   std::optional<std::string> pending;
   if (name) pending = platform::PendingSaveBytes(name->hostPath);
   if (pending) {
     bytes = std::move(*pending);
-  } else if (!name || !ReadHostFile(name->hostPath, &bytes, &why)) {
+  } else if (Outcome<std::string> read =
+                 name ? ReadHostFile(name->hostPath) : Outcome<std::string>(WhyNot{"not found"})) {
+    bytes = std::move(*read);
+  } else {
     ApplyDefaults(s.settings);
     return;
   }
@@ -86,8 +90,8 @@ std::string Joined(const std::vector<std::string>& names) {
 
 // A field no screen edits, read from text as the reader reads it from its
 // line of the file.
-std::string SetAsRead(Settings& s, const std::string& name, const std::string& text) {
-  std::string refused = "there is no such field in this configuration";
+Outcome<> SetAsRead(Settings& s, const std::string& name, const std::string& text) {
+  Outcome<> set = WhyNot{"there is no such field in this configuration"};
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) {
       if (v.name != name) continue;
@@ -100,14 +104,14 @@ std::string SetAsRead(Settings& s, const std::string& name, const std::string& t
       const bool number = std::holds_alternative<int16_t*>(v.ref) ||
                           std::holds_alternative<uint8_t*>(v.ref) ||
                           std::holds_alternative<float*>(v.ref);
-      refused = f.Failed() || (number && f.Offset() < text.size())
-                    ? "does not read as the file's value"
-                    : "";
+      set = f.Failed() || (number && f.Offset() < text.size())
+                ? Outcome<>(WhyNot{"does not read as the file's value"})
+                : Outcome<>(kDone);
       return false;
     }
     return true;
   });
-  return refused;
+  return set;
 }
 
 std::map<std::string, std::string> AllGiven(const Changes& changes) {
@@ -207,10 +211,10 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
   // when a check reads it: after the choices, after the edits; the record
   // as read and as saved only when the save changes the file.
   const Settings asReadRecord = s.settings;
-  std::string refused = SetDevices(s, changes.devices, changes.answersAgree);
-  if (!refused.empty()) {
+  if (Outcome<> chosen = SetDevices(s, changes.devices, changes.answersAgree); !chosen) {
     // "NAME: why", with the pair in front as it was given (the devices
     // work on the values in code page 437).
+    std::string refused = chosen.Why();
     const std::string name = refused.substr(0, refused.find(": "));
     if (given().contains(name)) refused = pair(name) + refused.substr(name.size());
     return Refused(refused, given());
@@ -234,15 +238,15 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
       agree.emplace_back(name, value);
       continue;
     }
-    refused = SetField(s.settings, name, value);
-    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given());
+    if (Outcome<> set = SetField(s.settings, name, value); !set)
+      return Refused(pair(name) + ": " + set.Why(), given());
     edited.insert(name);
   }
-  refused = CheckFieldsTogether(s.settings, edited);
-  if (!refused.empty()) return Refused(refused, given());
+  if (Outcome<> together = CheckFieldsTogether(s.settings, edited); !together)
+    return Refused(together.Why(), given());
   for (const auto& [name, value] : changes.asRead) {
-    refused = SetAsRead(s.settings, name, value);
-    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given());
+    if (Outcome<> set = SetAsRead(s.settings, name, value); !set)
+      return Refused(pair(name) + ": " + set.Why(), given());
   }
   if (!agree.empty()) {
     std::sort(agree.begin(), agree.end());
