@@ -23,6 +23,7 @@
 #include "config/settings/settings_values.h"
 #include "platform/codepage.h"
 #include "platform/drives.h"
+#include "platform/fd_io.h"
 #include "platform/file_lock.h"
 #include "platform/file_save.h"
 
@@ -35,9 +36,14 @@ namespace {
 SetOutcome Refused(const std::string& line, const std::map<std::string, std::string>& values) {
   Refusal refusal{.message = line + "; nothing written"};
   size_t end = line.find_first_of("=:");
+  // A line about the file as a whole (in use, cannot be read) names no field.
+  if (end == std::string::npos || line.find(' ') < end) {
+    refusal.rule = line;
+    return {.status = 1, .message = refusal.message, .refusal = refusal};
+  }
   refusal.field = line.substr(0, end);
   auto given = values.find(refusal.field);
-  if (given != values.end()) refusal.value = given->second;
+  if (given != values.end()) refusal.value = Abridged(given->second);
   std::string head = refusal.field;
   if (end != std::string::npos && line[end] == '=') head += "=" + refusal.value;
   refusal.rule = line.starts_with(head + ": ") ? line.substr(head.size() + 2) : line;
@@ -49,6 +55,17 @@ std::string ReadError(platform::DriveTable& drives, platform::FileError error) {
   std::string why =
       err != 0 ? std::strerror(err) : std::string(platform::FileErrorClassName(error)) + " error";
   return "KVCONFIG.FIL cannot be read (" + why + ")";
+}
+
+// Why a save failed. A full device is told from a file past the size limit
+// of this process (ulimit -f), whose error the class does not tell apart.
+std::string SaveError(platform::FileError error, size_t bytes) {
+  const std::optional<uint64_t> limit = platform::FileSizeLimit();
+  if (error == platform::FileError::kDeviceFull && limit && *limit < bytes) {
+    return "KVCONFIG.FIL cannot be saved (File too large: it takes " + std::to_string(bytes) +
+           " bytes, and files may take " + std::to_string(*limit) + " (ulimit -f))";
+  }
+  return platform::FileErrorText(error, "KVCONFIG.FIL");
 }
 
 void ReadConfiguration(ConfigSession& s, bool dryRun, ChangeRead& reading) {
@@ -88,13 +105,17 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
-// A field no screen edits, read from text as the reader reads it from its
-// line of the file.
-Outcome<> SetAsRead(Settings& s, const std::string& name, const std::string& text) {
-  Outcome<> set = WhyNot{"there is no such field in this configuration"};
+}  // namespace
+
+Outcome<> SetAsRead(Settings& s, const std::map<std::string, std::string, std::less<>>& values) {
+  size_t met = 0;
+  Outcome<> set = kDone;
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) {
-      if (v.name != name) continue;
+      auto given = values.find(v.name);
+      if (given == values.end()) continue;
+      ++met;
+      const std::string& text = given->second;
       platform::TextFile f;
       platform::TrapErrors trap(f);
       f.ResetFromBytes(text + "\r\n");
@@ -104,15 +125,33 @@ Outcome<> SetAsRead(Settings& s, const std::string& name, const std::string& tex
       const bool number = std::holds_alternative<int16_t*>(v.ref) ||
                           std::holds_alternative<uint8_t*>(v.ref) ||
                           std::holds_alternative<float*>(v.ref);
-      set = f.Failed() || (number && f.Offset() < text.size())
-                ? Outcome<>(WhyNot{"does not read as the file's value"})
-                : Outcome<>(kDone);
-      return false;
+      if (f.Failed() || (number && f.Offset() < text.size())) {
+        set = WhyNot{given->first + ": does not read as the file's value"};
+        return false;
+      }
     }
     return true;
   });
+  if (set && met < values.size()) {
+    // The first given that the walk did not meet.
+    std::set<std::string, std::less<>> names;
+    WalkSettingsFile(s, [&](const FileLine& line) {
+      for (const FileValue& v : line.values) names.emplace(v.name);
+      return true;
+    });
+    for (const auto& entry : values) {
+      if (names.contains(entry.first)) continue;
+      return WhyNot{entry.first + ": there is no such field in this configuration"};
+    }
+  }
   return set;
 }
+
+Outcome<> SetAsRead(Settings& s, const std::string& name, const std::string& text) {
+  return SetAsRead(s, {{name, text}});
+}
+
+namespace {
 
 std::map<std::string, std::string> AllGiven(const Changes& changes) {
   std::map<std::string, std::string> all = changes.devices;
@@ -204,7 +243,9 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
                                    const Changes& changes) {
   // Every value given, by name: for a refusal only, which names the value.
   const auto given = [&] { return AllGiven(changes); };
-  const auto pair = [&](const std::string& name) { return name + "=" + given().at(name); };
+  const auto pair = [&](const std::string& name) {
+    return name + "=" + Abridged(given().at(name));
+  };
   const bool existed = reading.existed;
 
   // Each state of the record that a check reads is walked once, and only
@@ -245,8 +286,9 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
   if (Outcome<> together = CheckFieldsTogether(s.settings, edited); !together)
     return Refused(together.Why(), given());
   for (const auto& [name, value] : changes.asRead) {
+    // "NAME: why", with the pair in front as it was given.
     if (Outcome<> set = SetAsRead(s.settings, name, value); !set)
-      return Refused(pair(name) + ": " + set.Why(), given());
+      return Refused(pair(name) + set.Why().substr(name.size()), given());
   }
   if (!agree.empty()) {
     std::sort(agree.begin(), agree.end());
@@ -301,7 +343,7 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
     saved = f.Status();
   }
   if (saved != platform::FileError::kNone) {
-    const std::string why = platform::FileErrorText(saved, "KVCONFIG.FIL");
+    const std::string why = SaveError(saved, text.size());
     return {.status = 1,
             .message = why + "; nothing written",
             .refusal = Refusal{.rule = why, .message = why + "; nothing written"},
