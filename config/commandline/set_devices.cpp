@@ -535,6 +535,9 @@ std::map<std::string, std::string> PrinterByModeName(ConfigSession& s,
 
 Outcome<> SetDevices(ConfigSession& s, const std::map<std::string, std::string>& asGiven,
                      bool answersAgree) {
+  // The device files are read with their errors trapped, and the setting
+  // given back after.
+  platform::TrapErrors trap(s.textFile);
   if (asGiven.empty()) return kDone;
   const std::map<std::string, std::string> given = PrinterByModeName(s, asGiven);
   const Pairs pairs(given, UseDriverFolder(s), answersAgree);
@@ -550,12 +553,14 @@ Outcome<> SetDevices(ConfigSession& s, const std::map<std::string, std::string>&
 namespace config {
 
 std::vector<std::string> PrinterModeNames(ConfigSession& s, const std::string& printer) {
+  platform::TrapErrors trap(s.textFile);  // as in SetDevices
   const std::vector<ListedPrinter> printers = ListedPrinters(s);
   const ListedPrinter* listed = FindPrinter(printers, printer);
   return listed ? ModeNamesIn(s, listed->file) : std::vector<std::string>{};
 }
 
 std::vector<std::string> DeviceChoiceNames(ConfigSession& s, std::string_view name) {
+  platform::TrapErrors trap(s.textFile);  // as in SetDevices
   UseDriverFolder(s);
   DeviceSearch& search = s.deviceSearch;
   std::vector<std::string> names;
@@ -583,6 +588,7 @@ std::vector<std::string> DeviceChoiceNames(ConfigSession& s, std::string_view na
 }
 
 std::vector<DeviceWay> DeviceWays(ConfigSession& s, std::string_view name) {
+  platform::TrapErrors trap(s.textFile);  // as in SetDevices
   UseDriverFolder(s);
   const Settings start = s.settings;
   std::vector<DeviceWay> ways;

@@ -388,6 +388,7 @@ TEST_F(DriverListsTest, ListNamesAreReadFromTheirRecords) {
       {"name longer than 30", "1\r\n" + longName + "\r\n", 1, 26, 1, nullptr},
       {"line ends LF alone", "2\nONE\nTWO\n", 1, 1, 2, "TWO"},
   };
+  platform::TrapErrors trap(textFile);  // as a screen reads them
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     deviceSearch.listNames = {};
@@ -407,6 +408,23 @@ TEST_F(DriverListsTest, ListNamesAreReadFromTheirRecords) {
   }
 }
 
+// A list file is opened only under a trap scope, whose end gives the
+// setting back; without one nothing is opened, and nothing ends the program.
+TEST_F(DriverListsTest, AListFileOpensOnlyUnderATrapScope) {
+  WriteFile("MICE.PNS", ListFile({"2"}, 2, 26));
+  for (bool trapped : {false, true}) {
+    SCOPED_TRACE(trapped ? "trapped" : "untrapped");
+    {
+      platform::TrapErrors trap(textFile, trapped);
+      EXPECT_EQ(OpenTrapped(textFile, "MICE.PNS", kListFileLimit), trapped);
+      EXPECT_EQ(textFile.IsOpen(), trapped);
+      EXPECT_FALSE(OpenTrapped(textFile, "NOWHERE.PNS", kListFileLimit));
+      EXPECT_FALSE(textFile.IsOpen());
+    }
+    EXPECT_FALSE(textFile.TrapErrors());
+  }
+}
+
 TEST_F(DriverListsTest, MissingListFileGivesNoNames) {
   deviceSearch.workName = "NOWHERE.PNS";
   EXPECT_EQ(ReadListNames(session, 1, 26), 0);
@@ -416,6 +434,7 @@ TEST_F(DriverListsTest, MissingListFileGivesNoNames) {
 TEST_F(DriverListsTest, SeekListLineReachesARecordAfterTheNamesWereRead) {
   WriteFile("MICE.PNS", ListFile({"5"}, 5, 26));
   deviceSearch.workName = "MICE.PNS";
+  platform::TrapErrors trap(textFile);
   ASSERT_EQ(ReadListNames(session, 1, 26), 5);
   for (int k : {4, 1, 5}) {
     SeekListLine(textFile, 1 + 26 * (k - 1));
