@@ -326,10 +326,10 @@ class Together {
         agree[name] = form;
         continue;
       }
-      if (!SetField(after, name, form).empty()) return false;
+      if (!SetField(after, name, form)) return false;
       edited.insert(name);
     }
-    if (!CheckFieldsTogether(after, edited).empty()) return false;
+    if (!CheckFieldsTogether(after, edited)) return false;
     const FieldSnapshot result(after);
     for (const auto& [name, form] : agree) {
       const std::optional<std::string_view> holds = result.Find(name);
