@@ -38,9 +38,14 @@ class CheckAnswer {
   void Member(std::string_view name, const std::string& value) {
     members_ += (members_.empty() ? "" : ", ") + platform::JsonQuoted(name) + ": " + value;
   }
-  int End(bool ready) {
-    const std::string line = ready ? "ready: a start loads both files and runs KVMAIN.EXE"
-                                   : "not ready: a start would end with an error";
+  // torn: a start would run, but with the drivers of the "$" lines an
+  // earlier save left, not those of the file's fields.
+  int End(bool ready, bool torn) {
+    const std::string line =
+        !ready ? "not ready: a start would end with an error"
+        : torn ? "not ready: a start would load the drivers of the \"$\" lines, not the file's own"
+               : "ready: a start loads both files and runs KVMAIN.EXE";
+    ready = ready && !torn;
     Line(line);
     if (json_) {
       Member("ready", ready ? "true" : "false");
@@ -137,6 +142,7 @@ bool WholeEnd(const LauncherSession& session) {
 
 int CheckLauncher(LauncherSession& session, bool json) {
   CheckAnswer answer(json);
+  bool torn = false;
   bool ready = SetUpDataSegment(session);
   if (!ready) answer.Line("memory: no conventional memory for the launcher's data", true);
   // The names spelt otherwise are looked up with one folder pass at most.
@@ -152,8 +158,9 @@ int CheckLauncher(LauncherSession& session, bool json) {
     answer.Member("fileProblem", Text(problem));
   } else {
     answer.Line("KVCONFIG.FIL: " + Printable(session.configPath));
-    if (!WholeEnd(session)) {
-      ready = false;
+    // The start still runs, so the drivers are still loaded as it would.
+    torn = !WholeEnd(session);
+    if (torn) {
       answer.Line(
           "KVCONFIG.FIL: its \"$\" lines are left from an earlier save, after the end of a later "
           "one that was cut short (the next save writes the file whole)",
@@ -191,7 +198,7 @@ int CheckLauncher(LauncherSession& session, bool json) {
                 "{\"path\": " + (hostPath.empty() ? "null" : Text(hostPath)) +
                     ", \"executable\": " + (error == 0 ? "true" : "false") +
                     ", \"problem\": " + (error == 0 ? "null" : Text(std::strerror(error))) + "}");
-  return answer.End(ready && error == 0);
+  return answer.End(ready && error == 0, torn);
 }
 
 }  // namespace launcher

@@ -217,14 +217,16 @@ class EndingSignalsHeld {
   sigset_t previous_;
 };
 
-// What the file holds now, when the side file can keep it.
-std::optional<std::string> CurrentBytes(const SaveTarget& target) {
-  int fd = OpenRetrying(target.path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+// The whole of the file at path, as long as it is still the one that was
+// seen (device and inode) and holds no more than most bytes.
+std::optional<std::string> SameFileBytes(const std::string& path, const struct stat& seen,
+                                         uint64_t most) {
+  int fd = OpenRetrying(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
   if (fd < 0) return {};
   struct stat st;
   std::optional<std::string> bytes;
-  if (::fstat(fd, &st) == 0 && st.st_dev == target.old.st_dev && st.st_ino == target.old.st_ino &&
-      static_cast<uint64_t>(st.st_size) <= kLargestSideSave) {
+  if (::fstat(fd, &st) == 0 && st.st_dev == seen.st_dev && st.st_ino == seen.st_ino &&
+      static_cast<uint64_t>(st.st_size) <= most) {
     std::string held(static_cast<size_t>(st.st_size) + 1, '\0');
     ssize_t n = ReadFull(fd, std::as_writable_bytes(std::span(held.data(), held.size())));
     if (n == st.st_size) {
@@ -234,6 +236,11 @@ std::optional<std::string> CurrentBytes(const SaveTarget& target) {
   }
   CloseFd(fd);
   return bytes;
+}
+
+// What the file holds now, when the side file can keep it.
+std::optional<std::string> CurrentBytes(const SaveTarget& target) {
+  return SameFileBytes(target.path, target.old, kLargestSideSave);
 }
 
 // Writes the side file. *without when the save goes on without one: the
@@ -418,21 +425,7 @@ FileError Replace(const SaveTarget& target, std::string_view bytes, Outcome* out
 
 // Reads a side file that lstat found, as long as it is still the same one.
 std::optional<std::string> SideBytes(const std::string& name, const struct stat& seen) {
-  int fd = OpenRetrying(name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0) return {};
-  struct stat st;
-  std::optional<std::string> bytes;
-  if (::fstat(fd, &st) == 0 && st.st_dev == seen.st_dev && st.st_ino == seen.st_ino &&
-      static_cast<uint64_t>(st.st_size) <= LargestSideFile()) {
-    std::string held(static_cast<size_t>(st.st_size) + 1, '\0');
-    ssize_t n = ReadFull(fd, std::as_writable_bytes(std::span(held.data(), held.size())));
-    if (n == st.st_size) {
-      held.resize(static_cast<size_t>(n));
-      bytes = std::move(held);
-    }
-  }
-  CloseFd(fd);
-  return bytes;
+  return SameFileBytes(name, seen, LargestSideFile());
 }
 
 // The file's side file, when there is one: whether it may be trusted, and

@@ -101,9 +101,16 @@ int Get(platform::Platform& platform, const Words& w) {
   // The record as the program reads it; no more of the --print report
   // than the fields asked for.
   Settings read;
+  bool found = false;
   {
     platform::TextFile file(platform.drives);
-    ReadSettingsFile(read, file);
+    ReadSettingsFile(read, file, [&](const FileLine&, const FileValue&, bool) { found = true; });
+  }
+  // A file that is there but does not read has no values to give: the
+  // start values in their place would pass for the file's.
+  if (!found) {
+    const std::string why = ConfigurationUnreadable(platform.drives);
+    if (!why.empty()) return Trouble(w, "input", "KVCONFIG.FIL: " + why);
   }
   const FieldSnapshot fields(read);
   bool all = true;

@@ -309,6 +309,10 @@ std::string Unreadable(platform::DriveTable& drives,
 
 }  // namespace
 
+std::string ConfigurationUnreadable(platform::DriveTable& drives) {
+  return Unreadable(drives, platform::ResolveDosName(drives, "KVCONFIG.FIL", false));
+}
+
 std::string Abridged(std::string_view text) {
   constexpr size_t kQuoted = 80;
   if (text.size() <= kQuoted) return std::string(text);

@@ -48,6 +48,10 @@ struct ConfigurationReport {
 // of the file, in file order.
 ConfigurationReport ReportConfiguration(platform::TextFile& f);
 
+// Why the KVCONFIG.FIL of the current directory is there but cannot be
+// read, in the host's words; empty when it reads or is not there at all.
+std::string ConfigurationUnreadable(platform::DriveTable& drives);
+
 // The record form of every field of s, in file order (for the tests and
 // for --set's messages).
 std::vector<FieldReport> FieldValues(const Settings& s);

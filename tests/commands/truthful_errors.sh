@@ -60,9 +60,12 @@ loop|me|kvconfig --diff ../good.fil|2|err|kvconfig: KVCONFIG.FIL: Too many level
 loop|me|kvconfig --set arcSides=20|1|err|KVCONFIG.FIL cannot be read (Too many levels of symbolic links)
 loop|me|kvconfig --set arcSides=20 --json|1|out|"field":"","value":"","rule":"KVCONFIG.FIL cannot be read (Too many levels of symbolic links)"
 loop|me|kvconfig --check|1|out|KVCONFIG.FIL: Too many levels of symbolic links
+loop|me|kvconfig --get arcSides|2|err|kvconfig: KVCONFIG.FIL: Too many levels of symbolic links
+loop|me|kvconfig --get arcSides --json|2|out|"message":"KVCONFIG.FIL: Too many levels of symbolic links"
 folder|me|kvconfig --print|2|out|KVCONFIG.FIL cannot be read (Is a directory)
 denied|other|kvconfig --print|2|out|KVCONFIG.FIL cannot be read (Permission denied)
 denied|other|kvconfig --diff ../good.fil|2|err|KVCONFIG.FIL: Permission denied
+denied|other|kvconfig --get arcSides|2|err|kvconfig: KVCONFIG.FIL: Permission denied
 CASES
 
 # A save past the file size limit of the process (ulimit -f, in KiB): too

@@ -29,6 +29,10 @@ while IFS='|' read -r where paths; do
   "$LAUNCHER_BIN" --check >out.txt || status=$?
   [ "$status" = 1 ] && grep -q 'left from an earlier save' out.txt && grep -q '^not ready' out.txt ||
     fail "$where: kvlauncher --check passed a torn end: $(cat out.txt)"
+  # A start would still run: the check loads the drivers as it would and
+  # says which ones it would take, not that it would fail.
+  grep -q '^not ready: a start would load the drivers of the "\$" lines' out.txt &&
+    ! grep -q 'not loaded' out.txt || fail "$where: kvlauncher --check on a torn end: $(cat out.txt)"
 done <<CASES
 within the last 80 bytes|directoryPath1=$long
 further from the end|directoryPath1=$long directoryPath2=$long directoryPath3=$long

@@ -9,7 +9,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -38,14 +37,6 @@ bool GivenBack(const std::string& sent) {
   size_t on = sent.rfind(kMouseReportsOn);
   size_t off = sent.rfind(kMouseReportsOff);
   return on != std::string::npos && off != std::string::npos && off > on;
-}
-
-char ProcessState(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  size_t end = line.rfind(')');
-  return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '?';
 }
 
 TEST(BackendMouse, AskedForOnlyWhereUnderstoodAndWanted) {

@@ -10,7 +10,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -20,15 +19,6 @@
 
 namespace platform {
 namespace {
-
-// State letter of a process in /proc ('T' when stopped).
-char ProcessState(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  size_t end = line.rfind(')');
-  return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '?';
-}
 
 bool Raw(const termios& modes) {
   return !(modes.c_lflag & (ICANON | ECHO | ISIG));

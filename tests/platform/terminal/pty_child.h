@@ -15,6 +15,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -23,6 +24,15 @@
 #include "tests/platform/terminal/vterm_screen.h"
 
 namespace platform {
+
+// State letter of a process in /proc ('T' when stopped).
+inline char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  size_t end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() ? line[end + 2] : '?';
+}
 
 // Draws "HELLO" at (2, 5) in yellow on blue with the cursor after it and
 // waits for one key; the backend is left holding the terminal.
