@@ -308,7 +308,7 @@ constexpr Command kCommands[] = {
 std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char** argv,
                                     const platform::Usage& usage) {
   // A program that a launcher started takes its words from its command tail.
-  if (argc < 2 || platform::HandedDown(platform)) return std::nullopt;
+  if (argc < 2 || platform::StartedByLauncher(platform)) return std::nullopt;
   // Any other first word is a start word of the screens; an option never is.
   if (!std::string_view(argv[1]).starts_with("--")) return std::nullopt;
   Words w;
