@@ -78,7 +78,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 // What stands where a value was looked for: the word there, or that the
 // line ends.
-std::string StandsAt(const std::string& line, size_t at) {
+std::string QuotedWordAt(const std::string& line, size_t at) {
   at = std::min(at, line.size());
   size_t start = line.find_first_not_of(" \t\f", at);
   if (start == std::string::npos) return "the end of the line";
@@ -112,7 +112,7 @@ bool CheckLines(const std::vector<std::string>& lines, CheckResult& result, bool
       if (f.Failed()) {
         Add(result, "error", std::string(v.name), line.number,
             "line " + std::to_string(line.number) + ": " + std::string(v.name) + ": expected " +
-                std::string(ExpectedForm(v.ref)) + ", found " + StandsAt(text, at));
+                std::string(ExpectedForm(v.ref)) + ", found " + QuotedWordAt(text, at));
         whole = false;
         break;
       }

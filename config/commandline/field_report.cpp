@@ -80,9 +80,17 @@ std::vector<FieldReport> Values(Settings& s) {
   return fields;
 }
 
-// Every value of s changed to something else, in one of two ways, so that
-// a field a set of defaults sets is told apart from one it leaves alone.
-Settings Marked(bool second) {
+// What every value of a record is set to, by its kind.
+struct Marks {
+  bool flag;
+  int number;
+  const char* text;
+};
+// Two sets of marks that differ in every value, so that a field a set of
+// defaults sets is told apart from one it leaves alone.
+constexpr Marks kMarkSets[] = {{false, 9, "\x02"}, {true, 7, "\x01"}};
+
+Settings EveryValueSetTo(const Marks& marks) {
   Settings s;
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) {
@@ -90,11 +98,11 @@ Settings Marked(bool second) {
           [&](auto* p) {
             using T = std::remove_pointer_t<decltype(p)>;
             if constexpr (std::is_same_v<T, bool>) {
-              *p = second;
+              *p = marks.flag;
             } else if constexpr (std::is_arithmetic_v<T>) {
-              *p = static_cast<T>(second ? 7 : 9);
+              *p = static_cast<T>(marks.number);
             } else {
-              *p = second ? "\x01" : "\x02";
+              *p = marks.text;
             }
           },
           v.ref);
@@ -106,8 +114,8 @@ Settings Marked(bool second) {
 
 std::set<std::string> FieldsSetBy(void (*defaults)(Settings&)) {
   std::set<std::string> names;
-  for (bool second : {false, true}) {
-    Settings before = Marked(second);
+  for (const Marks& marks : kMarkSets) {
+    Settings before = EveryValueSetTo(marks);
     Settings after = before;
     defaults(after);
     std::vector<FieldReport> a = Values(before);

@@ -41,7 +41,8 @@ std::optional<long> PortNumber(std::string_view text, bool parallel) {
   return ParseWhole(text);
 }
 
-std::string Folded(std::string_view text) {
+// A name as names are compared: its trailing blanks dropped, upper-cased.
+std::string TrimmedUpperCase(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return platform::AsciiUpper(text);
 }
@@ -64,7 +65,7 @@ std::optional<int> FindByName(std::string_view wanted, int count,
   std::string all;
   for (int i = 1; i <= count; ++i) {
     for (const std::string& name : namesOf(i)) {
-      if (Folded(name) != Folded(wanted)) continue;
+      if (TrimmedUpperCase(name) != TrimmedUpperCase(wanted)) continue;
       if (found && *found != i) {
         *refused = "more than one " + std::string(what) + " is named so";
         return std::nullopt;
@@ -74,7 +75,7 @@ std::optional<int> FindByName(std::string_view wanted, int count,
     all += (all.empty() ? "\"" : ", \"") + namesOf(i).front() + "\"";
   }
   if (found) return found;
-  if (leftOut && count >= leftOut->capacity && leftOut->holds(Folded(wanted))) {
+  if (leftOut && count >= leftOut->capacity && leftOut->holds(TrimmedUpperCase(wanted))) {
     *refused = "the list of " + std::string(leftOut->entries) + " is full (" +
                std::to_string(leftOut->capacity) + " entries) and " + std::string(wanted) +
                " is past its end";
@@ -84,10 +85,10 @@ std::optional<int> FindByName(std::string_view wanted, int count,
   return std::nullopt;
 }
 
-// Whether one of names, folded, is folded.
+// Whether one of names, trimmed and upper-cased, is folded.
 bool AmongNames(const std::vector<std::string>& names, const std::string& folded) {
   return std::any_of(names.begin(), names.end(),
-                     [&](const std::string& name) { return Folded(name) == folded; });
+                     [&](const std::string& name) { return TrimmedUpperCase(name) == folded; });
 }
 
 // Whether one of the files of the search in findRecord past the first
@@ -134,9 +135,11 @@ std::function<std::vector<std::string>(int)> ListNames(ConfigSession& s) {
   };
 }
 
-class Pairs {
+// The NAME=value pairs given, read by each device's setter.
+class GivenValues {
  public:
-  Pairs(const std::map<std::string, std::string>& pairs, std::string looked, bool answersAgree)
+  GivenValues(const std::map<std::string, std::string>& pairs, std::string looked,
+              bool answersAgree)
       : where(std::move(looked)), pairs_(pairs), answersAgree_(answersAgree) {}
   // An answer that is not asked for may be given as the choice leaves it.
   bool Agrees(std::string_view name, int16_t value) const {
@@ -183,7 +186,7 @@ std::string UseDriverFolder(ConfigSession& s) {
   return "the current folder and " + search.driverPath.str();
 }
 
-std::string SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
+std::string SetDisplayDriver(ConfigSession& s, const GivenValues& pairs) {
   const std::string* wanted = pairs.Find("displayDriver");
   if (!wanted) return {};
   DeviceSearch& search = s.deviceSearch;
@@ -201,7 +204,7 @@ std::string SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
                           return SearchDisplayDrivers(s, prefix) &&
                                  FoundPastList(s, DeviceSearch::kMaxDescriptions,
                                                [&](std::string_view path) {
-                                                 return Folded(FileName(path)) == folded;
+                                                 return TrimmedUpperCase(FileName(path)) == folded;
                                                });
                         }};
   std::string refused;
@@ -244,7 +247,7 @@ std::string PointerPortsText(int16_t type) {
 
 // The port the questions of the pointer's type ask for, as the screens
 // store it; required when they ask.
-std::string SetPointerPort(ConfigSession& s, const Pairs& pairs, bool chosen) {
+std::string SetPointerPort(ConfigSession& s, const GivenValues& pairs, bool chosen) {
   Settings& settings = s.settings;
   const std::string* port = pairs.Find("pointerPort");
   const PointerQuestions questions = PointerQuestionsFor(settings.pointerType);
@@ -272,7 +275,7 @@ std::string SetPointerPort(ConfigSession& s, const Pairs& pairs, bool chosen) {
 
 // Type 50 asks for the port address there; every other type has the serial
 // code of the serial port screen in it.
-std::string SetPointerSerialParams(ConfigSession& s, const Pairs& pairs, bool chosen) {
+std::string SetPointerSerialParams(ConfigSession& s, const GivenValues& pairs, bool chosen) {
   Settings& settings = s.settings;
   const std::string* value = pairs.Find("pointerSerialParams");
   const bool address =
@@ -304,7 +307,7 @@ std::string SetPointerSerialParams(ConfigSession& s, const Pairs& pairs, bool ch
 
 // The type 80 question offers the list's scale, or 8 when it is outside 1
 // to 16, and takes a whole number in them.
-std::string SetPointerScale(ConfigSession& s, const Pairs& pairs, bool chosen) {
+std::string SetPointerScale(ConfigSession& s, const GivenValues& pairs, bool chosen) {
   Settings& settings = s.settings;
   const std::string* value = pairs.Find("pointerScale");
   const bool asked =
@@ -325,7 +328,7 @@ std::string SetPointerScale(ConfigSession& s, const Pairs& pairs, bool chosen) {
   return {};
 }
 
-std::string SetPointer(ConfigSession& s, const Pairs& pairs) {
+std::string SetPointer(ConfigSession& s, const GivenValues& pairs) {
   const std::string* wanted = pairs.Find("pointerName");
   const std::string* variantWanted = pairs.Find("pointerVariantName");
   if (variantWanted && !wanted) {
@@ -367,7 +370,7 @@ std::string SetPointer(ConfigSession& s, const Pairs& pairs) {
   return {};
 }
 
-std::string SetPlotter(ConfigSession& s, const Pairs& pairs) {
+std::string SetPlotter(ConfigSession& s, const GivenValues& pairs) {
   const std::string* wanted = pairs.Find("plotterName");
   if (wanted) {
     s.deviceSearch.findRecord.fill(0);
@@ -407,7 +410,7 @@ std::string SetPlotter(ConfigSession& s, const Pairs& pairs) {
   return {};
 }
 
-std::string SetPrinter(ConfigSession& s, const Pairs& pairs) {
+std::string SetPrinter(ConfigSession& s, const GivenValues& pairs) {
   const std::string* wanted = pairs.Find("printerName");
   const std::string* modeWanted = pairs.Find("printerMode");
   if (!wanted) {
@@ -432,9 +435,11 @@ std::string SetPrinter(ConfigSession& s, const Pairs& pairs) {
       .entries = "printer drivers",
       .capacity = DeviceSearch::kMaxDriverFiles,
       .holds = [&](const std::string& folded) {
-        return pastList([&](std::string_view path) { return Folded(FileName(path)) == folded; }) ||
+        return pastList([&](std::string_view path) {
+                 return TrimmedUpperCase(FileName(path)) == folded;
+               }) ||
                pastList([&](std::string_view path) {
-                 return Folded(PrinterNameOf(s.platform.drives, path)) == folded;
+                 return TrimmedUpperCase(PrinterNameOf(s.platform.drives, path)) == folded;
                });
       }};
   std::string refused;
@@ -505,7 +510,8 @@ std::vector<ListedPrinter> ListedPrinters(ConfigSession& s) {
 const ListedPrinter* FindPrinter(const std::vector<ListedPrinter>& printers,
                                  const std::string& printer) {
   for (const ListedPrinter& listed : printers) {
-    if (Folded(listed.name) == Folded(printer) || Folded(FileName(listed.file)) == Folded(printer))
+    if (TrimmedUpperCase(listed.name) == TrimmedUpperCase(printer) ||
+        TrimmedUpperCase(FileName(listed.file)) == TrimmedUpperCase(printer))
       return &listed;
   }
   return nullptr;
@@ -538,7 +544,7 @@ std::map<std::string, std::string> PrinterByModeName(ConfigSession& s,
   for (const ListedPrinter& listed : printers) {
     // A name that two files share stands for the first of them.
     for (const std::string& mode : ModeNamesIn(s, FindPrinter(printers, listed.name)->file)) {
-      if (Folded(mode) != Folded(printer->second)) continue;
+      if (TrimmedUpperCase(mode) != TrimmedUpperCase(printer->second)) continue;
       given["printerMode"] = mode;
       given["printerName"] = listed.name;
       return given;
@@ -553,7 +559,7 @@ std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string
                        bool answersAgree) {
   if (asGiven.empty()) return {};
   const std::map<std::string, std::string> given = PrinterByModeName(s, asGiven);
-  const Pairs pairs(given, UseDriverFolder(s), answersAgree);
+  const GivenValues pairs(given, UseDriverFolder(s), answersAgree);
   for (auto step : {SetDisplayDriver, SetPointer, SetPlotter, SetPrinter}) {
     std::string refused = step(s, pairs);
     if (!refused.empty()) return refused;

@@ -252,7 +252,7 @@ class Walker {
       case Section::kDeviceLines:
         return Lines(kDeviceLines);
       case Section::kPlotterPairs:
-        return Pairs();
+        return PlotterPairs();
       case Section::kDisplayDriver:
         return Lines(kDisplayDriverLine);
       case Section::kPointerButtons:
@@ -324,7 +324,7 @@ class Walker {
     return Emit();
   }
 
-  bool Pairs() {
+  bool PlotterPairs() {
     // A count above the record's ten pairs still has that many lines in a
     // file, which are read past so that the lines after them stay in step.
     const int count = s_.plotterPairCount;
