@@ -28,6 +28,7 @@
 #include "config/commandline/set_devices.h"
 #include "config/session/config_session.h"
 #include "config/settings/settings_file.h"
+#include "package/config_file.h"
 #include "platform/fd_io.h"
 #include "platform/file_lock.h"
 #include "platform/printable.h"
@@ -129,7 +130,8 @@ int Check(platform::Platform& platform, const Words& w) {
     findings.push_back(std::move(finding));
   }
   return Report(
-      Dumped({{"file", "KVCONFIG.FIL"}, {"passed", result.passed}, {"findings", findings}}),
+      Dumped(
+          {{"file", package::kConfigFileName}, {"passed", result.passed}, {"findings", findings}}),
       result.passed ? 0 : 1);
 }
 
@@ -280,7 +282,7 @@ int List(platform::Platform& platform, const Words& w) {
 // a side file left alone is said once, on standard error.
 void FinishBeforeReading(platform::Platform& platform, bool dryRun) {
   platform::SideFileReport side =
-      platform::FinishInterruptedSave(platform.drives, "KVCONFIG.FIL", !dryRun);
+      platform::FinishInterruptedSave(platform.drives, package::kConfigFileName, !dryRun);
   if (side.kind == platform::SideFileReport::Kind::kLeftAlone) {
     platform::WriteAll(STDERR_FILENO,
                        "kvconfig: " + platform::Printable(platform::LeftAloneText(side)) + "\n");

@@ -10,6 +10,7 @@
 #include "config/commandline/host_file.h"
 #include "config/commandline/print.h"
 #include "config/settings/settings_file.h"
+#include "package/config_file.h"
 #include "platform/drives.h"
 #include "platform/file_save.h"
 
@@ -28,10 +29,10 @@ std::map<std::string, FieldReport> ByName(const std::vector<FieldReport>& fields
 DiffResult DiffConfiguration(platform::DriveTable& drives, const std::string& other, bool json) {
   std::string hereBytes, otherBytes, why;
   std::optional<platform::ResolvedName> here =
-      platform::ResolveDosName(drives, "KVCONFIG.FIL", false);
-  if (!here) return {.status = 2, .text = "KVCONFIG.FIL: not found"};
+      platform::ResolveDosName(drives, package::kConfigFileName, false);
+  if (!here) return {.status = 2, .text = std::string(package::kConfigFileName) + ": not found"};
   if (!ReadHostFile(here->hostPath, &hereBytes, &why)) {
-    return {.status = 2, .text = "KVCONFIG.FIL: " + why};
+    return {.status = 2, .text = std::string(package::kConfigFileName) + ": " + why};
   }
   if (!ReadInput(other, &otherBytes, &why)) return {.status = 2, .text = other + ": " + why};
   auto read = [](const std::string& bytes) {

@@ -15,6 +15,7 @@
 #include "config/settings/settings_defaults.h"
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
+#include "package/config_file.h"
 #include "platform/codepage.h"
 #include "platform/drives.h"
 #include "platform/value_reading.h"
@@ -310,7 +311,7 @@ ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   if (!report.found) defaulted = FieldsSetBy(ApplyDefaults);
   if (report.olderFormat) defaulted = FieldsSetBy(ApplyFillDefaults);
   std::optional<platform::ResolvedName> name =
-      platform::ResolveDosName(*f.Drives(), "KVCONFIG.FIL", false);
+      platform::ResolveDosName(*f.Drives(), package::kConfigFileName, false);
   report.exists = report.found || (name && name->exists);
   report.fields = FieldValues(s);
   for (size_t i = 0; i < report.fields.size(); ++i) {

@@ -12,6 +12,7 @@
 #include "config/commandline/set_devices.h"
 #include "config/settings/settings_layout.h"
 #include "config/settings/value_rules.h"
+#include "package/config_file.h"
 #include "platform/textfile.h"
 
 namespace config {
@@ -151,7 +152,7 @@ std::string ConfigurationSchema(ConfigSession& s) {
 
   Json schema = {
       {"$schema", "https://json-schema.org/draft/2020-12/schema"},
-      {"title", "KVCONFIG.FIL as kvconfig --apply takes it"},
+      {"title", std::string(package::kConfigFileName) + " as kvconfig --apply takes it"},
       {"description",
        "Either the whole output of kvconfig --print --json or a plain {name: value} object."},
       {"$defs", defs},

@@ -7,6 +7,7 @@
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
 #include "config/settings/settings_values.h"
+#include "package/config_file.h"
 #include "package/config_tail.h"
 #include "platform/textfile.h"
 
@@ -37,7 +38,7 @@ std::string SettingsFileText(const Settings& record) {
 }
 
 void WriteSettingsFile(const Settings& s, platform::TextFile& f) {
-  f.Assign("KVCONFIG.FIL");
+  f.Assign(package::kConfigFileName);
   // A failed save is fatal: the file error report says what went wrong.
   platform::TrapErrors untrapped(f, false);
   // Atomic, so that a failed save leaves the earlier configuration whole.

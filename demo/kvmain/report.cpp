@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "package/config_file.h"
 #include "package/config_tail.h"
 #include "platform/drives.h"
 
@@ -36,7 +37,7 @@ struct DeviceNames {
 DeviceNames ConfiguredNames(platform::DriveTable& drives) {
   DeviceNames found;
   std::optional<platform::ResolvedName> config =
-      platform::ResolveDosName(drives, "KVCONFIG.FIL", false);
+      platform::ResolveDosName(drives, package::kConfigFileName, false);
   package::ConfigTail tail{};
   if (!config || !package::ReadConfigTail(config->hostPath, tail).empty() ||
       !package::ScanDeviceNames(tail, &found.display, &found.pointer)) {
