@@ -1,8 +1,6 @@
 // SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
 // SPDX-License-Identifier: MIT
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -52,7 +50,7 @@ DeviceFile OpenDeviceFile(platform::DriveTable& drives, std::string_view dosName
 }
 
 void CloseDeviceFile(DeviceFile& file) {
-  if (file.handle >= 0) ::close(file.handle);
+  if (file.handle >= 0) platform::CloseFd(file.handle);
   file.handle = -1;
 }
 

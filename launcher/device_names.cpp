@@ -1,8 +1,6 @@
 // SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
 // SPDX-License-Identifier: MIT
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
@@ -24,7 +22,7 @@ std::optional<Failure> FindDeviceNames(LauncherSession& session) {
   session.configPath = name->hostPath;
   platform::SideFileReport side = platform::FinishInterruptedSave(name->hostPath);
   if (side.kind == platform::SideFileReport::Kind::kLeftAlone) {
-    platform::WriteAll(STDERR_FILENO,
+    platform::WriteAll(platform::kStandardError,
                        "kvlauncher: " + platform::Printable(platform::LeftAloneText(side)) + "\n");
   }
   std::string reason = package::ReadConfigTail(name->hostPath, session.configEnd);

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
 // SPDX-License-Identifier: MIT
 
-#include <csignal>
 #include <string_view>
 
 #include "launcher/launcher.h"
@@ -14,9 +13,8 @@
 
 int main(int argc, char** argv) {
   const platform::InheritedSignals inherited = platform::TakeInheritedSignals();
-  // A closed standard output must not end the launcher by a signal: a
-  // failed message write is dropped, and the exit status says how it went.
-  std::signal(SIGPIPE, SIG_IGN);
+  // A failed message write is dropped, and the exit status says how it went.
+  platform::IgnoreBrokenPipe();
   platform::Platform platform;
   platform::StartProgram(platform, argc, argv, platform::StartRegion::kCreateOwn);
   if (auto status =

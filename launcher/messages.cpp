@@ -1,8 +1,6 @@
 // SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
 // SPDX-License-Identifier: MIT
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <string>
 
@@ -40,11 +38,11 @@ constexpr MessageText kMessages[] = {
 void DisplayString(std::string_view text) {
   size_t end = text.find('$');
   if (end != std::string_view::npos) text = text.substr(0, end);
-  platform::WriteAll(STDOUT_FILENO, text);
+  platform::WriteAll(platform::kStandardOutput, text);
 }
 
 void PrintLine(std::string_view line) {
-  platform::WriteAll(STDOUT_FILENO, std::string(line) + '\n');
+  platform::WriteAll(platform::kStandardOutput, std::string(line) + '\n');
 }
 
 void ReportOnStderr(std::string_view what, std::string_view reason) {
@@ -53,7 +51,7 @@ void ReportOnStderr(std::string_view what, std::string_view reason) {
   line += ": ";
   line += reason;
   line += '\n';
-  platform::WriteAll(STDERR_FILENO, line);
+  platform::WriteAll(platform::kStandardError, line);
 }
 
 std::string NotConfigured(const DriverChoice& choice) {
@@ -62,7 +60,7 @@ std::string NotConfigured(const DriverChoice& choice) {
 }
 
 void ReportNotConfigured(const DriverChoice& choice) {
-  platform::WriteAll(STDERR_FILENO, "kvlauncher: " + NotConfigured(choice) + "\n");
+  platform::WriteAll(platform::kStandardError, "kvlauncher: " + NotConfigured(choice) + "\n");
 }
 
 void ShowLauncherMessage(LauncherMessage message) {

@@ -3,9 +3,13 @@
 
 #include "platform/codepage.h"
 
+#include <langinfo.h>
+
 #include <algorithm>
 #include <array>
+#include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <utility>
 
@@ -153,6 +157,13 @@ std::optional<std::string> Cp437FromLocale(std::string_view text, std::string* r
     i += length;
   }
   return out;
+}
+
+void UseUserCharacterSet() {
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  if (locale == nullptr || std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
 }
 
 }  // namespace platform

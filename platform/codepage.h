@@ -38,4 +38,9 @@ void AppendUtf8(std::string& out, char32_t u);
 // character").
 std::optional<std::string> Cp437FromLocale(std::string_view text, std::string* refused);
 
+// Sets LC_CTYPE to the user's locale, for text that Cp437FromLocale turns
+// into bytes; where that is the C locale's ASCII, or no locale is set up,
+// UTF-8 is taken, which is what the keyboard reads.
+void UseUserCharacterSet();
+
 }  // namespace platform

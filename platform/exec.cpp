@@ -282,6 +282,10 @@ InheritedSignals TakeInheritedSignals() {
   return inherited;
 }
 
+void IgnoreBrokenPipe() {
+  ::signal(SIGPIPE, SIG_IGN);
+}
+
 int ExecFormatError(const std::string& hostPath) {
   int fd = OpenNoWait(hostPath);
   if (fd < 0) return errno;

@@ -62,6 +62,11 @@ struct InheritedSignals {
 // Taken first in main, before the program sets any disposition of its own.
 InheritedSignals TakeInheritedSignals();
 
+// A closed standard output must not end the program by a signal: a write
+// to it then fails with EPIPE, for the caller to see. A child started with
+// the inherited dispositions gets the caller's back.
+void IgnoreBrokenPipe();
+
 // How a child that ran ended.
 struct ChildEnd {
   int signal = 0;    // the signal that ended it, 0 when it exited

@@ -49,6 +49,22 @@ ssize_t ReadFull(int fd, std::span<std::byte> buffer, std::optional<off_t> at) {
   return static_cast<ssize_t>(done);
 }
 
+int ReadToEnd(int fd, std::string& bytes, size_t limit) {
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return 0;
+    bytes.append(buffer, static_cast<size_t>(n));
+    if (bytes.size() > limit) return 0;
+  }
+}
+
+bool IsTerminal(int fd) {
+  return ::isatty(fd) == 1;
+}
+
 int CloseFd(int fd) {
   return ::close(fd) != 0 && errno != EINTR ? errno : 0;
 }
@@ -63,6 +79,13 @@ int OpenRetrying(const std::string& hostPath, int flags, mode_t mode) {
 
 int OpenNoWait(const std::string& hostPath) {
   return OpenRetrying(hostPath, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+}
+
+int FolderOpenError(const std::string& hostPath) {
+  int fd = OpenRetrying(hostPath, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return errno == ENOENT ? 0 : errno;
+  CloseFd(fd);
+  return 0;
 }
 
 namespace {

@@ -15,6 +15,11 @@
 
 namespace platform {
 
+// The descriptors every program starts with.
+inline constexpr int kStandardInput = 0;
+inline constexpr int kStandardOutput = 1;
+inline constexpr int kStandardError = 2;
+
 // Writes all of bytes at the descriptor's position, or with pwrite from
 // `at`, waiting while a non-blocking descriptor is full. False when the
 // descriptor fails, with errno saying why; a write that takes nothing sets
@@ -25,6 +30,14 @@ bool WriteAll(int fd, std::string_view bytes, std::optional<off_t> at = std::nul
 // stopping early only at the end of the file. The bytes read, or -1 with
 // errno set.
 ssize_t ReadFull(int fd, std::span<std::byte> buffer, std::optional<off_t> at = std::nullopt);
+
+// Appends what the descriptor gives from its position to its end, and
+// stops once bytes holds more than limit: the caller tells a file too large
+// by its size. 0, or the errno of the read that failed.
+int ReadToEnd(int fd, std::string& bytes, size_t limit);
+
+// Whether the descriptor is a terminal.
+bool IsTerminal(int fd);
 
 // Closes the descriptor: the errno of a close that failed, else 0. Linux
 // closes it even when close reports EINTR, so that is no failure and no
@@ -38,6 +51,11 @@ int OpenRetrying(const std::string& hostPath, int flags, mode_t mode = 0);
 // Opens a host file to read without ever waiting, so that a name that leads
 // to a FIFO or a device cannot stop the program, nor become its terminal.
 int OpenNoWait(const std::string& hostPath);
+
+// Why a folder cannot be opened to read its names: the host's errno
+// (EACCES, EMFILE ...), 0 when it opens or when nothing stands there
+// (ENOENT).
+int FolderOpenError(const std::string& hostPath);
 
 // A file that the programs are handed to read: a regular file, opened with
 // OpenNoWait, and its size. Anything else counts as unreadable and is not

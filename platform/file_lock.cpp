@@ -12,9 +12,8 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/drives.h"
 #include "platform/fd_io.h"
-#include "platform/file_save.h"
+#include "platform/save_target.h"
 
 namespace platform {
 namespace {
@@ -37,7 +36,7 @@ bool SameTarget(const SaveTarget& locked, const SaveTarget& now) {
 }  // namespace
 
 FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds,
-                            const std::function<bool()>& keepWaiting, bool finish) {
+                            const std::function<bool()>& keepWaiting, FinishUnderLock finish) {
   Release();
   side_ = {};
   const auto deadline =
@@ -62,7 +61,7 @@ FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds,
     error = FindSaveTarget(hostPath, &now);
     if (error == FileError::kNone && SameTarget(target, now)) {
       fd_ = fd;
-      if (finish && now.exists) side_ = FinishInterruptedSaveLocked(now.path);
+      if (finish != nullptr && now.exists) side_ = finish(now.path);
       if (side_.blocks) {
         Release();
         return ClassifyErrno(side_.error);
@@ -72,20 +71,6 @@ FileError FileLock::Acquire(const std::string& hostPath, int waitMilliseconds,
     ::close(fd);
     if (error != FileError::kNone) return error;
   }
-}
-
-FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock,
-                        const std::function<bool()>& keepWaiting, bool finish) {
-  FileError error = FileError::kNone;
-  std::optional<ResolvedName> name = ResolveDosName(drives, dosName, true, &error);
-  if (!name) return error;
-  return lock.Acquire(name->hostPath, FileLock::kDefaultWait, keepWaiting, finish);
-}
-
-SideFileReport FinishInterruptedSave(DriveTable& drives, std::string_view dosName, bool write) {
-  std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false);
-  if (!name || !name->exists) return {};
-  return write ? FinishInterruptedSave(name->hostPath) : SideFileLeftAlone(name->hostPath);
 }
 
 void FileLock::Release() {

@@ -18,10 +18,15 @@
 #include <string_view>
 
 #include "platform/dos_error.h"
-#include "platform/drives.h"
 #include "platform/side_file.h"
 
 namespace platform {
+
+// What the holder does first with a file that stands, once the lock is
+// held: finishing a save in place that a killed program left unfinished
+// (FinishInterruptedSaveLocked of file_save.h), which the lock knows only
+// by this.
+using FinishUnderLock = SideFileReport (*)(const std::string& path);
 
 class FileLock {
  public:
@@ -31,18 +36,17 @@ class FileLock {
   FileLock& operator=(const FileLock&) = delete;
 
   // Locks hostPath for an update, waiting up to waitMilliseconds for
-  // another program to let go; kFileInUse once that has passed. A save in
-  // place that a killed program left unfinished is finished first
-  // (FinishInterruptedSaveLocked), so the holder always reads a whole file;
-  // unless finish is false, for a holder that must write nothing at all.
-  // A trusted side file that cannot be finished or removed would let a
-  // later read undo what the holder saves: the lock is then let go, the
-  // error says why and SideFile() names it.
+  // another program to let go; kFileInUse once that has passed. With
+  // finish, that is run on the locked file first, so the holder always
+  // reads a whole file. A trusted side file that it cannot finish or remove
+  // would let a later read undo what the holder saves: the lock is then let
+  // go, the error says why and SideFile() names it.
   // While another program holds the lock, between two looks at it,
   // keepWaiting is asked whether to go on (a screen shows the wait and reads
   // keys there); false ends the wait as the time limit does.
   FileError Acquire(const std::string& hostPath, int waitMilliseconds = kDefaultWait,
-                    const std::function<bool()>& keepWaiting = {}, bool finish = true);
+                    const std::function<bool()>& keepWaiting = {},
+                    FinishUnderLock finish = nullptr);
   void Release();
   bool Held() const { return fd_ >= 0; }
   // What the last Acquire found beside the file.
@@ -54,16 +58,5 @@ class FileLock {
   int fd_ = -1;
   SideFileReport side_;
 };
-
-// Locks the file a DOS name stands for (or, while there is none, the folder
-// it will be made in), asking keepWaiting between looks as Acquire does.
-FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock,
-                        const std::function<bool()>& keepWaiting = {}, bool finish = true);
-
-// FinishInterruptedSave for the file a DOS name stands for, when it stands;
-// without write, only a side file that is left alone is reported, and
-// nothing is written, removed or locked.
-SideFileReport FinishInterruptedSave(DriveTable& drives, std::string_view dosName,
-                                     bool write = true);
 
 }  // namespace platform

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -20,22 +19,14 @@
 
 #include "platform/fd_io.h"
 #include "platform/file_lock.h"
+#include "platform/save_target.h"
 #include "platform/side_file.h"
 #include "platform/signal_guard.h"
 
 namespace platform {
 
-std::string FolderOf(const std::string& hostPath) {
-  size_t slash = hostPath.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return hostPath.substr(0, slash);
-}
-
 namespace {
 
-// As many links as the kernel itself follows before ELOOP.
-constexpr int kMaxLinkHops = 40;
 constexpr int kTemporaryAttempts = 100;
 
 // The temporary file of the save in progress goes where the signal
@@ -291,7 +282,7 @@ FileError SaveInPlace(const SaveTarget& target, std::string_view bytes) {
   // overwrite runs; a caller that holds it already, or another program that
   // does, leaves it to that one.
   FileLock lock;
-  lock.Acquire(target.path, 0);
+  lock.Acquire(target.path, 0, {}, FinishInterruptedSaveLocked);
   bool without = true;
   FileError error = WriteSideFile(target, bytes, &without);
   if (error != FileError::kNone) return error;
@@ -528,42 +519,27 @@ SideFileReport FinishInterruptedSave(const std::string& path) {
   // be at work); a stale side file is removed when the lock is free at once.
   const bool due = look.record && look.replay == Replay::kTorn;
   FileLock lock;
-  FileError error = lock.Acquire(path, due ? FileLock::kDefaultWait : 0);
+  FileError error =
+      lock.Acquire(path, due ? FileLock::kDefaultWait : 0, {}, FinishInterruptedSaveLocked);
   if (error == FileError::kFileInUse && due) {
     return LeftAlone(look, "the file is in use by another program", false);
   }
   return lock.SideFile();
 }
 
-FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target) {
-  *target = SaveTarget{};
-  std::string path = hostPath;
-  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) {
-      if (errno != ENOENT) return ClassifyErrno(errno);
-      target->path = path;  // the chain ends nowhere: the file is made here
-      return FileError::kNone;
-    }
-    if (S_ISLNK(st.st_mode)) {
-      char link[PATH_MAX];
-      ssize_t n = ::readlink(path.c_str(), link, sizeof link);
-      if (n < 0) return ClassifyErrno(errno);
-      if (static_cast<size_t>(n) >= sizeof link) return FileError::kFileName;
-      std::string next(link, static_cast<size_t>(n));
-      if (next.empty()) return FileError::kFileName;
-      // A relative link is relative to the directory that holds it.
-      path = next.front() == '/' ? next : FolderOf(path) + "/" + next;
-      continue;
-    }
-    if (S_ISDIR(st.st_mode)) return FileError::kOperation;
-    if (!S_ISREG(st.st_mode)) return FileError::kUnknownDevice;
-    target->path = path;
-    target->exists = true;
-    target->old = st;
-    return FileError::kNone;
-  }
-  return ClassifyErrno(ELOOP);
+FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock,
+                        const std::function<bool()>& keepWaiting, bool finish) {
+  FileError error = FileError::kNone;
+  std::optional<ResolvedName> name = ResolveDosName(drives, dosName, true, &error);
+  if (!name) return error;
+  return lock.Acquire(name->hostPath, FileLock::kDefaultWait, keepWaiting,
+                      finish ? FinishInterruptedSaveLocked : nullptr);
+}
+
+SideFileReport FinishInterruptedSave(DriveTable& drives, std::string_view dosName, bool write) {
+  std::optional<ResolvedName> name = ResolveDosName(drives, dosName, false);
+  if (!name || !name->exists) return {};
+  return write ? FinishInterruptedSave(name->hostPath) : SideFileLeftAlone(name->hostPath);
 }
 
 FileError SaveAllowed(const SaveTarget& target) {

@@ -2,12 +2,8 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// Saving a file whole. FindSaveTarget walks the name's symbolic links to
-// the path that really gets written, so that the links themselves survive a
-// save, and refuses what is not a regular file or nothing at all: a
-// directory is kOperation, a device, FIFO or socket kUnknownDevice.
-//
-// SaveWholeFile then prefers a replacement by rename: the bytes go to a
+// Saving a file whole, at the end of its name's link chain
+// (platform/save_target.h). SaveWholeFile prefers a replacement by rename: the bytes go to a
 // hidden temporary file in the same directory, which takes over the old
 // file's owner, group, extended attributes (ACLs among them) and mode, is
 // synced, renamed over the old name, and the directory synced after it.
@@ -21,28 +17,18 @@
 // held, then removes the side file; when every temporary name is taken an
 // existing file is saved in place too, and a new one written where it
 // belongs. No save reads the folder.
-#include <sys/stat.h>
-
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/dos_error.h"
+#include "platform/drives.h"
+#include "platform/file_lock.h"
+#include "platform/save_target.h"
 #include "platform/side_file.h"
 
 namespace platform {
-
-struct SaveTarget {
-  std::string path;     // the end of the name's link chain
-  bool exists = false;  // a regular file stands there
-  struct stat old {};   // that file, when it exists
-};
-
-// The folder that holds what hostPath names: "." for a bare name.
-std::string FolderOf(const std::string& hostPath);
-
-// Follows hostPath's link chain to where a save must land.
-FileError FindSaveTarget(const std::string& hostPath, SaveTarget* target);
 
 // Whether a save of the target could begin, as far as that is known
 // without writing: the file may be written, or, while there is none, its
@@ -65,6 +51,21 @@ SideFileReport FinishInterruptedSave(const std::string& path);
 
 // The same under the file's lock, which the caller holds (FileLock).
 SideFileReport FinishInterruptedSaveLocked(const std::string& path);
+
+// FinishInterruptedSave for the file a DOS name stands for, when it stands;
+// without write, only a side file that is left alone is reported, and
+// nothing is written, removed or locked.
+SideFileReport FinishInterruptedSave(DriveTable& drives, std::string_view dosName,
+                                     bool write = true);
+
+// Locks the file a DOS name stands for for an update (or, while there is
+// none, the folder it will be made in), asking keepWaiting between looks as
+// FileLock::Acquire does. Unless finish is false, for a holder that must
+// write nothing at all, a save in place that a killed program left
+// unfinished is finished first (FinishInterruptedSaveLocked), so that the
+// holder always reads a whole file.
+FileError LockForUpdate(DriveTable& drives, std::string_view dosName, FileLock& lock,
+                        const std::function<bool()>& keepWaiting = {}, bool finish = true);
 
 // The report of a side file beside path's file that FinishInterruptedSave
 // would leave alone as untrusted, found without writing or locking; kNone

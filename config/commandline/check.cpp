@@ -3,8 +3,6 @@
 
 #include "config/commandline/check.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -21,7 +19,7 @@
 #include "package/config_tail.h"
 #include "platform/drives.h"
 #include "platform/fd_io.h"
-#include "platform/file_lock.h"
+#include "platform/file_save.h"
 #include "platform/textfile.h"
 
 namespace config {
@@ -145,7 +143,7 @@ bool CheckDeviceFile(platform::DriveTable& drives, std::string_view what, std::s
         line + resolved->hostPath + (file.otherKind ? " is not a file" : " cannot be read"));
     return false;
   }
-  ::close(file.fd);
+  platform::CloseFd(file.fd);
   Add(result, "info", field, 0,
       line + resolved->hostPath + ", " + std::to_string(file.size) + " bytes");
   return true;

@@ -3,11 +3,7 @@
 
 #include "config/commandline/commands.h"
 
-#include <langinfo.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <clocale>
 #include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -29,8 +25,9 @@
 #include "config/session/config_session.h"
 #include "config/settings/settings_file.h"
 #include "package/config_file.h"
+#include "platform/codepage.h"
 #include "platform/fd_io.h"
-#include "platform/file_lock.h"
+#include "platform/file_save.h"
 #include "platform/printable.h"
 #include "platform/program.h"
 #include "platform/textfile.h"
@@ -59,13 +56,14 @@ std::string Dumped(const Json& json) {
 int Report(std::string_view text, int status) {
   // Names and values from files, folders and the command line reach the
   // terminal escaped.
-  return platform::WriteAll(STDOUT_FILENO, platform::Printable(text, true)) ? status : 1;
+  return platform::WriteAll(platform::kStandardOutput, platform::Printable(text, true)) ? status
+                                                                                        : 1;
 }
 
 // A trouble of status 2: a line on standard error, and with --json its
 // object on standard output too.
 int Trouble(const Words& w, std::string_view kind, const std::string& line) {
-  platform::WriteAll(STDERR_FILENO, "kvconfig: " + platform::Printable(line) + "\n");
+  platform::WriteAll(platform::kStandardError, "kvconfig: " + platform::Printable(line) + "\n");
   if (w.json) Report(Dumped({{"error", kind}, {"message", line}, {"status", 2}}), 2);
   return 2;
 }
@@ -163,7 +161,8 @@ int Answer(const SetOutcome& outcome, const Words& w) {
     return Report(Dumped(answer), outcome.status);
   }
   if (outcome.status != 0) {
-    platform::WriteAll(STDERR_FILENO, "kvconfig: " + platform::Printable(outcome.message) + "\n");
+    platform::WriteAll(platform::kStandardError,
+                       "kvconfig: " + platform::Printable(outcome.message) + "\n");
     return outcome.status;
   }
   std::string text = outcome.message + "\n";
@@ -175,12 +174,8 @@ int Answer(const SetOutcome& outcome, const Words& w) {
 
 int Set(platform::Platform& platform, const Words& w) {
   if (w.rest.empty()) return Usage(w, "--set takes NAME=VALUE pairs (kvconfig --list names them)");
-  // Values are read in the locale's character set; the C locale's is taken
-  // for UTF-8, which is what the keyboard reads.
-  const char* locale = std::setlocale(LC_CTYPE, "");
-  if (locale == nullptr || std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0) {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-  }
+  // Values are read in the locale's character set.
+  platform::UseUserCharacterSet();
   ConfigSession session(platform);
   return Answer(SetConfiguration(session, w.rest, w.dryRun), w);
 }
@@ -284,7 +279,7 @@ void FinishBeforeReading(platform::Platform& platform, bool dryRun) {
   platform::SideFileReport side =
       platform::FinishInterruptedSave(platform.drives, package::kConfigFileName, !dryRun);
   if (side.kind == platform::SideFileReport::Kind::kLeftAlone) {
-    platform::WriteAll(STDERR_FILENO,
+    platform::WriteAll(platform::kStandardError,
                        "kvconfig: " + platform::Printable(platform::LeftAloneText(side)) + "\n");
   }
 }

@@ -3,9 +3,6 @@
 
 #include "config/commandline/host_file.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "config/settings/settings_file.h"
@@ -17,21 +14,15 @@ namespace {
 
 // Appends what fd gives to its end, up to one byte past the limit.
 bool ReadToEnd(int fd, std::string* bytes, std::string* why) {
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      *why = std::strerror(errno);
-      return false;
-    }
-    if (n == 0) return true;
-    bytes->append(buffer, static_cast<size_t>(n));
-    if (bytes->size() > kSettingsFileLimit) {
-      *why = "larger than the program reads";
-      return false;
-    }
+  if (int err = platform::ReadToEnd(fd, *bytes, kSettingsFileLimit); err != 0) {
+    *why = std::strerror(err);
+    return false;
   }
+  if (bytes->size() > kSettingsFileLimit) {
+    *why = "larger than the program reads";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -43,12 +34,13 @@ bool ReadHostFile(const std::string& path, std::string* bytes, std::string* why)
     return false;
   }
   const bool ok = ReadToEnd(file.fd, bytes, why);
-  ::close(file.fd);
+  platform::CloseFd(file.fd);
   return ok;
 }
 
 bool ReadInput(const std::string& name, std::string* bytes, std::string* why) {
-  return name == "-" ? ReadToEnd(STDIN_FILENO, bytes, why) : ReadHostFile(name, bytes, why);
+  return name == "-" ? ReadToEnd(platform::kStandardInput, bytes, why)
+                     : ReadHostFile(name, bytes, why);
 }
 
 }  // namespace config

@@ -3,9 +3,6 @@
 
 #include "config/commandline/set_devices.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -22,6 +19,7 @@
 #include "config/settings/value_rules.h"
 #include "platform/ascii.h"
 #include "platform/drives.h"
+#include "platform/fd_io.h"
 #include "platform/find.h"
 
 namespace config {
@@ -117,12 +115,7 @@ std::string NothingFound(platform::DriveTable& drives, std::string_view folder,
                          std::string_view what, const std::string& where) {
   std::string dir = folder.empty() ? std::string(".") : std::string(folder);
   std::optional<platform::ResolvedName> name = platform::ResolveDosName(drives, dir, false);
-  int err = name ? 0 : errno;
-  if (name) {
-    int fd = ::open(name->hostPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) err = errno;
-    if (fd >= 0) ::close(fd);
-  }
+  int err = name ? platform::FolderOpenError(name->hostPath) : errno;
   if (err != 0 && err != ENOENT)
     return "the folder cannot be read: " + std::string(std::strerror(err));
   return "no " + std::string(what) + " are in " + where;

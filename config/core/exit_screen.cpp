@@ -19,6 +19,7 @@
 #include "package/config_file.h"
 #include "platform/dos_error.h"
 #include "platform/file_lock.h"
+#include "platform/file_save.h"
 #include "platform/keys.h"
 
 namespace config {

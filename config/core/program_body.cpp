@@ -25,7 +25,7 @@
 #include "config/settings/settings_file.h"
 #include "package/config_file.h"
 #include "platform/fd_io.h"
-#include "platform/file_lock.h"
+#include "platform/file_save.h"
 #include "platform/installed.h"
 #include "platform/keys.h"
 

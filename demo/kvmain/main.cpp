@@ -4,8 +4,6 @@
 // kvmain-demo: stands in for the drafting package's main program. Started
 // by the launcher as KVMAIN.EXE, it shows what it was handed and tells the
 // launcher whether to end, run it again, or run another program first.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -47,11 +45,12 @@ int Run(int argc, char** argv) {
   const char* plan = std::getenv("KVMAIN_DEMO_PLAN");
   if (plan) {
     answer = PlannedAnswer(plan, handOver.run + 1);
-  } else if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+  } else if (platform::IsTerminal(platform::kStandardInput) &&
+             platform::IsTerminal(platform::kStandardOutput)) {
     ShowHandOver(platform.drives, handOver);
     answer = AskAnswer();
   } else {
-    ShowNoTerminal(isatty(STDIN_FILENO));
+    ShowNoTerminal(platform::IsTerminal(platform::kStandardInput));
     status = 2;
   }
   WriteAnswer(platform, handOver, answer);

@@ -105,11 +105,32 @@ bool IsCursesHeader(std::string_view header) {
          header.rfind("ncursesw/", 0) == 0;
 }
 
-// What each #include line of a file reaches: a folder ("config/core/") for
-// a header of the tree, "ncursesw" for the terminal library; other system
-// headers are free to all.
-std::vector<std::string> IncludedFolders(std::string_view text) {
-  std::vector<std::string> reached;
+// The host's own headers (POSIX and Linux), which only the platform may
+// include: everything else reaches the host through its services. The
+// standard C and C++ headers are free to all.
+constexpr std::string_view kHostHeaders[] = {
+    "aio.h",     "arpa/",       "asm/",     "dirent.h",   "dlfcn.h",    "fcntl.h",   "fnmatch.h",
+    "ftw.h",     "glob.h",      "grp.h",    "iconv.h",    "langinfo.h", "libgen.h",  "linux/",
+    "mqueue.h",  "netdb.h",     "netinet/", "nl_types.h", "poll.h",     "pthread.h", "pwd.h",
+    "sched.h",   "semaphore.h", "signal.h", "spawn.h",    "strings.h",  "sys/",      "syslog.h",
+    "termios.h", "unistd.h",    "utime.h",  "utmp.h",     "wordexp.h",
+};
+bool IsHostHeader(std::string_view header) {
+  for (std::string_view host : kHostHeaders) {
+    if (host.back() == '/' ? header.rfind(host, 0) == 0 : header == host) return true;
+  }
+  return false;
+}
+constexpr std::string_view kHost = "the host's headers";
+
+// The header each #include line of a file names, and whether in quotes
+// (a header of the tree) or in angle brackets.
+struct Include {
+  std::string header;
+  bool quoted = false;
+};
+std::vector<Include> Includes(std::string_view text) {
+  std::vector<Include> found;
   std::istringstream lines{std::string(text)};
   for (std::string line; std::getline(lines, line);) {
     std::string_view rest = line;
@@ -124,11 +145,23 @@ std::vector<std::string> IncludedFolders(std::string_view text) {
     char closing = rest[open] == '"' ? '"' : '>';
     size_t close = rest.find(closing, open + 1);
     if (close == std::string_view::npos) continue;
-    std::string_view header = rest.substr(open + 1, close - open - 1);
-    if (closing == '"') {
-      reached.push_back(FolderOf(header));
-    } else if (IsCursesHeader(header)) {
+    found.push_back({std::string(rest.substr(open + 1, close - open - 1)), closing == '"'});
+  }
+  return found;
+}
+
+// What each #include line of a file reaches: a folder ("config/core/") for
+// a header of the tree, "ncursesw" for the terminal library, kHost for a
+// header of the host; the standard headers are free to all.
+std::vector<std::string> IncludedFolders(std::string_view text) {
+  std::vector<std::string> reached;
+  for (const Include& include : Includes(text)) {
+    if (include.quoted) {
+      reached.push_back(FolderOf(include.header));
+    } else if (IsCursesHeader(include.header)) {
       reached.emplace_back("ncursesw");
+    } else if (IsHostHeader(include.header)) {
+      reached.emplace_back(kHost);
     }
   }
   return reached;
@@ -161,8 +194,9 @@ std::vector<std::string> Violations(const ArchitectureMap& map,
       continue;
     }
     if (row->reach == Reach::kAny) continue;
+    const bool platform = source.path.rfind("platform/", 0) == 0;
     for (const std::string& reached : IncludedFolders(source.text)) {
-      if (reached != folder && !row->allowed.contains(reached)) {
+      if (reached == kHost ? !platform : reached != folder && !row->allowed.contains(reached)) {
         found.push_back(source.path + " includes from " + reached);
       }
     }
@@ -252,8 +286,23 @@ const Case kCases[] = {
     {.what = "a header of its own folder",
      .source = {"platform/drives.cpp", "#include \"platform/drives.h\"\n"},
      .expected = {}},
-    {.what = "an allowed folder, and system headers that are not the terminal library's",
-     .source = {"launcher/main.cpp", "#include <unistd.h>\n#include \"platform/exec.h\"\n"},
+    {.what = "an allowed folder, and the standard headers",
+     .source = {"launcher/main.cpp",
+                "#include <cerrno>\n#include <csignal>\n#include <string>\n"
+                "#include \"platform/exec.h\"\n"},
+     .expected = {}},
+    {.what = "the host's headers outside the platform, however they are spelt",
+     .source = {"launcher/main.cpp",
+                "#include <unistd.h>\n# include <sys/stat.h>\n#include <linux/fs.h>\n"
+                "#include <cstdio>\n"},
+     .expected = {"launcher/main.cpp includes from the host's headers",
+                  "launcher/main.cpp includes from the host's headers",
+                  "launcher/main.cpp includes from the host's headers"}},
+    {.what = "the host's headers in the platform and its terminal backend",
+     .source = {"platform/terminal/t.cpp", "#include <termios.h>\n#include <sys/ioctl.h>\n"},
+     .expected = {}},
+    {.what = "the host's headers in tests, which may include anything",
+     .source = {"tests/platform/x_test.cpp", "#include <fcntl.h>\n#include <sys/file.h>\n"},
      .expected = {}},
     {.what = "the platform reaching into a program",
      .source = {"platform/exec.cpp", "#include \"launcher/launcher.h\"\n"},
@@ -367,6 +416,51 @@ TEST(IncludeRules, TheTreeKeepsToTheMapOfReadme) {
   // A walk that found next to nothing would pass for the wrong reason.
   ASSERT_GT(sources.size(), 100u);
   for (const std::string& violation : Violations(map, sources)) ADD_FAILURE() << violation;
+}
+
+// A file's unit is its header and its source together ("platform/file_save"
+// for file_save.h and file_save.cpp); a unit that includes another's header
+// depends on it. The units of the programs form a graph without a cycle, so
+// that each can be read, and changed, knowing only those below it; the
+// edges listed here are the cycles left, each from an implementation back
+// to the aggregate its header declares functions on.
+const struct {
+  const char* from;
+  const char* to;
+} kCyclesLeft[] = {
+    {.from = "platform/program", .to = "platform/platform"},
+    {.from = "config/console/messages", .to = "config/console/console_session"},
+};
+
+ArchitectureMap UnitGraph(const std::vector<Source>& sources) {
+  ArchitectureMap units;
+  for (const Source& source : sources) {
+    const std::string unit = source.path.substr(0, source.path.rfind('.'));
+    if (unit.rfind("tests/", 0) == 0 || unit.rfind("fuzz/", 0) == 0 ||
+        unit.rfind("bench/", 0) == 0) {
+      continue;
+    }
+    MapRow& row = units[unit];
+    for (const Include& include : Includes(source.text)) {
+      if (!include.quoted) continue;
+      const std::string to = include.header.substr(0, include.header.rfind('.'));
+      bool left = false;
+      for (const auto& edge : kCyclesLeft) left = left || (unit == edge.from && to == edge.to);
+      if (to != unit && !left) row.allowed.insert(to);
+    }
+  }
+  return units;
+}
+
+TEST(IncludeRules, NoTwoFilesOfTheProgramsDependOnEachOther) {
+  std::vector<Source> sources = TreeSources(KV_SOURCE_DIR);
+  ASSERT_GT(sources.size(), 100u);
+  ArchitectureMap units = UnitGraph(sources);
+  for (const auto& edge : kCyclesLeft) {
+    ASSERT_TRUE(units.contains(edge.from)) << edge.from;
+    ASSERT_TRUE(units.contains(edge.to)) << edge.to;
+  }
+  EXPECT_EQ(FirstCycle(units), "");
 }
 
 }  // namespace

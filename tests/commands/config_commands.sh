@@ -186,3 +186,16 @@ rm -r DRIVERS
 run 1 --set displayDriver=MONO.SCN
 grep -qF 'no display driver files (*.SCN) are in the current folder and DRIVERS\;' err ||
   fail "where --set looked: $(cat err)"
+# A driver folder that is there but cannot be read: the host's reason, as
+# another user meets one of root's.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null; then
+  mkdir -m 0700 DRIVERS
+  chmod 0755 "$scratch"
+  status=0
+  setpriv --reuid=65534 --regid=65534 --clear-groups \
+    "$config" --set displayDriver=MONO.SCN </dev/null >out 2>err || status=$?
+  [ "$status" = 1 ] || fail "--set with an unreadable driver folder: status $status: $(cat err)"
+  grep -qF 'the folder cannot be read: Permission denied' err ||
+    fail "an unreadable driver folder: $(cat err)"
+  rmdir DRIVERS
+fi

@@ -230,6 +230,58 @@ TEST(FdIo, ASignalDuringABlockedWriteIsNotAnError) {
   EXPECT_EQ(got, sent);
 }
 
+TEST(FdIo, ReadToEndTakesEverythingOrStopsPastTheLimit) {
+  const std::string sent = Pattern(10000);
+  for (size_t limit : {size_t{20000}, size_t{10000}, size_t{999}}) {
+    SCOPED_TRACE(limit);
+    Pipe p;
+    std::thread writer([&] {
+      for (size_t at = 0; at < sent.size(); at += 333) {
+        ASSERT_TRUE(platform::WriteAll(p.fds[1], std::string_view(sent).substr(at, 333)));
+      }
+      p.CloseWrite();
+    });
+    writer.join();  // the pipe holds it all, and its end
+    std::string got = "before:";
+    EXPECT_EQ(platform::ReadToEnd(p.fds[0], got, limit + 7), 0);
+    if (limit >= sent.size()) {
+      EXPECT_EQ(got, "before:" + sent);
+    } else {
+      // Stopped by the first read that went past the limit.
+      EXPECT_GT(got.size(), limit + 7);
+      EXPECT_EQ(got, "before:" + sent.substr(0, got.size() - 7));
+    }
+  }
+  std::string none;
+  EXPECT_EQ(platform::ReadToEnd(-1, none, 100), EBADF);
+}
+
+TEST(FdIo, IsTerminalTellsATerminalFromAPipe) {
+  Pipe p;
+  EXPECT_FALSE(platform::IsTerminal(p.fds[0]));
+  EXPECT_FALSE(platform::IsTerminal(-1));
+  int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  EXPECT_TRUE(platform::IsTerminal(master));
+  close(master);
+}
+
+using FolderOpenErrorTest = ScratchDirTest;
+
+// A folder that opens, or nothing at all, is no error; what is there but
+// cannot be read as a folder says why.
+TEST_F(FolderOpenErrorTest, OnlyAFolderThatIsThereAndCannotBeOpenedIsAnError) {
+  Put("FILE.TXT", "abc");
+  MakeDir("ADIR");
+  const struct {
+    const char* name;
+    int error;
+  } cases[] = {{"ADIR", 0}, {"MISSING", 0}, {"FILE.TXT", ENOTDIR}, {"FILE.TXT/X", ENOTDIR}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::FolderOpenError((dir / c.name).string()), c.error) << c.name;
+  }
+}
+
 using OpenRegularToReadTest = ScratchDirTest;
 
 // Only a regular file opens; the rest is told apart as the callers word it:
