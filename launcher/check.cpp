@@ -25,13 +25,14 @@ std::string Number(uint64_t n) {
 }
 
 // What --check says: lines on standard output, or with --json one object
-// of the same facts, given out at the end.
+// of the same facts, given out whole at the end, so that one write tells
+// whether standard output took it.
 class CheckAnswer {
  public:
   explicit CheckAnswer(bool json) : json_(json) {}
   // A line of the text answer; a problem is also a reason for "not ready".
   void Line(const std::string& line, bool problem = false) {
-    if (!json_) PrintLine(line);
+    if (!json_) text_.append(line).append("\n");
     if (problem) why_ += (why_.empty() ? "" : ", ") + platform::JsonQuoted(line);
   }
   // A member of the JSON answer, its value JSON text already.
@@ -46,15 +47,17 @@ class CheckAnswer {
       Member("ready", ready ? "true" : "false");
       Member("why", "[" + why_ + "]");
       Member("message", platform::JsonQuoted(line));
-      PrintLine("{" + members_ + "}");
+      text_ = "{" + members_ + "}\n";
     }
+    if (!platform::WriteStandardOutput("kvlauncher", text_)) return 1;
     return ready ? 0 : 1;
   }
 
  private:
   bool json_;
   std::string members_;
-  std::string why_;  // the problems, as JSON strings
+  std::string why_;   // the problems, as JSON strings
+  std::string text_;  // what goes to standard output
 };
 
 std::string Text(std::string_view text) {

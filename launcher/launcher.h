@@ -20,8 +20,6 @@ namespace launcher {
 // standard output.
 void DisplayString(std::string_view text);
 void ShowLauncherMessage(LauncherMessage message);
-// The line as it stands and a line feed on standard output.
-void PrintLine(std::string_view line);
 // Names from files are shown through platform::Printable, so that they
 // cannot send control bytes to the terminal.
 using platform::Printable;

@@ -41,10 +41,6 @@ void DisplayString(std::string_view text) {
   platform::WriteAll(platform::kStandardOutput, text);
 }
 
-void PrintLine(std::string_view line) {
-  platform::WriteAll(platform::kStandardOutput, std::string(line) + '\n');
-}
-
 void ReportOnStderr(std::string_view what, std::string_view reason) {
   std::string line = "kvlauncher: ";
   line += Printable(what);

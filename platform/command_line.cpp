@@ -81,7 +81,7 @@ std::optional<int> AnswerHelpOrVersion(const Platform& platform, int argc, char*
   if (argc < 2 || StartedByLauncher(platform)) return std::nullopt;
   std::optional<std::string> text = HelpOrVersionText(usage, argv[1]);
   if (!text) return std::nullopt;
-  return WriteAll(STDOUT_FILENO, *text) ? 0 : 1;
+  return WriteStandardOutput(usage.program, *text) ? 0 : 1;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,21 @@ bool WriteAll(int fd, std::string_view bytes, std::optional<off_t> at) {
     done += n;
   }
   return true;
+}
+
+bool WriteStandardOutput(std::string_view program, std::string_view text) {
+  if (WriteAll(kStandardOutput, text)) return true;
+  std::string line(program);
+  line.append(": standard output: ").append(std::strerror(errno)).append("\n");
+  WriteAll(kStandardError, line);
+  return false;
+}
+
+std::optional<uint64_t> FileSizeLimit() {
+  struct rlimit limit {};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    return std::nullopt;
+  return static_cast<uint64_t>(limit.rlim_cur);
 }
 
 ssize_t ReadFull(int fd, std::span<std::byte> buffer, std::optional<off_t> at) {

@@ -26,6 +26,15 @@ inline constexpr int kStandardError = 2;
 // ENOSPC. Uses only calls that a signal handler may make.
 bool WriteAll(int fd, std::string_view bytes, std::optional<off_t> at = std::nullopt);
 
+// Writes text to standard output. When it does not take all of it, says so
+// on standard error ("PROGRAM: standard output: REASON") and answers false:
+// a command's answer that was lost is a failure, not a success.
+bool WriteStandardOutput(std::string_view program, std::string_view text);
+
+// The largest file this process may write (ulimit -f), in bytes; none when
+// there is no limit. A write past it fails as a full device does (EFBIG).
+std::optional<uint64_t> FileSizeLimit();
+
 // Fills buffer from the descriptor's position, or with pread from `at`,
 // stopping early only at the end of the file. The bytes read, or -1 with
 // errno set.

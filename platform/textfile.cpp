@@ -303,14 +303,27 @@ bool TextFile::SkipRestOfLongLine(uint64_t maxBytes) {
   return SkipPastLineEnd(maxBytes);
 }
 
-bool TextFile::SkipPastLineEnd(uint64_t maxBytes) {
-  uint64_t skipped = 0;
+bool TextFile::SkipPastLineEnd(uint64_t maxBytes, uint64_t before) {
+  uint64_t skipped = before;
+  char last = pos_ > 0 ? data_[pos_ - 1] : '\0';  // the byte before the line end, a CR or not
   while (Fill(1)) {
     size_t lineEnd = data_.find('\n', pos_);
     if (lineEnd != std::string::npos) {
+      if (lineEnd > pos_) last = data_[lineEnd - 1];
+      skipped += lineEnd - pos_;
+      if (last == '\r' && skipped > 0) --skipped;
+      // Held whole, a line is still one over the bound: the line end stays
+      // for SkipRestOfLongLine to move past.
+      if (skipped > maxBytes) {
+        pos_ = lineEnd;
+        if (!trap_ || status_ != FileError::kNone) return Fail(FileError::kLineTooLong);
+        status_ = FileError::kLineTooLong;
+        return false;
+      }
       pos_ = lineEnd + 1;
       return true;
     }
+    if (data_.size() > pos_) last = data_.back();
     skipped += data_.size() - pos_;
     pos_ = data_.size();
     if (textEnded_) return true;
@@ -347,7 +360,8 @@ std::string_view TextFile::ReadLineView(size_t maxLen) {
   }
   // SkipLine may bring more of the file in, which moves the text held.
   lineCopy_.assign(ReadStringView(maxLen));
-  SkipLine();
+  // The bound is the line's whole length, the characters taken included.
+  if (!Failed()) SkipPastLineEnd(kMaxSkippedLine, lineCopy_.size());
   return lineCopy_;
 }
 

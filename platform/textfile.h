@@ -117,8 +117,9 @@ class TextFile {
   // ended; false after a read error.
   bool Fill(size_t want);
   // Past the next "\n" or to the end of the text, failing with Line too long
-  // after maxBytes without one.
-  bool SkipPastLineEnd(uint64_t maxBytes);
+  // when the line, its before bytes already taken included, is longer than
+  // maxBytes.
+  bool SkipPastLineEnd(uint64_t maxBytes, uint64_t before = 0);
   void EndText();  // no more bytes come from the file
   template <typename T, typename Rule>
   T ReadWith(size_t lookahead, Rule rule);

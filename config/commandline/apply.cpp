@@ -4,11 +4,13 @@
 #include "config/commandline/apply.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
+#include <cstdio>
 #include <set>
 
 #include "config/commandline/field_report.h"
 #include "config/commandline/field_table.h"
+#include "config/commandline/json_input.h"
+#include "config/commandline/print.h"
 #include "config/commandline/set_devices.h"
 #include "config/settings/settings_file.h"
 #include "platform/codepage.h"
@@ -16,8 +18,6 @@
 namespace config {
 
 namespace {
-
-using Json = nlohmann::json;
 
 // The code page 437 bytes of UTF-8 text; nothing when a character has none.
 std::optional<std::string> Cp437Bytes(const std::string& utf8) {
@@ -41,27 +41,28 @@ std::optional<std::string> Cp437Bytes(const std::string& utf8) {
   return bytes;
 }
 
-// A JSON value in the record's own form, as --set takes it and --print's
-// "value" gives it; why not, when it is of another kind than the field.
-std::optional<std::string> RecordForm(const Json& value, ValueKind kind, std::string* why) {
+}  // namespace
+
+std::optional<std::string> RecordForm(const JsonValue& value, ValueKind kind, std::string* why) {
+  using Kind = JsonValue::Kind;
   switch (kind) {
     case ValueKind::kBool:
-      if (value.is_boolean()) return value.get<bool>() ? "TRUE" : "FALSE";
+      if (value.kind == Kind::kBool) return value.boolean ? "TRUE" : "FALSE";
       *why = "takes true or false";
       return std::nullopt;
     case ValueKind::kNumber:
-      if (value.is_number_integer()) return std::to_string(value.get<int64_t>());
-      if (value.is_number_float()) return ShortestReal(static_cast<float>(value.get<double>()));
+      if (value.kind == Kind::kInteger) return value.text;
+      if (value.kind == Kind::kReal) return ShortestReal(static_cast<float>(value.real));
       // --print gives a number the file holds but JSON cannot as a string.
-      if (value.is_string() &&
-          value.get<std::string>().find_first_not_of("-+.0123456789e") != std::string::npos) {
-        return value.get<std::string>();
+      if (value.kind == Kind::kString &&
+          value.text.find_first_not_of("-+.0123456789e") != std::string::npos) {
+        return value.text;
       }
       *why = "takes a number";
       return std::nullopt;
     case ValueKind::kText:
-      if (value.is_string()) {
-        std::optional<std::string> bytes = Cp437Bytes(value.get<std::string>());
+      if (value.kind == Kind::kString) {
+        std::optional<std::string> bytes = Cp437Bytes(value.text);
         if (!bytes) *why = "holds a character code page 437 does not have";
         return bytes;
       }
@@ -69,6 +70,33 @@ std::optional<std::string> RecordForm(const Json& value, ValueKind kind, std::st
       return std::nullopt;
   }
   return std::nullopt;
+}
+
+namespace {
+
+// The value as a refusal quotes it: JSON's own text, short.
+std::string Quoted(const JsonValue& value) {
+  using Kind = JsonValue::Kind;
+  switch (value.kind) {
+    case Kind::kNull:
+      return "null";
+    case Kind::kBool:
+      return value.boolean ? "true" : "false";
+    case Kind::kInteger:
+      return value.text;
+    case Kind::kReal: {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.15g", value.real);
+      return text;
+    }
+    case Kind::kString:
+      return JsonString(Abridged(value.text));
+    case Kind::kCompound:
+      return "(an array or object)";
+    case Kind::kMissing:
+      break;
+  }
+  return "";
 }
 
 SetOutcome Refuse(const std::string& field, const std::string& value, const std::string& rule) {
@@ -82,35 +110,28 @@ SetOutcome Refuse(const std::string& field, const std::string& value, const std:
 }  // namespace
 
 SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dryRun) {
-  Json input = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (input.is_discarded() || !input.is_object()) {
-    return {.status = 2, .message = "--apply takes one JSON object"};
-  }
-  // The whole --print --json has the values in its "fields".
-  std::map<std::string, Json> values;
-  if (input.contains("fields") && input["fields"].is_object()) {
-    for (const auto& [name, field] : input["fields"].items()) {
-      if (!field.is_object() || !field.contains("value")) {
-        return Refuse(name, "", "a field of --print --json has its \"value\"");
-      }
-      values[name] = field["value"];
-    }
-  } else {
-    for (const auto& [name, value] : input.items()) values[name] = value;
+  JsonConfiguration input = ReadJsonConfiguration(text);
+  if (!input.error.empty()) {
+    return {.status = 2, .message = "--apply takes one JSON object: " + input.error};
   }
 
   // Names and kinds whatever pair count the file here holds.
   const ChangeableFields known;
-  // Each value in the record's form, before anything is read.
+  // Each value in the record's form, before anything is read, in the
+  // order given.
   std::vector<std::pair<std::string, std::string>> forms;
-  forms.reserve(values.size());
-  for (const auto& [name, value] : values) {
+  forms.reserve(input.fields.size());
+  for (const auto& [name, value] : input.fields) {
     if (!known.Contains(name)) {
-      return Refuse(name, value.dump(), "no field is named " + name + " (kvconfig --list)");
+      return Refuse(Abridged(name), Quoted(value),
+                    "no field is named " + Abridged(name) + " (kvconfig --list)");
+    }
+    if (value.kind == JsonValue::Kind::kMissing) {
+      return Refuse(name, "", "a field of --print --json has its \"value\"");
     }
     std::string why;
     std::optional<std::string> form = RecordForm(value, known.Kind(name), &why);
-    if (!form) return Refuse(name, value.dump(), why);
+    if (!form) return Refuse(name, Quoted(value), why);
     forms.emplace_back(name, std::move(*form));
   }
 

@@ -4,11 +4,18 @@
 #pragma once
 // kvconfig --apply FILE: a configuration as JSON, the whole output of
 // --print --json or a plain {name: value} object, made KVCONFIG.FIL here.
+#include <optional>
 #include <string>
 
+#include "config/commandline/field_report.h"
+#include "config/commandline/json_input.h"
 #include "config/commandline/set.h"
 
 namespace config {
+
+// A JSON value in the record's own form, as --set takes it and --print's
+// "value" gives it; why not, when it is of another kind than the field.
+std::optional<std::string> RecordForm(const JsonValue& value, ValueKind kind, std::string* why);
 
 // Applies the JSON text to KVCONFIG.FIL in the current directory; every
 // change or none; with dryRun every check and nothing written.

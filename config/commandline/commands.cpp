@@ -56,8 +56,7 @@ std::string Dumped(const Json& json) {
 int Report(std::string_view text, int status) {
   // Names and values from files, folders and the command line reach the
   // terminal escaped.
-  return platform::WriteAll(platform::kStandardOutput, platform::Printable(text, true)) ? status
-                                                                                        : 1;
+  return platform::WriteStandardOutput("kvconfig", platform::Printable(text, true)) ? status : 1;
 }
 
 // A trouble of status 2: a line on standard error, and with --json its
@@ -76,7 +75,16 @@ int Print(platform::Platform& platform, const Words& w) {
   if (!w.rest.empty()) return Usage(w, "--print takes only --json, not " + w.rest.front());
   platform::TextFile file(platform.drives);
   ConfigurationReport report = ReportConfiguration(file);
-  return Report(w.json ? PrintJson(report) : PrintText(report), 0);
+  const int printed = Report(w.json ? PrintJson(report) : PrintText(report), 0);
+  // A file that is there but does not read is no configuration to go by:
+  // the report says why, and so does standard error.
+  if (printed == 0 && !report.unreadable.empty()) {
+    platform::WriteAll(platform::kStandardError,
+                       "kvconfig: " + std::string(package::kConfigFileName) + ": " +
+                           platform::Printable(report.unreadable) + "\n");
+    return 2;
+  }
+  return printed;
 }
 
 // The values of the fields named, as --print shows them; 1 when one of them
@@ -188,7 +196,8 @@ int Apply(platform::Platform& platform, const Words& w) {
   if (!ReadInput(name, &text, &why)) return Trouble(w, "input", name + ": " + why);
   ConfigSession session(platform);
   SetOutcome outcome = ApplyConfiguration(session, text, w.dryRun);
-  if (outcome.status == 2) return Usage(w, outcome.message);
+  // A text that is no JSON object is a trouble of the input, not of the words.
+  if (outcome.status == 2) return Trouble(w, "input", outcome.message);
   return Answer(outcome, w);
 }
 

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <set>
@@ -18,6 +20,7 @@
 #include "package/config_file.h"
 #include "platform/codepage.h"
 #include "platform/drives.h"
+#include "platform/fd_io.h"
 #include "platform/value_reading.h"
 
 namespace config {
@@ -277,6 +280,36 @@ std::vector<std::string> FieldSnapshot::ChangedSince(const FieldSnapshot& before
   return names;
 }
 
+namespace {
+
+// Why a KVCONFIG.FIL that the reader could not open is not read, in the
+// host's words; empty when there is none (a link that leads nowhere is
+// none either: a save makes the file at its end).
+std::string Unreadable(platform::DriveTable& drives,
+                       const std::optional<platform::ResolvedName>& name) {
+  const int err = platform::ReadErrno(drives, package::kConfigFileName);
+  if (err == ENOENT) return "";
+  if (err != 0 || !name) return std::strerror(err != 0 ? err : ENOENT);
+  platform::ReadableFile file = platform::OpenRegularToRead(name->hostPath);
+  if (file.fd < 0) return file.reason;
+  platform::CloseFd(file.fd);
+  if (file.size > kSettingsFileLimit) {
+    return "larger than the " + std::to_string(kSettingsFileLimit) + " bytes the program reads";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string Abridged(std::string_view text) {
+  constexpr size_t kQuoted = 80;
+  if (text.size() <= kQuoted) return std::string(text);
+  size_t cut = kQuoted;
+  // Not inside a UTF-8 character.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
 ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   ConfigurationReport report;
   Settings s;
@@ -313,6 +346,10 @@ ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   std::optional<platform::ResolvedName> name =
       platform::ResolveDosName(*f.Drives(), package::kConfigFileName, false);
   report.exists = report.found || (name && name->exists);
+  if (!report.found) {
+    report.unreadable = Unreadable(*f.Drives(), name);
+    report.exists = report.exists || !report.unreadable.empty();
+  }
   report.fields = FieldValues(s);
   for (size_t i = 0; i < report.fields.size(); ++i) {
     FieldReport& field = report.fields[i];

@@ -40,6 +40,7 @@ struct ConfigurationReport {
   bool found = false;        // KVCONFIG.FIL could be opened
   bool exists = false;       // there is a KVCONFIG.FIL, read or not
   bool olderFormat = false;  // it ends after the display options
+  std::string unreadable;    // why a KVCONFIG.FIL that is there does not read; empty when it does
   std::vector<FieldReport> fields;
 };
 
@@ -98,6 +99,10 @@ std::vector<std::string> FieldNames();
 // Whether name is one of the length fields, held in inches and shown in
 // millimetres when metric is TRUE.
 bool IsLengthField(std::string_view name);
+
+// Text from the input as a message quotes it: whole up to 80 bytes, else
+// its first bytes and "...", so that no refusal repeats a huge value.
+std::string Abridged(std::string_view text);
 
 // Text of a string of the record as the screens show it: each byte as its
 // code page 437 glyph, in UTF-8.

@@ -102,9 +102,9 @@ std::string JsonValue(ValueKind kind, const std::string& value, const std::strin
 
 std::string Heading(const ConfigurationReport& report) {
   if (!report.found && report.exists) {
-    return std::string(package::kConfigFileName) +
-           " cannot be read (or is too large to be): the values the program starts "
-           "with\n";
+    return std::string(package::kConfigFileName) + " cannot be read (" +
+           (report.unreadable.empty() ? "or is too large to be" : report.unreadable) +
+           "): the values the program starts with\n";
   }
   if (!report.found)
     return std::string(package::kConfigFileName) +
@@ -147,6 +147,8 @@ std::string PrintJson(const ConfigurationReport& report) {
   out += std::string("  \"found\": ") + (report.found ? "true" : "false") + ",\n";
   out += std::string("  \"exists\": ") + (report.exists ? "true" : "false") + ",\n";
   out += std::string("  \"olderFormat\": ") + (report.olderFormat ? "true" : "false") + ",\n";
+  if (!report.unreadable.empty())
+    out += "  \"unreadable\": " + JsonString(report.unreadable) + ",\n";
   out += "  \"fields\": {";
   // Every field is put straight onto the report, as in PrintText.
   out.reserve(out.size() + report.fields.size() * 96);

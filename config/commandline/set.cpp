@@ -23,6 +23,7 @@
 #include "package/config_file.h"
 #include "platform/codepage.h"
 #include "platform/drives.h"
+#include "platform/fd_io.h"
 #include "platform/file_lock.h"
 #include "platform/file_save.h"
 
@@ -35,9 +36,14 @@ namespace {
 SetOutcome Refused(const std::string& line, const std::map<std::string, std::string>& values) {
   Refusal refusal{.message = line + "; nothing written"};
   size_t end = line.find_first_of("=:");
+  // A line about the file as a whole (in use, cannot be read) names no field.
+  if (end == std::string::npos || line.find(' ') < end) {
+    refusal.rule = line;
+    return {.status = 1, .message = refusal.message, .refusal = refusal};
+  }
   refusal.field = line.substr(0, end);
   auto given = values.find(refusal.field);
-  if (given != values.end()) refusal.value = given->second;
+  if (given != values.end()) refusal.value = Abridged(given->second);
   std::string head = refusal.field;
   if (end != std::string::npos && line[end] == '=') head += "=" + refusal.value;
   refusal.rule = line.starts_with(head + ": ") ? line.substr(head.size() + 2) : line;
@@ -49,6 +55,18 @@ std::string ReadError(platform::DriveTable& drives, platform::FileError error) {
   std::string why =
       err != 0 ? std::strerror(err) : std::string(platform::FileErrorClassName(error)) + " error";
   return std::string(package::kConfigFileName) + " cannot be read (" + why + ")";
+}
+
+// Why a save failed. A full device is told from a file past the size limit
+// of this process (ulimit -f), whose error the class does not tell apart.
+std::string SaveError(platform::FileError error, size_t bytes) {
+  const std::optional<uint64_t> limit = platform::FileSizeLimit();
+  if (error == platform::FileError::kDeviceFull && limit && *limit < bytes) {
+    return std::string(package::kConfigFileName) + " cannot be saved (File too large: it takes " +
+           std::to_string(bytes) + " bytes, and files may take " + std::to_string(*limit) +
+           " (ulimit -f))";
+  }
+  return platform::FileErrorText(error, package::kConfigFileName);
 }
 
 void ReadConfiguration(ConfigSession& s, bool dryRun, ChangeRead& reading) {
@@ -85,13 +103,18 @@ std::string Joined(const std::vector<std::string>& names) {
   return text;
 }
 
-// A field no screen edits, read from text as the reader reads it from its
-// line of the file.
-std::string SetAsRead(Settings& s, const std::string& name, const std::string& text) {
-  std::string refused = "there is no such field in this configuration";
+}  // namespace
+
+std::string SetAsRead(Settings& s, const std::map<std::string, std::string, std::less<>>& values,
+                      std::string* refusedName) {
+  size_t met = 0;
+  std::string refused;
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) {
-      if (v.name != name) continue;
+      auto given = values.find(v.name);
+      if (given == values.end()) continue;
+      ++met;
+      const std::string& text = given->second;
       platform::TextFile f;
       platform::TrapErrors trap(f);
       f.ResetFromBytes(text + "\r\n");
@@ -101,15 +124,36 @@ std::string SetAsRead(Settings& s, const std::string& name, const std::string& t
       const bool number = std::holds_alternative<int16_t*>(v.ref) ||
                           std::holds_alternative<uint8_t*>(v.ref) ||
                           std::holds_alternative<float*>(v.ref);
-      refused = f.Failed() || (number && f.Offset() < text.size())
-                    ? "does not read as the file's value"
-                    : "";
-      return false;
+      if (f.Failed() || (number && f.Offset() < text.size())) {
+        *refusedName = given->first;
+        refused = "does not read as the file's value";
+        return false;
+      }
     }
     return true;
   });
+  if (refused.empty() && met < values.size()) {
+    // The first given that the walk did not meet.
+    std::set<std::string, std::less<>> names;
+    WalkSettingsFile(s, [&](const FileLine& line) {
+      for (const FileValue& v : line.values) names.emplace(v.name);
+      return true;
+    });
+    for (const auto& entry : values) {
+      if (names.contains(entry.first)) continue;
+      *refusedName = entry.first;
+      return "there is no such field in this configuration";
+    }
+  }
   return refused;
 }
+
+std::string SetAsRead(Settings& s, const std::string& name, const std::string& text) {
+  std::string refusedName;
+  return SetAsRead(s, {{name, text}}, &refusedName);
+}
+
+namespace {
 
 std::map<std::string, std::string> AllGiven(const Changes& changes) {
   std::map<std::string, std::string> all = changes.devices;
@@ -204,7 +248,9 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
                                    const Changes& changes) {
   // Every value given, by name: for a refusal only, which names the value.
   const auto given = [&] { return AllGiven(changes); };
-  const auto pair = [&](const std::string& name) { return name + "=" + given().at(name); };
+  const auto pair = [&](const std::string& name) {
+    return name + "=" + Abridged(given().at(name));
+  };
   const bool existed = reading.existed;
 
   // Each state of the record that a check reads is walked once, and only
@@ -301,7 +347,7 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
     saved = f.Status();
   }
   if (saved != platform::FileError::kNone) {
-    const std::string why = platform::FileErrorText(saved, package::kConfigFileName);
+    const std::string why = SaveError(saved, text.size());
     return {.status = 1,
             .message = why + "; nothing written",
             .refusal = Refusal{.rule = why, .message = why + "; nothing written"},

@@ -98,6 +98,15 @@ std::optional<SetOutcome> LockAndRead(ConfigSession& s, bool dryRun, ChangeRead&
 SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
                                    const Changes& changes);
 
+// Sets field name of s to text as the reader reads it from its line of the
+// file (for a field no screen edits); empty when done, else why not.
+std::string SetAsRead(Settings& s, const std::string& name, const std::string& text);
+// The same for every field of values (name, text) in one walk of the
+// file's fields, which meets a pair count before the pair lines it makes;
+// why not, and in refusedName the field, for the first that does not read.
+std::string SetAsRead(Settings& s, const std::map<std::string, std::string, std::less<>>& values,
+                      std::string* refusedName);
+
 // Every field name a --set or --apply may give, pair lines for the
 // record's ten pairs included.
 std::vector<std::string> ChangeableNames();

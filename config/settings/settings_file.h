@@ -17,6 +17,9 @@ namespace config {
 // Writes s to KVCONFIG.FIL through f, with the corrections of
 // ApplySaveCorrections in the file; s itself is left as it is.
 void WriteSettingsFile(const Settings& s, platform::TextFile& f);
+// The same save with the file's errors trapped, for those who say why
+// themselves: the error that stopped it, none when saved.
+platform::FileError SaveSettingsFile(const Settings& s, platform::TextFile& f);
 // Told of every value the reader reads, and whether its read succeeded.
 using ValueReadObserver =
     std::function<void(const FileLine& line, const FileValue& value, bool read)>;

@@ -37,14 +37,29 @@ std::string SettingsFileText(const Settings& record) {
   return text;
 }
 
-void WriteSettingsFile(const Settings& s, platform::TextFile& f) {
+namespace {
+
+void Save(const Settings& s, platform::TextFile& f, bool trapped) {
   f.Assign(package::kConfigFileName);
-  // A failed save is fatal: the file error report says what went wrong.
-  platform::TrapErrors untrapped(f, false);
+  platform::TrapErrors trap(f, trapped);
   // Atomic, so that a failed save leaves the earlier configuration whole.
   f.Rewrite(/*atomic=*/true);
   f.Write(SettingsFileText(s));
   f.Close();
+}
+
+}  // namespace
+
+void WriteSettingsFile(const Settings& s, platform::TextFile& f) {
+  // A failed save is fatal: the file error report says what went wrong.
+  Save(s, f, false);
+}
+
+platform::FileError SaveSettingsFile(const Settings& s, platform::TextFile& f) {
+  Save(s, f, true);
+  const platform::FileError error = f.Status();
+  f.ClearStatus();
+  return error;
 }
 
 }  // namespace config

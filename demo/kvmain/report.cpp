@@ -58,7 +58,8 @@ std::string FileSize(platform::DriveTable& drives, const std::string& dosName) {
 void ShowDevice(platform::DriveTable& drives, const char* what, const std::string& name,
                 const DeviceBlock& device) {
   if (name.empty()) {
-    PrintLine(std::string("  ") + what + ": (KVCONFIG.FIL names none)");
+    PrintLine(std::string("  ") + what + ": (" + std::string(package::kConfigFileName) +
+              " names none)");
   } else {
     PrintLine(std::string("  ") + what + ": " + Quoted(name) + ", " + FileSize(drives, name));
   }

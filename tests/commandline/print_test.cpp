@@ -26,13 +26,15 @@ using nlohmann::json;
 class PrintTest : public ScreenTest {
  protected:
   // --print --json run as the program runs it, read back by the parser.
-  json PrintedJson() {
+  json PrintedJson(int wantStatus = 0) {
     const char* argv[] = {"config", "--print", "--json", nullptr};
     ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
     std::optional<int> status =
         RunConfigCommand(platform, 3, const_cast<char**>(argv), ConfigUsage());
     std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(status, 0);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, wantStatus);
     return json::parse(out);
   }
 };
@@ -55,6 +57,7 @@ struct PrintCase {
   bool olderFormat;
   std::vector<FieldCase> fields;
   const char* everyOtherSource;  // nullptr: not checked
+  const char* unreadable = "";   // why a file that is there is not read (status 2)
 };
 
 TEST_F(PrintTest, JsonReadsBackWithEveryField) {
@@ -92,7 +95,8 @@ TEST_F(PrintTest, JsonReadsBackWithEveryField) {
        true,
        false,
        {{"metric", false, "FALSE", "default"}},
-       nullptr},
+       nullptr,
+       "larger than the 262144 bytes the program reads"},
       {"a value out of range: it and every later field keep their start values",
        GoldenWith({{8, "256 1"}}),
        true,
@@ -131,7 +135,8 @@ TEST_F(PrintTest, JsonReadsBackWithEveryField) {
     StartNextCase();
     std::filesystem::remove("KVCONFIG.FIL");
     if (c.file) WriteFile("KVCONFIG.FIL", *c.file);
-    json printed = PrintedJson();
+    json printed = PrintedJson(*c.unreadable ? 2 : 0);
+    EXPECT_EQ(printed.value("unreadable", ""), c.unreadable);
     EXPECT_EQ(printed["found"], c.found);
     EXPECT_EQ(printed["exists"], c.exists);
     EXPECT_EQ(printed["olderFormat"], c.olderFormat);

@@ -62,16 +62,31 @@ class ViewersTest : public ScreenTest {
 // zeros) ends the notes there, said the same way.
 TEST_F(ViewersTest, ALineTooLongIsSaidInItsPlace) {
   const std::string said = "Line too long error in file NOTES.TXT";
-  WriteFile("NOTES.TXT", Lines(2) + std::string(1100 * 1024, 'x') + "\r\n" + Lines(2));
-  keys.Type("a");
-  EXPECT_TRUE(Show("NOTES.TXT"));
-  EXPECT_EQ(TextAt(0, 0, 8), LineText(1) + " ") << Dump();
-  EXPECT_EQ(TextAt(1, 0, 8), LineText(2) + " ") << Dump();
-  EXPECT_EQ(TextAt(2, 0, static_cast<int>(said.size()) + 1), said + " ") << Dump();
-  EXPECT_EQ(TextAt(3, 0, 8), LineText(1) + " ") << Dump();
-  EXPECT_EQ(TextAt(4, 0, 8), LineText(2) + " ") << Dump();
+  // The bound is the line's length without its end: 1 MiB is still text.
+  const struct {
+    size_t length;
+    const char* end;
+    bool tooLong;
+  } lines[] = {
+      {1u << 20, "\r\n", false},       {(1u << 20) + 1, "\r\n", true}, {(1u << 20) + 1, "\n", true},
+      {(1u << 20) + 10, "\r\n", true}, {1100 * 1024, "\r\n", true},
+  };
+  for (const auto& line : lines) {
+    SCOPED_TRACE(line.length);
+    WriteFile("NOTES.TXT", Lines(2) + std::string(line.length, 'x') + line.end + Lines(2));
+    keys.Type("a");
+    EXPECT_TRUE(Show("NOTES.TXT"));
+    EXPECT_EQ(TextAt(0, 0, 8), LineText(1) + " ") << Dump();
+    EXPECT_EQ(TextAt(1, 0, 8), LineText(2) + " ") << Dump();
+    // A full 80-character line takes the cursor on by itself.
+    EXPECT_EQ(line.tooLong ? TextAt(2, 0, static_cast<int>(said.size()) + 1) : Row(2),
+              line.tooLong ? said + " " : std::string(80, 'x'))
+        << Dump();
+    EXPECT_EQ(TextAt(3, 0, 8), LineText(1) + " ") << Dump();
+    EXPECT_EQ(TextAt(4, 0, 8), LineText(2) + " ") << Dump();
+    StartNextCase();
+  }
 
-  StartNextCase();
   WriteFile("NOTES.TXT", Lines(2));
   fs::resize_file(scratch / "NOTES.TXT", 80u << 20);
   { std::ofstream(scratch / "NOTES.TXT", std::ios::app | std::ios::binary) << "\r\n" << Lines(2); }
