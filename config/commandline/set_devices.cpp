@@ -597,4 +597,59 @@ std::vector<std::string> DeviceChoiceNames(ConfigSession& s, std::string_view na
   return names;
 }
 
+std::vector<DeviceWay> DeviceWays(ConfigSession& s, std::string_view name) {
+  UseDriverFolder(s);
+  const Settings start = s.settings;
+  std::vector<DeviceWay> ways;
+  auto chosen = [&](std::string listed, std::string file, std::string sub) {
+    ways.push_back({std::move(listed), std::move(file), std::move(sub), s.settings});
+    s.settings = start;
+  };
+  DeviceSearch& search = s.deviceSearch;
+  if (name == "pointerName") {
+    search.findRecord.fill(0);
+    const int count = ListPointerDevices(s);
+    for (int entry = 1; entry <= count; ++entry) {
+      // The list is read again for each way: each reading leaves it elsewhere.
+      ListPointerDevices(s);
+      const std::string listed = search.listNames[static_cast<size_t>(entry)].str();
+      const int16_t variants = ReadPointerEntryHead(s, entry);
+      ReadPointerVariantNames(s, variants);
+      std::vector<std::string> names;
+      for (int v = 1; v <= variants; ++v)
+        names.push_back(search.listNames[static_cast<size_t>(v)].str());
+      for (int v = 1; v <= variants; ++v) {
+        ListPointerDevices(s);
+        ReadPointerVariant(s, entry, v);
+        chosen(listed, "", names[static_cast<size_t>(v - 1)]);
+      }
+    }
+  } else if (name == "plotterName") {
+    search.findRecord.fill(0);
+    const int count = ListPlotters(s);
+    for (int entry = 1; entry <= count; ++entry) {
+      ListPlotters(s);
+      const std::string listed = search.listNames[static_cast<size_t>(entry)].str();
+      ReadPlotterEntry(s, entry);
+      chosen(listed, "", "");
+    }
+  } else if (name == "printerName") {
+    for (const ListedPrinter& printer : ListedPrinters(s)) {
+      const std::vector<std::string> modes = ModeNamesIn(s, printer.file);
+      const std::string file = FileName(printer.file);
+      for (size_t m = 0; m < std::max<size_t>(modes.size(), 1); ++m) {
+        std::map<std::string, std::string> pair{{"printerName", file}};
+        if (!modes.empty()) pair["printerMode"] = modes[m];
+        if (!SetDevices(s, pair).empty()) {
+          s.settings = start;
+          continue;
+        }
+        chosen(printer.name, file, modes.empty() ? "" : modes[m]);
+      }
+    }
+  }
+  s.textFile.Close();
+  return ways;
+}
+
 }  // namespace config

@@ -31,4 +31,19 @@ std::vector<std::string> DeviceChoiceNames(ConfigSession& s, std::string_view na
 // for a printer of one mode, or none found.
 std::vector<std::string> PrinterModeNames(ConfigSession& s, const std::string& printer);
 
+// One way a device of a list can be chosen, and the record the choice
+// leaves (before any answer is taken): a pointer device by each of its
+// variants, a printer by each of its modes.
+struct DeviceWay {
+  std::string name;  // as the list shows it
+  std::string file;  // a printer's driver file name
+  std::string sub;   // the variant or mode; empty for a plotter, a printer of one mode
+  Settings settings;
+};
+
+// Every way of choosing a device of device field name ("pointerName",
+// "plotterName", "printerName") in the folders --set looks in, from the
+// session's settings; --schema describes what each choice asks and gives.
+std::vector<DeviceWay> DeviceWays(ConfigSession& s, std::string_view name);
+
 }  // namespace config

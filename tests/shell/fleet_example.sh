@@ -21,7 +21,14 @@ for host in alpha beta gamma; do
   echo "$host" >> hosts
 done
 (cd machines/beta/kv && kvconfig --set arcSides=30 >/dev/null)
-ssh() { (cd "$scratch/machines/$1" && bash -c "$2"); }
+# A machine without a folder is one ssh cannot reach.
+ssh() {
+  [ -d "$scratch/machines/$1" ] || {
+    echo "ssh: Could not resolve hostname $1: Name or service not known" >&2
+    return 255
+  }
+  (cd "$scratch/machines/$1" && bash -c "$2")
+}
 
 # The lines between the README's markers, code only.
 example=$(sed -n '/<!-- fleet-example/,/<!-- end of fleet-example/p' "$KV_SOURCE/README.md" |
@@ -31,10 +38,10 @@ apply=$(printf '%s\n' "$example" | sed -n '1,/^done$/p')
 check=$(printf '%s\n' "$example" | sed -n '/^done$/,$p' | sed 1d)
 
 out=$(eval "$apply")
-[ "$(grep -c '^KVCONFIG.FIL ' <<<"$out")" = 3 ] || fail "first apply: $out"
-grep -q refused <<<"$out" && fail "first apply refused: $out"
+[ "$(grep -cE '^[a-z]+: KVCONFIG.FIL (saved|created), ' <<<"$out")" = 3 ] || fail "first apply: $out"
 out=$(eval "$apply")
-[ "$(grep -c '^KVCONFIG.FIL unchanged, nothing written$' <<<"$out")" = 3 ] || fail "again: $out"
+[ "$(grep -c '^[a-z]*: KVCONFIG.FIL unchanged, nothing written$' <<<"$out")" = 3 ] ||
+  fail "again: $out"
 ino=$(stat -c %i:%Y machines/gamma/kv/KVCONFIG.FIL)
 
 out=$(eval "$check")
@@ -46,9 +53,19 @@ grep -q '^lineColor ' <<<"$out" || fail "the field that differs: $out"
 grep -q -e alpha -e beta <<<"$out" && fail "only gamma differs: $out"
 [ "$ino" != "$(stat -c %i:%Y machines/gamma/kv/KVCONFIG.FIL)" ] || fail "the --set did not write"
 
-# The Ansible task's changed_when reads "result" of the --json answer.
-result() { (cd machines/alpha/kv && kvconfig --apply - --json <"$scratch/change.json") |
-  python3 -c 'import json,sys; print(json.load(sys.stdin)["result"])'; }
-[ "$(result)" = unchanged ] || fail "the --json answer of an unchanged apply"
-echo '{"arcSides": 25}' > change.json
-[ "$(result)" = saved ] || fail "the --json answer of a changing apply"
+# A machine ssh cannot reach, and one whose kvconfig refuses the change, each
+# told as such; the others go on.
+echo delta >>hosts
+head -n 5 machines/beta/kv/KVCONFIG.FIL >short && mv short machines/beta/kv/KVCONFIG.FIL
+out=$(eval "$apply")
+grep -q '^delta: unreachable: ssh: Could not resolve hostname delta' <<<"$out" ||
+  fail "an unreachable machine: $out"
+grep -q '^beta: not changed: kvconfig: KVCONFIG.FIL does not read whole from line 6' <<<"$out" ||
+  fail "a refusal and its reason: $out"
+grep -q 'delta: not changed' <<<"$out" && fail "an unreachable machine taken for a refusal: $out"
+out=$(eval "$check")
+grep -q '^delta: unreachable' <<<"$out" || fail "an unreachable machine in the check: $out"
+# An unreachable reference machine makes no machine "differ".
+sed -i '1i omega' hosts
+out=$(eval "$check" 2>/dev/null)
+[ "$out" = "the reference machine cannot be read" ] || fail "no reference: $out"

@@ -46,7 +46,8 @@ for path in usr/bin/kvconfig usr/bin/kvlauncher usr/lib/kvconfig/kvmain-demo \
   usr/share/man/man1/kvmain-demo.1.gz usr/share/doc/kvconfig/copyright \
   usr/share/doc/kvconfig/changelog.gz \
   usr/share/kvconfig/demo/MSGKVCON usr/share/kvconfig/demo/READ.ME \
-  usr/share/bash-completion/completions/kvconfig usr/share/bash-completion/completions/kvlauncher; do
+  usr/share/bash-completion/completions/kvconfig usr/share/bash-completion/completions/kvlauncher \
+  usr/share/ansible/collections/ansible_collections/kvconfig/kvconfig/plugins/modules/kvconfig.py; do
   grep -qxF "./$path" <<<"$contents" || fail "the package lacks $path"
 done
 on_path=$(grep '^\./usr/bin/.' <<<"$contents" | sort | tr '\n' ' ')
