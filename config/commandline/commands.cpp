@@ -151,8 +151,8 @@ int Answer(const SetOutcome& outcome, const Words& w) {
     Json answer;
     if (outcome.refusal) {
       const Refusal& r = *outcome.refusal;
-      answer = {{"refused", true},  {"dryRun", outcome.dryRun}, {"field", r.field},
-                {"value", r.value}, {"rule", r.rule},           {"message", r.message}};
+      answer = {{"refused", true},  {"dryRun", w.dryRun}, {"field", r.field},
+                {"value", r.value}, {"rule", r.rule},     {"message", r.message}};
     } else {
       constexpr std::string_view kResults[] = {"saved", "created", "unchanged"};
       Json changes = Json::array();

@@ -129,7 +129,8 @@ if [ "$(id -u)" = 0 ]; then
       "$config" --json ${run:+"$run"} --set arcSides=24 2>/dev/null) || got=$?
     [ $got = 1 ] || fail "--set $run in a folder that takes no save: status $got"
     python3 -c 'import json, sys; a = json.loads(sys.argv[1])
-assert a["refused"] and a["rule"] == "Protected file error in file KVCONFIG.FIL", a' "$answer" ||
+assert a["refused"] and a["rule"] == "Protected file error in file KVCONFIG.FIL", a
+assert a["dryRun"] == (sys.argv[2] == "--dry-run"), a' "$answer" "$run" ||
       fail "--set $run in a folder that takes no save: $answer"
     chmod 0755 "$scratch/run"
   done
