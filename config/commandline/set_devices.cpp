@@ -12,10 +12,10 @@
 
 #include "config/commandline/field_table.h"
 #include "config/commandline/set_fields.h"
-#include "config/devices/device_entries.h"
-#include "config/devices/driver_lists.h"
-#include "config/devices/pointer_questions.h"
-#include "config/devices/printer.h"
+#include "config/devicefiles/device_entries.h"
+#include "config/devicefiles/device_files.h"
+#include "config/devicefiles/list_files.h"
+#include "config/devicefiles/pointer_questions.h"
 #include "config/settings/value_rules.h"
 #include "platform/ascii.h"
 #include "platform/drives.h"
@@ -105,7 +105,7 @@ bool FoundPastList(ConfigSession& s, int capacity,
     found = named(search.workName.view());
     more = !found && platform::FindNext(s.platform.searches, search.findRecord.data());
   }
-  EndSearch(s);
+  EndSearch(FilesOf(s));
   return found;
 }
 
@@ -166,9 +166,9 @@ std::string UseDriverFolder(ConfigSession& s) {
   DeviceSearch& search = s.deviceSearch;
   search.driverPath.Clear();
   search.findRecord.fill(0);
-  const bool here = SearchDisplayDrivers(s, "");
+  const bool here = SearchDisplayDrivers(FilesOf(s), "");
   // Only asked whether there are any: the search is given back.
-  EndSearch(s);
+  EndSearch(FilesOf(s));
   if (here) return "the current folder";
   const std::string_view driver = s.settings.displayDriver.view();
   const size_t end = driver.find_last_of("\\:");
@@ -185,16 +185,16 @@ std::string SetDisplayDriver(ConfigSession& s, const GivenValues& pairs) {
   DeviceSearch& search = s.deviceSearch;
   search.findRecord.fill(0);
   const std::string prefix = search.driverPath.str();
-  if (!SearchDisplayDrivers(s, prefix)) {
+  if (!SearchDisplayDrivers(FilesOf(s), prefix)) {
     return pairs.Refuse("displayDriver", NothingFound(s.platform.drives, prefix,
                                                       "display driver files (*.SCN)", pairs.where));
   }
-  int count = ListDisplayDrivers(s, prefix);
+  int count = ListDisplayDrivers(FilesOf(s), prefix);
   const LeftOut leftOut{.entries = "display driver files",
                         .capacity = DeviceSearch::kMaxDescriptions,
                         .holds = [&](const std::string& folded) {
                           search.findRecord.fill(0);
-                          return SearchDisplayDrivers(s, prefix) &&
+                          return SearchDisplayDrivers(FilesOf(s), prefix) &&
                                  FoundPastList(s, DeviceSearch::kMaxDescriptions,
                                                [&](std::string_view path) {
                                                  return TrimmedUpperCase(FileName(path)) == folded;
@@ -329,29 +329,29 @@ std::string SetPointer(ConfigSession& s, const GivenValues& pairs) {
   }
   if (wanted) {
     s.deviceSearch.findRecord.fill(0);
-    int count = ListPointerDevices(s);
+    int count = ListPointerDevices(FilesOf(s));
     if (count < 0) {
       return pairs.Refuse("pointerName", "the list MICE.PNS is not in " + pairs.where);
     }
     const LeftOut leftOut{.entries = "pointer devices of MICE.PNS",
                           .capacity = DeviceSearch::kMaxListNames,
                           .holds = [&](const std::string& folded) {
-                            return AmongNames(PointerDevicesPastList(s), folded);
+                            return AmongNames(PointerDevicesPastList(FilesOf(s)), folded);
                           }};
     std::string refused;
     std::optional<int> entry =
         FindByName(*wanted, count, ListNames(s), "pointer device of MICE.PNS", &refused, &leftOut);
     if (!entry) return pairs.Refuse("pointerName", refused);
-    int16_t variants = ReadPointerEntryHead(s, *entry);
+    int16_t variants = ReadPointerEntryHead(s.textFile, s.settings, *entry);
     int variant = 1;  // the variant screen takes Enter alone as the first
     if (variantWanted) {
-      ReadPointerVariantNames(s, variants);
+      ReadPointerVariantNames(s.textFile, s.deviceSearch, variants);
       std::optional<int> found = FindByName(*variantWanted, variants, ListNames(s),
                                             "variant of " + s.settings.pointerName.str(), &refused);
       if (!found) return pairs.Refuse("pointerVariantName", refused);
       variant = *found;
     }
-    ReadPointerVariant(s, *entry, variant);
+    ReadPointerVariant(s.textFile, s.settings, *entry, variant);
     s.textFile.Close();
     s.settings.pointerChosen = true;
   }
@@ -367,20 +367,20 @@ std::string SetPlotter(ConfigSession& s, const GivenValues& pairs) {
   const std::string* wanted = pairs.Find("plotterName");
   if (wanted) {
     s.deviceSearch.findRecord.fill(0);
-    int count = ListPlotters(s);
+    int count = ListPlotters(FilesOf(s));
     if (count < 0) {
       return pairs.Refuse("plotterName", "the list PLOTTERS.XYD is not in " + pairs.where);
     }
     const LeftOut leftOut{.entries = "plotters of PLOTTERS.XYD",
                           .capacity = DeviceSearch::kMaxListNames,
                           .holds = [&](const std::string& folded) {
-                            return AmongNames(PlottersPastList(s), folded);
+                            return AmongNames(PlottersPastList(FilesOf(s)), folded);
                           }};
     std::string refused;
     std::optional<int> entry =
         FindByName(*wanted, count, ListNames(s), "plotter of PLOTTERS.XYD", &refused, &leftOut);
     if (!entry) return pairs.Refuse("plotterName", refused);
-    ReadPlotterEntry(s, *entry);
+    ReadPlotterEntry(s.textFile, s.settings, *entry);
     s.textFile.Close();
     s.settings.plotterChosen = true;
   }
@@ -413,14 +413,15 @@ std::string SetPrinter(ConfigSession& s, const GivenValues& pairs) {
   }
   DeviceSearch& search = s.deviceSearch;
   search.findRecord.fill(0);
-  if (!SearchPrinterDrivers(s)) {
+  if (!SearchPrinterDrivers(FilesOf(s))) {
     return pairs.Refuse("printerName", NothingFound(s.platform.drives, search.driverPath.str(),
                                                     "printer driver files (*.HCO)", pairs.where));
   }
-  int count = ListFoundPrinterDrivers(s);
+  int count = ListFoundPrinterDrivers(FilesOf(s));
   const auto pastList = [&](const std::function<bool(std::string_view path)>& named) {
     search.findRecord.fill(0);
-    return SearchPrinterDrivers(s) && FoundPastList(s, DeviceSearch::kMaxDriverFiles, named);
+    return SearchPrinterDrivers(FilesOf(s)) &&
+           FoundPastList(s, DeviceSearch::kMaxDriverFiles, named);
   };
   // Past the end by file name first, which reads no file, then by the
   // printer name in each.
@@ -448,14 +449,16 @@ std::string SetPrinter(ConfigSession& s, const GivenValues& pairs) {
       "printer driver", &refused, &leftOut);
   if (!entry) return pairs.Refuse("printerName", refused);
   search.workName = search.driverFileNames[static_cast<size_t>(*entry)].view();
-  if (!OpenPrinterDriver(s)) return pairs.Refuse("printerName", "its driver file cannot be read");
-  int16_t modes = ReadModeCount(s);
+  if (!OpenPrinterDriver(s.textFile, search.workName.view())) {
+    return pairs.Refuse("printerName", "its driver file cannot be read");
+  }
+  int16_t modes = ReadModeCount(s.textFile);
   int linesToSkip = 0;
   if (modes == 0) {
     s.textFile.Close();
     if (modeWanted) return pairs.Refuse("printerMode", "the printer has one mode, with no name");
   } else {
-    int listed = ReadPrinterModeNames(s);
+    int listed = ReadPrinterModeNames(s.textFile, search);
     s.textFile.Close();
     if (!modeWanted) {
       return "printerMode: the printer " + *wanted +
@@ -466,7 +469,7 @@ std::string SetPrinter(ConfigSession& s, const GivenValues& pairs) {
     if (!mode) return pairs.Refuse("printerMode", refused);
     linesToSkip = PrinterModeLinesToSkip(*mode);
   }
-  LoadPrinterMode(s, linesToSkip);
+  LoadPrinterMode(s.textFile, search.workName.view(), s.settings, linesToSkip);
   s.textFile.Close();
   s.settings.printerChosen = true;
   return {};
@@ -489,8 +492,8 @@ std::vector<ListedPrinter> ListedPrinters(ConfigSession& s) {
   DeviceSearch& search = s.deviceSearch;
   search.findRecord.fill(0);
   std::vector<ListedPrinter> printers;
-  if (!SearchPrinterDrivers(s)) return printers;
-  const int count = ListFoundPrinterDrivers(s);
+  if (!SearchPrinterDrivers(FilesOf(s))) return printers;
+  const int count = ListFoundPrinterDrivers(FilesOf(s));
   for (int i = 1; i <= count; ++i) {
     const auto at = static_cast<size_t>(i);
     printers.push_back(
@@ -515,8 +518,8 @@ std::vector<std::string> ModeNamesIn(ConfigSession& s, const std::string& file) 
   DeviceSearch& search = s.deviceSearch;
   search.workName = file;
   std::vector<std::string> names;
-  if (OpenPrinterDriver(s) && ReadModeCount(s) > 0) {
-    const int listed = ReadPrinterModeNames(s);
+  if (OpenPrinterDriver(s.textFile, search.workName.view()) && ReadModeCount(s.textFile) > 0) {
+    const int listed = ReadPrinterModeNames(s.textFile, search);
     for (int m = 1; m <= listed; ++m)
       names.push_back(search.listNames[static_cast<size_t>(m)].str());
   }
@@ -583,15 +586,15 @@ std::vector<std::string> DeviceChoiceNames(ConfigSession& s, std::string_view na
   };
   search.findRecord.fill(0);
   if (name == "displayDriver") {
-    if (SearchDisplayDrivers(s, search.driverPath.view())) {
-      listed(ListDisplayDrivers(s, search.driverPath.str()), true);
+    if (SearchDisplayDrivers(FilesOf(s), search.driverPath.view())) {
+      listed(ListDisplayDrivers(FilesOf(s), search.driverPath.str()), true);
     }
   } else if (name == "pointerName") {
-    listed(ListPointerDevices(s), false);
+    listed(ListPointerDevices(FilesOf(s)), false);
   } else if (name == "plotterName") {
-    listed(ListPlotters(s), false);
+    listed(ListPlotters(FilesOf(s)), false);
   } else if (name == "printerName") {
-    if (SearchPrinterDrivers(s)) listed(ListFoundPrinterDrivers(s), false);
+    if (SearchPrinterDrivers(FilesOf(s))) listed(ListFoundPrinterDrivers(FilesOf(s)), false);
   }
   s.textFile.Close();
   return names;
@@ -608,29 +611,29 @@ std::vector<DeviceWay> DeviceWays(ConfigSession& s, std::string_view name) {
   DeviceSearch& search = s.deviceSearch;
   if (name == "pointerName") {
     search.findRecord.fill(0);
-    const int count = ListPointerDevices(s);
+    const int count = ListPointerDevices(FilesOf(s));
     for (int entry = 1; entry <= count; ++entry) {
       // The list is read again for each way: each reading leaves it elsewhere.
-      ListPointerDevices(s);
+      ListPointerDevices(FilesOf(s));
       const std::string listed = search.listNames[static_cast<size_t>(entry)].str();
-      const int16_t variants = ReadPointerEntryHead(s, entry);
-      ReadPointerVariantNames(s, variants);
+      const int16_t variants = ReadPointerEntryHead(s.textFile, s.settings, entry);
+      ReadPointerVariantNames(s.textFile, search, variants);
       std::vector<std::string> names;
       for (int v = 1; v <= variants; ++v)
         names.push_back(search.listNames[static_cast<size_t>(v)].str());
       for (int v = 1; v <= variants; ++v) {
-        ListPointerDevices(s);
-        ReadPointerVariant(s, entry, v);
+        ListPointerDevices(FilesOf(s));
+        ReadPointerVariant(s.textFile, s.settings, entry, v);
         chosen(listed, "", names[static_cast<size_t>(v - 1)]);
       }
     }
   } else if (name == "plotterName") {
     search.findRecord.fill(0);
-    const int count = ListPlotters(s);
+    const int count = ListPlotters(FilesOf(s));
     for (int entry = 1; entry <= count; ++entry) {
-      ListPlotters(s);
+      ListPlotters(FilesOf(s));
       const std::string listed = search.listNames[static_cast<size_t>(entry)].str();
-      ReadPlotterEntry(s, entry);
+      ReadPlotterEntry(s.textFile, s.settings, entry);
       chosen(listed, "", "");
     }
   } else if (name == "printerName") {

@@ -1,7 +1,6 @@
 // SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
 // SPDX-License-Identifier: MIT
 
-#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -9,7 +8,9 @@
 #include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/messages.h"
-#include "config/devices/device_entries.h"
+#include "config/devicefiles/device_entries.h"
+#include "config/devicefiles/device_files.h"
+#include "config/devicefiles/list_files.h"
 #include "config/devices/device_screens.h"
 #include "config/devices/driver_lists.h"
 #include "config/session/device_search.h"
@@ -32,14 +33,6 @@ constexpr int kInsertConfigDiskANotice = 493;
 constexpr int kInsertConfigDiskBNotice = 496;
 constexpr int kConfigInDriverDirNotice = 497;
 constexpr int kConfigStillMissingNotice = 494;
-
-constexpr std::string_view kDriverPattern = "*.SCN";
-
-// The description stands in record 3 of the 64-byte records: its length at
-// byte 128, its characters from byte 129.
-constexpr uint64_t kDescriptionOffset = 128;
-constexpr size_t kRecordSize = 64;
-constexpr size_t kMaxDescription = 60;
 
 // The last line is the prompt: the path is typed right after it.
 constexpr PlacedMsg kPathScreen[] = {
@@ -71,20 +64,6 @@ void WaitForKey(ConsoleState& console) {
   GetKeyUpper(console, ch);
 }
 
-// A file too short to hold record 3, or one that cannot be read, is listed
-// under its own name so that it can still be chosen.
-std::string DriverDescription(platform::DriveTable& drives, const std::string& dosName,
-                              std::string_view fileName) {
-  platform::ReadResult<std::string> read =
-      platform::ReadFileBytes(drives, dosName, kDescriptionOffset, kRecordSize);
-  const std::string& record = read.value;
-  if (read.error != platform::FileError::kNone || record.size() < kRecordSize) {
-    return std::string(fileName);
-  }
-  size_t length = std::min<size_t>(static_cast<uint8_t>(record[0]), kMaxDescription);
-  return record.substr(1, length);
-}
-
 // Looks for the driver files as the start word says; returns the prefix the
 // files were found under, or false when the user gave up.
 bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
@@ -104,7 +83,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
       ShowMsgAt(s, kPressKeyWhenReadyPrompt, 10, 5);
       WaitForKey(s.console);
       if (s.console.escapePressed) return false;
-      if (SearchFor(s, prefix, kDriverPattern)) {
+      if (SearchDisplayDrivers(FilesOf(s), prefix)) {
         foundPrefix = prefix;
         return true;
       }
@@ -114,7 +93,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
   }
 
   foundPrefix = s.deviceSearch.driverPath.str();
-  if (SearchFor(s, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
+  if (SearchDisplayDrivers(FilesOf(s), s.deviceSearch.driverPath.view())) return true;
   DrawFramedScreen(s);
   if (word == "SMALL") {
     for (;;) {
@@ -122,7 +101,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
       ShowMsgAt(s, kPressKeyWhenReadyPrompt, 10, 5);
       WaitForKey(s.console);
       if (s.console.escapePressed) return false;
-      if (SearchFor(s, "A:", kDriverPattern)) {
+      if (SearchDisplayDrivers(FilesOf(s), "A:")) {
         foundPrefix = "A:";
         return true;
       }
@@ -135,7 +114,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
     ReadDriverPath(s, s.deviceSearch.driverPath);
     if (s.console.escapePressed) return false;
     foundPrefix = s.deviceSearch.driverPath.str();
-    if (SearchFor(s, s.deviceSearch.driverPath.view(), kDriverPattern)) return true;
+    if (SearchDisplayDrivers(FilesOf(s), s.deviceSearch.driverPath.view())) return true;
     DrawFramedScreen(s);
     RetryNotice(s);
   }
@@ -146,7 +125,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
 // without it: on a first run the file can only come from this program, so
 // waiting for it would hold the session until it is killed.
 void RequireConfigFile(ConfigSession& s) {
-  if (SearchFor(s, s.deviceSearch.driverPath.view(), package::kConfigFileName)) return;
+  if (SearchFor(FilesOf(s), s.deviceSearch.driverPath.view(), package::kConfigFileName)) return;
   DrawFramedScreen(s);
   ShowNothingFound(s, kConfigNotInDriverDirNotice, 8, 5);
   for (;;) {
@@ -159,7 +138,7 @@ void RequireConfigFile(ConfigSession& s) {
     ShowMsgAt(s, kPressKeyWhenReadyPrompt, 12, 5);
     WaitForKey(s.console);
     if (s.console.escapePressed) return;
-    if (SearchFor(s, s.deviceSearch.driverPath.view(), "kvconfig.fil")) return;
+    if (SearchFor(FilesOf(s), s.deviceSearch.driverPath.view(), "kvconfig.fil")) return;
     DrawFramedScreen(s);
     ErrorNotice(s, kConfigStillMissingNotice, 8, 5);
   }
@@ -167,33 +146,13 @@ void RequireConfigFile(ConfigSession& s) {
 
 }  // namespace
 
-bool SearchDisplayDrivers(ConfigSession& s, std::string_view prefix) {
-  return SearchFor(s, prefix, kDriverPattern);
-}
-
-int ListDisplayDrivers(ConfigSession& s, const std::string& foundPrefix) {
-  int count = 0;
-  do {
-    TakeFoundName(s.deviceSearch);
-    std::string_view fileName =
-        s.deviceSearch.workName.view().substr(s.deviceSearch.driverPath.size());
-    ++count;
-    s.deviceSearch.driverDescriptions[count] =
-        DriverDescription(s.platform.drives, foundPrefix + std::string(fileName), fileName);
-    s.deviceSearch.driverFileNames[count] = s.deviceSearch.workName.view();
-  } while (count < DeviceSearch::kMaxDescriptions &&
-           platform::FindNext(s.platform.searches, s.deviceSearch.findRecord.data()));
-  EndSearch(s);
-  return count;
-}
-
 void PickDisplayDriver(ConfigSession& s) {
   const CountedString<60> previous = s.settings.displayDriver;
   s.deviceSearch.findRecord.fill(0);
 
   std::string foundPrefix;
   if (FindDrivers(s, foundPrefix)) {
-    int count = ListDisplayDrivers(s, foundPrefix);
+    int count = ListDisplayDrivers(FilesOf(s), foundPrefix);
     int chosen = ChooseFromList(s, ListKind::kDisplayDrivers, count);
     if (chosen != 0) {
       s.settings.displayDriver = s.deviceSearch.driverFileNames[chosen].view();

@@ -13,6 +13,8 @@
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
+#include "config/devicefiles/device_files.h"
+#include "config/devicefiles/list_files.h"
 #include "config/session/device_search.h"
 #include "platform/dos_error.h"
 #include "platform/find.h"
@@ -177,15 +179,6 @@ void EraseTyped(ConsoleState& console, int row, int col) {
   PlaceCursorAt(console, row, col);
 }
 
-// The record count begins the last line before the first record; the file
-// is left at the first record.
-int ReadRecordCount(platform::TextFile& file, int linesBeforeFirst) {
-  for (int i = 1; i < linesBeforeFirst; ++i) file.SkipLine();
-  const int announced = file.ReadInt();
-  file.SkipLine();
-  return announced;
-}
-
 }  // namespace
 
 void ReadDriverPath(ConsoleSession& s, CountedString<60>& path) {
@@ -214,29 +207,6 @@ void ReadDriverPath(ConsoleSession& s, CountedString<60>& path) {
   }
 }
 
-void PrepareSearchPattern(DeviceSearch& search) {
-  search.searchPattern.fill(0);
-  std::string_view name = search.workName.view();
-  std::copy_n(name.begin(), std::min(name.size(), search.searchPattern.size() - 1),
-              search.searchPattern.begin());
-}
-
-bool SearchFor(ConfigSession& s, std::string_view prefix, std::string_view pattern,
-               platform::FindDetail detail) {
-  DeviceSearch& search = s.deviceSearch;
-  search.workName = prefix;
-  search.workName.Append(pattern);
-  PrepareSearchPattern(search);
-  return platform::FindFirst(s.platform.searches, s.platform.drives, search.searchPattern.data(),
-                             search.findRecord.data(), detail);
-}
-
-std::string SearchFailure(const DeviceSearch& search) {
-  const int err = platform::FindFailure(search.findRecord.data());
-  if (err == 0) return {};
-  return platform::FileErrorText(platform::ClassifyErrno(err), search.workName.view());
-}
-
 void ShowNothingFound(ConfigSession& s, int message, int row, int col) {
   const std::string failure = SearchFailure(s.deviceSearch);
   if (failure.empty()) {
@@ -255,23 +225,6 @@ void ShowPathScreen(ConfigSession& s, std::span<const PlacedMsg> pathScreen) {
       ShowMsgAt(s, line.message, line.row, line.col);
     }
   }
-}
-
-void TakeFoundName(DeviceSearch& search) {
-  search.workName = search.driverPath.view();
-  auto field = search.findRecord.begin() + platform::kFindNameOffset;
-  std::string name;
-  for (int i = 0; i < platform::kFindNameSize; ++i) {
-    if (field[i] > 32) name.push_back(static_cast<char>(field[i]));
-  }
-  search.workName.Append(name);
-  // A shorter name that find next writes later then stands alone: the zero
-  // after it and the blanks behind are skipped, being no higher than 32.
-  std::fill_n(field, platform::kFindNameSize, uint8_t{32});
-}
-
-void EndSearch(ConfigSession& s) {
-  platform::FindClose(s.platform.searches, s.deviceSearch.findRecord.data());
 }
 
 void ShowWaitNotice(ConsoleSession& s, int row) {
@@ -314,61 +267,19 @@ int ChooseFromList(ConfigSession& s, ListKind kind, int count) {
   }
 }
 
-int ReadListNames(ConfigSession& s, int linesBeforeFirst, int linesPerRecord) {
-  platform::TextFile& file = s.textFile;
-  if (!OpenTrapped(file, s.deviceSearch.workName.view(), kListFileLimit)) return 0;
-  int announced = ReadRecordCount(file, linesBeforeFirst);
-  int limit = std::clamp(announced, 0, DeviceSearch::kMaxListNames);
-  int count = 0;
-  while (count < limit && !file.Failed() && !file.Eof()) {
-    s.deviceSearch.lineName = file.ReadLine(30);
-    s.deviceSearch.listNames[++count] = s.deviceSearch.lineName.view();
-    for (int i = 1; i < linesPerRecord; ++i) file.SkipLine();
-  }
-  return count;
-}
-
-std::vector<std::string> ReadListNamesPastTable(ConfigSession& s, int linesBeforeFirst,
-                                                int linesPerRecord) {
-  platform::TextFile& file = s.textFile;
-  std::vector<std::string> names;
-  if (!OpenTrapped(file, s.deviceSearch.workName.view(), kListFileLimit)) return names;
-  const int announced = ReadRecordCount(file, linesBeforeFirst);
-  for (int i = 0; i < DeviceSearch::kMaxListNames * linesPerRecord; ++i) file.SkipLine();
-  for (int k = DeviceSearch::kMaxListNames; k < announced && !file.Failed() && !file.Eof(); ++k) {
-    names.push_back(file.ReadLine(30));
-    for (int i = 1; i < linesPerRecord; ++i) file.SkipLine();
-  }
-  file.Close();
-  return names;
-}
-
-bool OpenTrapped(platform::TextFile& file, std::string_view name, uint64_t sizeLimit) {
-  if (file.IsOpen()) file.Close();
-  file.Assign(name);
-  file.SetTrapErrors(true);
-  file.ClearStatus();
-  return file.Reset(sizeLimit);
-}
-
-void SeekListLine(platform::TextFile& file, int linesToSkip) {
-  const std::string name = file.Name();  // Assign replaces what Name() refers to
-  if (!OpenTrapped(file, name, kListFileLimit)) return;
-  for (int i = 0; i < linesToSkip; ++i) file.SkipLine();
-}
-
-int ChooseFromListFile(ConfigSession& s, std::string_view listName,
-                       std::span<const PlacedMsg> pathScreen, ListKind kind, int linesBeforeFirst,
-                       int linesPerRecord) {
+int ChooseFromListFile(ConfigSession& s, const ListFileLayout& list,
+                       std::span<const PlacedMsg> pathScreen, ListKind kind) {
   DeviceSearch& search = s.deviceSearch;
-  auto found = [&s, &search, listName] { return SearchFor(s, search.driverPath.view(), listName); };
+  auto found = [&s, &search, &list] {
+    return SearchFor(FilesOf(s), search.driverPath.view(), list.name);
+  };
   if (!found()) {
     DrawFramedScreen(s);
     ShowPathScreen(s, pathScreen);
     ReadDriverPath(s, s.deviceSearch.driverPath);
     if (!found()) return 0;
   }
-  const int count = ReadListNames(s, linesBeforeFirst, linesPerRecord);
+  const int count = ReadListNames(s.textFile, search, list.linesBeforeFirst, list.linesPerRecord);
   if (!s.textFile.IsOpen()) {
     // Found but not opened (too many open files, no permission): said,
     // never an empty list that only Escape leaves.

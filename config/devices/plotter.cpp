@@ -7,7 +7,7 @@
 #include "config/console/click_offers.h"
 #include "config/console/console.h"
 #include "config/console/messages.h"
-#include "config/devices/device_entries.h"
+#include "config/devicefiles/device_entries.h"
 #include "config/devices/device_screens.h"
 #include "config/devices/driver_lists.h"
 #include "config/session/device_search.h"
@@ -17,12 +17,6 @@
 namespace config {
 
 namespace {
-
-constexpr std::string_view kListName = "PLOTTERS.XYD";
-constexpr std::string_view kNoPlotter = "NO PLOTTER";
-constexpr int kLinesBeforeFirst = 1;
-constexpr int kLinesPerEntry = 15;
-constexpr int kMaxPairs = 10;
 
 // The last line is the prompt: the path is typed right after it.
 constexpr PlacedMsg kPathScreen[] = {
@@ -59,42 +53,6 @@ void AskPlotterPort(ConfigSession& s) {
 
 }  // namespace
 
-int ListPlotters(ConfigSession& s) {
-  if (!SearchFor(s, s.deviceSearch.driverPath.view(), kListName)) return -1;
-  return ReadListNames(s, kLinesBeforeFirst, kLinesPerEntry);
-}
-
-std::vector<std::string> PlottersPastList(ConfigSession& s) {
-  return ReadListNamesPastTable(s, kLinesBeforeFirst, kLinesPerEntry);
-}
-
-void ReadPlotterEntry(ConfigSession& s, int entry) {
-  platform::TextFile& file = s.textFile;
-  SeekListLine(file, kLinesBeforeFirst + kLinesPerEntry * (entry - 1));
-  s.settings.plotterName = file.ReadLine(30);
-  s.settings.plotterSerialParams = file.ReadInt();
-  file.SkipLine();
-  s.settings.plotterScale = file.ReadReal();
-  file.SkipLine();
-  s.settings.plotterInterface = file.ReadInt();
-  s.settings.plotterValue = file.ReadInt();
-  s.settings.plotterPairCount = file.ReadInt();
-  file.SkipLine();
-  // Any other count reads no pair line; the count itself is kept as read.
-  const int pairs = s.settings.plotterPairCount;
-  if (pairs < 1 || pairs > kMaxPairs) return;
-  for (int j = 0; j < pairs; ++j) {
-    PlotterPair& pair = s.settings.plotterPairs[static_cast<size_t>(j)];
-    pair.first = file.ReadReal();
-    pair.second = file.ReadReal();
-    file.SkipLine();
-  }
-}
-
-bool PlotterAsksPort(const Settings& settings) {
-  return settings.plotterInterface > 0 && settings.plotterName != kNoPlotter;
-}
-
 void PickPlotter(ConfigSession& s) {
   platform::TextFile& file = s.textFile;
   platform::TrapErrors trap(file);
@@ -102,13 +60,12 @@ void PickPlotter(ConfigSession& s) {
   ShowWaitNotice(s, 23);
   s.deviceSearch.findRecord.fill(0);
 
-  int entry = ChooseFromListFile(s, kListName, kPathScreen, ListKind::kPlotters, kLinesBeforeFirst,
-                                 kLinesPerEntry);
+  int entry = ChooseFromListFile(s, kPlotterList, kPathScreen, ListKind::kPlotters);
   if (entry == 0) return;
 
   ClearLine(s.console, 22);
   ShowWaitNotice(s, 22);
-  ReadPlotterEntry(s, entry);
+  ReadPlotterEntry(file, s.settings, entry);
   if (PlotterAsksPort(s.settings)) AskPlotterPort(s);
 
   s.settings.plotterChosen = true;

@@ -11,10 +11,10 @@
 #include "config/console/message_ids.h"
 #include "config/console/messages.h"
 #include "config/console/textforms.h"
-#include "config/devices/device_entries.h"
+#include "config/devicefiles/device_entries.h"
+#include "config/devicefiles/pointer_questions.h"
 #include "config/devices/device_screens.h"
 #include "config/devices/driver_lists.h"
-#include "config/devices/pointer_questions.h"
 #include "config/session/device_search.h"
 #include "config/settings/settings.h"
 #include "platform/textfile.h"
@@ -33,12 +33,6 @@ constexpr int kInterruptLinePrompt = 56;
 constexpr int kPortPrompt = 61;
 constexpr int kConnectorPrompt = 67;
 constexpr int kAddressPrompt = 50;
-
-constexpr std::string_view kListName = "MICE.PNS";
-constexpr int kLinesBeforeFirst = 1;
-constexpr int kLinesPerEntry = 26;
-// The 20 lines after an entry's six head lines hold ten name and value pairs.
-constexpr int kMaxVariants = 10;
 
 // The last line is the prompt: the path is typed right after it.
 constexpr PlacedMsg kPathScreen[] = {
@@ -85,13 +79,13 @@ constexpr PlacedMsg kInterruptScreen[] = {
 };
 
 int ChooseVariant(ConfigSession& s, int16_t variantCount) {
-  ReadPointerVariantNames(s, variantCount);
+  ReadPointerVariantNames(s.textFile, s.deviceSearch, variantCount);
   DrawFramedScreen(s);
   ShowMsgAt(s, kVariantTitle, 4, 20);
   ShowMsgAt(s, kVariantIntro, 6, 5);
   ShowMsgAt(s, kVariantDeviceLabel, 8, 20);
   WriteOut(s.console, s.settings.pointerName.view());
-  std::array<int, kMaxVariants + 1> lineEnds{};
+  std::array<int, kMaxPointerVariants + 1> lineEnds{};
   for (int j = 1; j <= variantCount; ++j) {
     ShowMsgAt(s, kVariantHeading, 9 + j, 10);
     WriteOutInt(s.console, j);
@@ -208,51 +202,6 @@ void AskTypeQuestions(ConfigSession& s) {
 
 }  // namespace
 
-int ListPointerDevices(ConfigSession& s) {
-  if (!SearchFor(s, s.deviceSearch.driverPath.view(), kListName)) return -1;
-  return ReadListNames(s, kLinesBeforeFirst, kLinesPerEntry);
-}
-
-std::vector<std::string> PointerDevicesPastList(ConfigSession& s) {
-  return ReadListNamesPastTable(s, kLinesBeforeFirst, kLinesPerEntry);
-}
-
-int16_t ReadPointerEntryHead(ConfigSession& s, int entry) {
-  platform::TextFile& file = s.textFile;
-  SeekListLine(file, kLinesBeforeFirst + kLinesPerEntry * (entry - 1));
-  s.settings.pointerName = file.ReadLine(30);
-  s.settings.pointerDriverFile = file.ReadLine(30);
-  int16_t variantCount = file.ReadInt();
-  file.SkipLine();
-  s.settings.pointerSerialParams = file.ReadInt();
-  file.SkipLine();
-  s.settings.pointerType = file.ReadInt();
-  file.SkipLine();
-  s.settings.pointerScale = file.ReadReal();
-  file.SkipLine();
-  // A count outside the entry's room still leaves a choice that can be made.
-  return std::clamp<int16_t>(variantCount, 1, kMaxVariants);
-}
-
-void ReadPointerVariantNames(ConfigSession& s, int16_t variants) {
-  platform::TextFile& file = s.textFile;
-  for (int j = 1; j <= variants; ++j) {
-    s.deviceSearch.lineName = file.ReadLine(30);
-    s.deviceSearch.listNames[static_cast<size_t>(j)] = s.deviceSearch.lineName.view();
-    file.SkipLine();
-  }
-}
-
-void ReadPointerVariant(ConfigSession& s, int entry, int variant) {
-  platform::TextFile& file = s.textFile;
-  ReadPointerEntryHead(s, entry);  // the variant count was taken on the first reading
-  for (int i = 0; i < 2 * (variant - 1); ++i) file.SkipLine();
-  s.settings.pointerVariantName = file.ReadLine(30);
-  s.settings.pointerVariantValue1 = file.ReadReal();
-  s.settings.pointerVariantValue2 = file.ReadReal();
-  file.SkipLine();
-}
-
 void PickPointerDevice(ConfigSession& s) {
   platform::TextFile& file = s.textFile;
   platform::TrapErrors trap(file);
@@ -260,15 +209,14 @@ void PickPointerDevice(ConfigSession& s) {
   ShowWaitNotice(s, 22);
   s.deviceSearch.findRecord.fill(0);
 
-  int entry = ChooseFromListFile(s, kListName, kPathScreen, ListKind::kPointerDevices,
-                                 kLinesBeforeFirst, kLinesPerEntry);
+  int entry = ChooseFromListFile(s, kPointerList, kPathScreen, ListKind::kPointerDevices);
   if (entry == 0) return;
 
   ClearLine(s.console, 22);
   ShowWaitNotice(s, 22);
-  const int16_t variantCount = ReadPointerEntryHead(s, entry);
+  const int16_t variantCount = ReadPointerEntryHead(file, s.settings, entry);
   int variant = variantCount == 1 ? 1 : ChooseVariant(s, variantCount);
-  ReadPointerVariant(s, entry, variant);
+  ReadPointerVariant(file, s.settings, entry, variant);
   AskTypeQuestions(s);
 
   s.settings.pointerChosen = true;

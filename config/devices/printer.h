@@ -2,14 +2,13 @@
 // SPDX-License-Identifier: MIT
 
 #pragma once
-// The steps of printer selection: the list of printer driver files, the list
-// of the chosen file's modes, and the reading of the chosen mode.
+// The steps of printer selection: the list of printer driver files and the
+// list of the chosen file's modes (the mode is read by LoadPrinterMode,
+// config/devicefiles/device_entries.h).
 #include <cstdint>
 #include <optional>
 
 #include "config/session/config_session.h"
-#include "config/settings/settings.h"
-#include "platform/textfile.h"
 
 namespace config {
 
@@ -26,14 +25,5 @@ int ChoosePrinterDriver(ConfigSession& s);
 // Nothing when the user goes back to the driver list (the mode list left
 // with Escape, or a file that can no longer be read).
 std::optional<PrinterMode> ChoosePrinterMode(ConfigSession& s, int entry);
-// Reads the mode linesToSkip lines after the mode count of the file named
-// by workName into the settings.
-void LoadPrinterMode(ConfigSession& s, int linesToSkip);
-// One code sequence from file.
-void ReadCodeSequence(platform::TextFile& file, PrinterCode& code);
-// A printer driver file (*.HCO) is read whole; one of more than 1 MiB (its
-// modes of 16 code sequences take a few KB each) reads as a Line too long
-// error, as a file that cannot be opened.
-inline constexpr uint64_t kPrinterFileLimit = 1 << 20;
 
 }  // namespace config

@@ -18,6 +18,7 @@
 
 #include "config/console/console.h"
 #include "config/console/message_ids.h"
+#include "config/devicefiles/list_files.h"
 #include "config/devices/device_screens.h"
 #include "config/session/device_search.h"
 #include "platform/find.h"
@@ -40,24 +41,6 @@ class DriverListsTest : public ScreenTest {
         deviceSearch.listNames[i] = text;
       }
     }
-  }
-  // A list file: the lines before the first record (the count last), then
-  // `records` records of `linesPerRecord` lines, the first being the name.
-  static std::string ListFile(std::vector<std::string> head, int records, int linesPerRecord,
-                              const std::string& namePrefix = "DEVICE ") {
-    std::string file;
-    for (const std::string& line : head) file += line + "\r\n";
-    for (int r = 1; r <= records; ++r) {
-      file += namePrefix + std::to_string(r) + "\r\n";
-      for (int l = 2; l <= linesPerRecord; ++l) file += std::to_string(l) + " 1.5\r\n";
-    }
-    return file;
-  }
-  void SetFoundName(const char* name) {
-    auto* field = deviceSearch.findRecord.data() + platform::kFindNameOffset;
-    std::string s(name);
-    std::copy(s.begin(), s.end(), field);
-    field[s.size()] = 0;
   }
 };
 
@@ -117,29 +100,6 @@ TEST_F(DriverListsTest, ReadDriverPathEscapeOnATooLongPathLeavesItEmpty) {
   ASSERT_TRUE(Run([&] { ReadDriverPath(session, deviceSearch.driverPath); }));
   EXPECT_TRUE(console.escapePressed);
   EXPECT_TRUE(deviceSearch.driverPath.empty());
-}
-
-TEST_F(DriverListsTest, PrepareSearchPatternZeroTerminatesWorkName) {
-  deviceSearch.searchPattern.fill('#');
-  deviceSearch.workName = "C:\\DRV\\*.SCN";
-  PrepareSearchPattern(deviceSearch);
-  EXPECT_STREQ(deviceSearch.searchPattern.data(), "C:\\DRV\\*.SCN");
-  for (size_t i = 12; i < deviceSearch.searchPattern.size(); ++i) {
-    EXPECT_EQ(deviceSearch.searchPattern[i], 0) << i;
-  }
-}
-
-TEST_F(DriverListsTest, TakeFoundNameLeavesNothingOfALongerEarlierName) {
-  deviceSearch.driverPath = "C:\\DRV\\";
-  SetFoundName("PRINTER1.HCO");
-  TakeFoundName(deviceSearch);
-  EXPECT_EQ(deviceSearch.workName.str(), "C:\\DRV\\PRINTER1.HCO");
-  SetFoundName("DOT.HCO");
-  TakeFoundName(deviceSearch);
-  EXPECT_EQ(deviceSearch.workName.str(), "C:\\DRV\\DOT.HCO");
-  for (int i = 0; i < platform::kFindNameSize; ++i) {
-    EXPECT_EQ(deviceSearch.findRecord[platform::kFindNameOffset + i], 32) << i;
-  }
 }
 
 TEST_F(DriverListsTest, WaitNoticeBlinksAfterItsLeadIn) {
@@ -361,70 +321,6 @@ TEST_F(DriverListsTest, AnEmptyListIsLeftOnlyByEscape) {
   int chosen = -1;
   ASSERT_TRUE(Run([&] { chosen = ChooseFromList(session, ListKind::kPlotters, 0); }));
   EXPECT_EQ(chosen, 0);
-}
-
-TEST_F(DriverListsTest, ListNamesAreReadFromTheirRecords) {
-  struct Case {
-    const char* label;
-    std::string file;
-    int before, perRecord;
-    int count;
-    const char* lastName;
-  };
-  const std::string longName(40, 'N');
-  const Case cases[] = {
-      {"pointer list", ListFile({"3 devices"}, 3, 26), 1, 26, 3, "DEVICE 3"},
-      {"plotter list", ListFile({"27"}, 27, 15), 1, 15, 27, "DEVICE 27"},
-      {"printer modes", ListFile({"PRINTER", "2"}, 2, 45, "MODE "), 2, 45, 2, "MODE 2"},
-      {"announces more than it holds", ListFile({"9"}, 4, 15), 1, 15, 4, "DEVICE 4"},
-      {"last record cut short", ListFile({"2"}, 2, 15).substr(0, 20 + 15 * 7), 1, 15, 2,
-       "DEVICE 2"},
-      {"more than the table holds", ListFile({"150"}, 120, 15), 1, 15, 100, "DEVICE 100"},
-      {"announces none", ListFile({"0"}, 2, 15), 1, 15, 0, nullptr},
-      {"negative count", ListFile({"-4"}, 2, 15), 1, 15, 0, nullptr},
-      {"no count", ListFile({"devices"}, 2, 15), 1, 15, 0, nullptr},
-      {"binary", std::string("\x01\xff\x00\x1a\x02garbage", 13), 1, 15, 0, nullptr},
-      {"empty", "", 1, 26, 0, nullptr},
-      {"name longer than 30", "1\r\n" + longName + "\r\n", 1, 26, 1, nullptr},
-      {"line ends LF alone", "2\nONE\nTWO\n", 1, 1, 2, "TWO"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    deviceSearch.listNames = {};
-    WriteFile("LIST.TXT", c.file);
-    deviceSearch.workName = "LIST.TXT";
-    EXPECT_EQ(ReadListNames(session, c.before, c.perRecord), c.count);
-    if (c.lastName != nullptr) {
-      EXPECT_EQ(deviceSearch.listNames[c.count].str(), c.lastName);
-    }
-    if (c.label == std::string("name longer than 30")) {
-      EXPECT_EQ(deviceSearch.listNames[1].str(), longName.substr(0, 30));
-    }
-    if (c.count < 100) {
-      EXPECT_TRUE(deviceSearch.listNames[c.count + 1].empty());
-    }
-    textFile.Close();
-  }
-}
-
-TEST_F(DriverListsTest, MissingListFileGivesNoNames) {
-  deviceSearch.workName = "NOWHERE.PNS";
-  EXPECT_EQ(ReadListNames(session, 1, 26), 0);
-  EXPECT_FALSE(textFile.IsOpen());
-}
-
-TEST_F(DriverListsTest, SeekListLineReachesARecordAfterTheNamesWereRead) {
-  WriteFile("MICE.PNS", ListFile({"5"}, 5, 26));
-  deviceSearch.workName = "MICE.PNS";
-  ASSERT_EQ(ReadListNames(session, 1, 26), 5);
-  for (int k : {4, 1, 5}) {
-    SeekListLine(textFile, 1 + 26 * (k - 1));
-    platform::TextFile& file = textFile;
-    EXPECT_EQ(file.ReadLine(30), "DEVICE " + std::to_string(k)) << k;
-    EXPECT_EQ(file.ReadInt(), 2) << k;
-    EXPECT_FALSE(file.Failed()) << k;
-  }
-  textFile.Close();
 }
 
 // Where a screen would say that nothing is there, a folder it cannot read

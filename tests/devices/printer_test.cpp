@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "config/console/console.h"
+#include "config/devicefiles/device_entries.h"
 #include "config/devices/device_screens.h"
 #include "config/session/device_search.h"
 #include "config/settings/settings.h"
@@ -338,7 +339,7 @@ TEST_F(PrinterTest, TheDemoDriversOfferNoneTwoAndThirtyModes) {
     ASSERT_TRUE(Run([&] {
       mode = ChoosePrinterMode(session, ChoosePrinterDriver(session));
       ASSERT_TRUE(mode.has_value());
-      LoadPrinterMode(session, mode->linesToSkip);
+      LoadPrinterMode(textFile, session.deviceSearch.workName.view(), settings, mode->linesToSkip);
     })) << Dump();
     ASSERT_TRUE(mode.has_value());
     EXPECT_EQ(mode->modeCount, c.modes);

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026-2027 The kvconfig authors
 // SPDX-License-Identifier: MIT
 
-#include "config/devices/pointer_questions.h"
+#include "config/devicefiles/pointer_questions.h"
 
 #include <algorithm>
 
