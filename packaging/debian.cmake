@@ -44,6 +44,14 @@ add_custom_command(OUTPUT ${kv_doc}/changelog.gz
   DEPENDS ${kv_doc}/changelog VERBATIM)
 add_custom_target(package-documents ALL DEPENDS ${kv_doc}/changelog.gz)
 install(FILES ${kv_doc}/copyright ${kv_doc}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# A static kvlauncher (the default build's) is a position-independent
+# program without NEEDED entries, which lintian takes for a shared library
+# that names none; the override says it is meant so.
+get_target_property(kv_launcher_static kvlauncher KV_STATIC_PIE)
+if(kv_launcher_static)
+  install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kvconfig)
+endif()
 
 set(CPACK_PACKAGE_NAME kvconfig)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -75,4 +83,5 @@ endif()
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/debian/cpack_tools.cmake)
 include(CPack)

@@ -65,9 +65,10 @@ step "shared libraries of the packagers' builds, and the distribution builds' pa
 for build in build-release-gcc build-debug-clang build-distribution; do
   KV_BUILD="$here/$build" bash "$here/tests/shell/shared_libraries.sh"
 done
-# lintian passes both packages (and with them the hardening of both
-# compilers, the Debug build's -Og keeping the fortified calls).
-for build in build-debug-clang build-distribution; do
+# lintian passes the packages (and with them the hardening of both
+# compilers, the Debug build's -Og keeping the fortified calls), the default
+# build's too.
+for build in build-release-gcc build-debug-clang build-distribution; do
   KV_BUILD="$here/$build" KV_SOURCE="$here" \
     KV_VERSION="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$here/$build/CMakeCache.txt")" \
     bash "$here/tests/shell/package.sh"

@@ -95,6 +95,10 @@ Side FromSettingsFile(const std::string& bytes) {
 Side FromJson(const std::string& bytes, const Settings& here) {
   JsonConfiguration json = ReadJsonConfiguration(bytes);
   if (!json.error.empty()) return {.error = json.error};
+  // A plain object is compared on the fields it names and the whole form's
+  // missing fields are taken from here: naming none, it would be "the same"
+  // as any file, as an export that went wrong would be.
+  if (json.fields.empty()) return {.error = "names no field to compare"};
   Settings s = here;
   // Kinds by name whatever pair count either side holds.
   Settings full;

@@ -10,7 +10,7 @@ set -euo pipefail
 scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvansible.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
-command -v ansible-playbook >/dev/null || fail "ansible-playbook is missing (scripts/deps.txt)"
+command -v ansible-playbook >/dev/null || fail "ansible-playbook is missing (scripts/deps-test.txt)"
 
 cmake --install "$KV_BUILD" --prefix "$scratch/prefix" >/dev/null
 export PATH="$scratch/prefix/bin:$PATH"
@@ -58,6 +58,13 @@ print(answer.get("changed", False), answer.get("failed", False), answer.get("msg
 ' "$scratch/out"
 }
 field() { (cd "$scratch/$1" && kvconfig --get "$2"); }
+# backup_file: the copy the last play's task kept.
+backup_file() {
+  python3 -c '
+import json, sys
+print(json.load(open(sys.argv[1]))["plays"][0]["tasks"][0]["hosts"]["localhost"]["backup_file"])
+' "$scratch/out"
+}
 
 # Each row: folder, extra vars, options, "changed failed", what msg holds.
 while IFS='|' read -r folder vars options expect msg; do
@@ -103,11 +110,17 @@ done
 # A backup keeps the file as it was.
 cp "$scratch/one/KVCONFIG.FIL" "$scratch/was"
 play one '{"fields": {"arcSides": 31}, "keep": true}'
-backup=$(python3 -c '
-import json, sys
-print(json.load(open(sys.argv[1]))["plays"][0]["tasks"][0]["hosts"]["localhost"]["backup_file"])
-' "$scratch/out") || fail "no backup_file: $(cat "$scratch/out")"
+backup=$(backup_file) || fail "no backup_file: $(cat "$scratch/out")"
 cmp -s "$backup" "$scratch/was" || fail "the backup $backup is not the file as it was"
+# The program finds its file whatever the case of its name; so does the backup.
+mkdir "$scratch/lower"
+cp "$scratch/one"/* "$scratch/lower/"
+mv "$scratch/lower/KVCONFIG.FIL" "$scratch/lower/kvconfig.fil"
+cp "$scratch/lower/kvconfig.fil" "$scratch/was"
+play lower '{"fields": {"arcSides": 32}, "keep": true}'
+backup=$(backup_file) || fail "no backup_file of kvconfig.fil: $(cat "$scratch/out")"
+cmp -s "$backup" "$scratch/was" || fail "the backup $backup is not kvconfig.fil as it was"
+[ "$(field lower arcSides)" = 32 ] || fail "kvconfig.fil was not changed"
 
 # A whole configuration from --print --json makes another folder the same.
 whole=$(cd "$scratch/one" && kvconfig --print --json)

@@ -36,6 +36,8 @@ printf '{"arcSides": 30, "metric": true}' >plain-other.json
 printf '{"noSuchField": 1}' >unknown.json
 printf '{"arcSides": [1]}' >array-value.json
 printf '{"fields": {"arcSides": {"shown": "24"}}}' >no-value.json
+printf '{}' >no-field.json
+printf '{"file": "KVCONFIG.FIL", "fields": {}}' >whole-no-field.json
 ln -s loop-b loop-a
 ln -s loop-a loop-b
 
@@ -67,6 +69,8 @@ unknown.json|2|: no field is named noSuchField
 array-value.json|2|: arcSides: takes a number
 no-value.json|2|: arcSides: a field of --print --json has its "value"
 loop-a|2|: Too many levels of symbolic links
+no-field.json|2|: names no field to compare
+whole-no-field.json|2|: names no field to compare
 CASES
 # A plain object compares the fields it names, and no others.
 "$config" --diff plain-other.json >out || [ $? = 1 ] || fail "--diff plain-other.json"

@@ -8,8 +8,8 @@
 # the demo package and the completion files in their places; unpacked into a
 # scratch root, its programs run and kvconfig, without a message file, names
 # the package's demo folder. A distribution's build (KV_DISTRIBUTION) also
-# makes the debug symbols package, holding the DWARF of every program, and
-# its package passes lintian without an error or a warning.
+# makes the debug symbols package, holding the DWARF of every program; the
+# packages of both pass lintian without an error or a warning.
 set -euo pipefail
 : "${KV_BUILD:?}" "${KV_SOURCE:?}" "${KV_VERSION:?}"
 for tool in cpack dpkg-deb dpkg-shlibdeps readelf script; do
@@ -93,16 +93,38 @@ if $distribution; then
   done
   (cd "$scratch/dbgsym" && md5sum --quiet -c <(dpkg-deb -I "${ddebs[0]}" md5sums)) ||
     fail "the debug symbols package's md5sums do not match its files"
-  if command -v lintian >/dev/null; then
-    # Errors and warnings fail; information tags are listed.
-    tags=$(lintian --fail-on error,warning --info --display-info "$deb" "${ddebs[0]}" 2>/dev/null) ||
-      fail "lintian: $(grep -E "^[EW]: " <<<"$tags" || echo "$tags")"
-    problems=$(grep -E '^[EW]: ' <<<"$tags" || true)
-    [ -z "$problems" ] || fail "lintian: $problems"
-    grep -E '^[IX]: ' <<<"$tags" | sed 's/^/lintian: /' || true
-  else
-    echo "lintian is not installed: the package is not checked by it"
-  fi
+fi
+# Both builds' packages pass lintian (the default one's static kvlauncher
+# by the override it ships).
+if command -v lintian >/dev/null; then
+  packages=("$deb")
+  $distribution && packages+=("${ddebs[0]}")
+  # Errors and warnings fail; information tags are listed.
+  tags=$(lintian --fail-on error,warning --info --display-info "${packages[@]}" 2>/dev/null) ||
+    fail "lintian: $(grep -E "^[EW]: " <<<"$tags" || echo "$tags")"
+  problems=$(grep -E '^[EW]: ' <<<"$tags" || true)
+  [ -z "$problems" ] || fail "lintian: $problems"
+  grep -E '^[IX]: ' <<<"$tags" | sed 's/^/lintian: /' || true
+else
+  echo "lintian is not installed: the package is not checked by it"
+fi
+# Without the tools that find the programs and compute Depends, cpack
+# refuses, naming the Debian package to install, rather than making a
+# package that depends on nothing. Each is hidden in a private mount
+# namespace by a file of its name that may not be run.
+if [ "$(id -u)" = 0 ] && command -v unshare >/dev/null; then
+  : >"$scratch/not-a-program"
+  for hidden in "dpkg-shlibdeps dpkg-dev" "file file"; do
+    read -r tool package <<<"$hidden"
+    status=0
+    (cd "$KV_BUILD" && unshare -m sh -c 'mount --bind "$1" "$(command -v "$2")" && exec cpack -G DEB -B "$3"' \
+      sh "$scratch/not-a-program" "$tool" "$scratch/without-$tool") >"$scratch/cpack.log" 2>&1 || status=$?
+    [ "$status" != 0 ] || fail "cpack made a package without $tool"
+    grep -qF "(Debian package $package)" <(tr '\n' ' ' <"$scratch/cpack.log" | tr -s ' ') ||
+      fail "cpack without $tool does not name $package: $(cat "$scratch/cpack.log")"
+  done
+else
+  echo "not root: cpack without dpkg-shlibdeps or file is not checked"
 fi
 # In a terminal, in an empty folder: the message file is missing.
 mkdir "$scratch/empty"

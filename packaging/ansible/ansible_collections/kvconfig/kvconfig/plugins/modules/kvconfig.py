@@ -145,6 +145,21 @@ def run_apply(module, program, folder, payload, dry_run):
     return answer
 
 
+def config_file(folder):
+    """The file kvconfig replaces as KVCONFIG.FIL, or None: the exact spelling, else the
+    first regular file in byte order whose name differs from it only in ASCII case, as the
+    program matches names (a package copied from DOS media may hold kvconfig.fil)."""
+    exact = os.path.join(folder, FILE_NAME)
+    if os.path.isfile(exact):
+        return exact
+    wanted = FILE_NAME.encode("ascii")
+    for name in sorted(os.listdir(os.fsencode(folder))):
+        path = os.path.join(os.fsencode(folder), name)
+        if name.upper() == wanted and os.path.isfile(path):
+            return os.fsdecode(path)
+    return None
+
+
 def shown(changes, side):
     return "".join("%s %s\n" % (c["field"], c[side]) for c in changes)
 
@@ -184,8 +199,8 @@ def main():
     changed = answer.get("result") != "unchanged"
     backup_file = None
     if changed and not module.check_mode:
-        target = os.path.join(folder, FILE_NAME)
-        if module.params["backup"] and os.path.exists(target):
+        target = config_file(folder)
+        if module.params["backup"] and target is not None:
             backup_file = module.backup_local(target)
         answer = run_apply(module, program, folder, payload, dry_run=False)
         changed = answer.get("result") != "unchanged"
