@@ -10,6 +10,7 @@
 #include "config/commandline/field_report.h"
 #include "config/commandline/field_table.h"
 #include "config/commandline/json_input.h"
+#include "config/commandline/outcome.h"
 #include "config/commandline/print.h"
 #include "config/commandline/set_devices.h"
 #include "config/settings/settings_file.h"
@@ -43,13 +44,12 @@ std::optional<std::string> Cp437Bytes(const std::string& utf8) {
 
 }  // namespace
 
-std::optional<std::string> RecordForm(const JsonValue& value, ValueKind kind, std::string* why) {
+Outcome<std::string> RecordForm(const JsonValue& value, ValueKind kind) {
   using Kind = JsonValue::Kind;
   switch (kind) {
     case ValueKind::kBool:
-      if (value.kind == Kind::kBool) return value.boolean ? "TRUE" : "FALSE";
-      *why = "takes true or false";
-      return std::nullopt;
+      if (value.kind == Kind::kBool) return std::string(value.boolean ? "TRUE" : "FALSE");
+      return WhyNot{"takes true or false"};
     case ValueKind::kNumber:
       if (value.kind == Kind::kInteger) return value.text;
       if (value.kind == Kind::kReal) return ShortestReal(static_cast<float>(value.real));
@@ -58,18 +58,16 @@ std::optional<std::string> RecordForm(const JsonValue& value, ValueKind kind, st
           value.text.find_first_not_of("-+.0123456789e") != std::string::npos) {
         return value.text;
       }
-      *why = "takes a number";
-      return std::nullopt;
+      return WhyNot{"takes a number"};
     case ValueKind::kText:
       if (value.kind == Kind::kString) {
         std::optional<std::string> bytes = Cp437Bytes(value.text);
-        if (!bytes) *why = "holds a character code page 437 does not have";
-        return bytes;
+        if (!bytes) return WhyNot{"holds a character code page 437 does not have"};
+        return std::move(*bytes);
       }
-      *why = "takes a string";
-      return std::nullopt;
+      return WhyNot{"takes a string"};
   }
-  return std::nullopt;
+  return WhyNot{"is of no kind a field has"};
 }
 
 namespace {
@@ -129,9 +127,8 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
     if (value.kind == JsonValue::Kind::kMissing) {
       return Refuse(name, "", "a field of --print --json has its \"value\"");
     }
-    std::string why;
-    std::optional<std::string> form = RecordForm(value, known.Kind(name), &why);
-    if (!form) return Refuse(name, Quoted(value), why);
+    Outcome<std::string> form = RecordForm(value, known.Kind(name));
+    if (!form) return Refuse(name, Quoted(value), form.Why());
     forms.emplace_back(name, std::move(*form));
   }
 

@@ -9,13 +9,14 @@
 
 #include "config/commandline/field_report.h"
 #include "config/commandline/json_input.h"
+#include "config/commandline/outcome.h"
 #include "config/commandline/set.h"
 
 namespace config {
 
 // A JSON value in the record's own form, as --set takes it and --print's
-// "value" gives it; why not, when it is of another kind than the field.
-std::optional<std::string> RecordForm(const JsonValue& value, ValueKind kind, std::string* why);
+// "value" gives it, or why not, when it is of another kind than the field.
+Outcome<std::string> RecordForm(const JsonValue& value, ValueKind kind);
 
 // Applies the JSON text to KVCONFIG.FIL in the current directory; every
 // change or none; with dryRun every check and nothing written.

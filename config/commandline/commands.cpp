@@ -4,6 +4,7 @@
 #include "config/commandline/commands.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -190,12 +191,11 @@ int Set(platform::Platform& platform, const Words& w) {
 
 int Apply(platform::Platform& platform, const Words& w) {
   if (w.rest.size() != 1) return Usage(w, "--apply takes one FILE, or - for standard input");
-  std::string text;
   const std::string& name = w.rest.front();
-  std::string why;
-  if (!ReadInput(name, &text, &why)) return Trouble(w, "input", name + ": " + why);
+  const Outcome<std::string> text = ReadInput(name);
+  if (!text) return Trouble(w, "input", name + ": " + text.Why());
   ConfigSession session(platform);
-  SetOutcome outcome = ApplyConfiguration(session, text, w.dryRun);
+  SetOutcome outcome = ApplyConfiguration(session, *text, w.dryRun);
   // A text that is no JSON object is a trouble of the input, not of the words.
   if (outcome.status == 2) return Trouble(w, "input", outcome.message);
   return Answer(outcome, w);
@@ -293,23 +293,75 @@ void FinishBeforeReading(platform::Platform& platform, bool dryRun) {
   }
 }
 
+// The one table of the commands: the dispatcher runs them from it and --help
+// lists them from it (and the bash completion takes its words from --help).
+// A row without a handler is an option of the commands before it, listed
+// among them.
 struct Command {
   std::string_view word;
-  int (*run)(platform::Platform& platform, const Words& words);
-  bool dryRun = false;  // takes --dry-run
+  platform::UsageRow usage;  // its line of --help: what it takes, what it does
+  int (*run)(platform::Platform& platform, const Words& words) = nullptr;
+  bool dryRun = false;       // takes --dry-run
+  bool finishesSave = true;  // finishes a save a kill cut short before it reads
 };
 constexpr Command kCommands[] = {
-    {.word = "--print", .run = Print},
-    {.word = "--get", .run = Get},
-    {.word = "--check", .run = Check},
-    {.word = "--set", .run = Set, .dryRun = true},
-    {.word = "--apply", .run = Apply, .dryRun = true},
-    {.word = "--diff", .run = Diff},
-    {.word = "--schema", .run = Schema},
-    {.word = "--list", .run = List},
+    {.word = "--print",
+     .usage = {.form = "--print [--json]",
+               .meaning = "every field of KVCONFIG.FIL, its value and source"},
+     .run = Print},
+    {.word = "--get",
+     .usage = {.form = "--get NAME ...", .meaning = "the values of the fields named, one a line"},
+     .run = Get},
+    // --check reports a side file among its findings.
+    {.word = "--check",
+     .usage = {.form = "--check [--json]",
+               .meaning = "whether KVCONFIG.FIL reads and the drivers are found"},
+     .run = Check,
+     .finishesSave = false},
+    {.word = "--set",
+     .usage = {.form = "--set NAME=VALUE ...",
+               .meaning = "change fields as the screens would, and save"},
+     .run = Set,
+     .dryRun = true},
+    {.word = "--apply",
+     .usage = {.form = "--apply FILE|-",
+               .meaning = "make KVCONFIG.FIL the JSON configuration in FILE"},
+     .run = Apply,
+     .dryRun = true},
+    {.word = "--dry-run",
+     .usage = {.form = "--dry-run",
+               .meaning = "say what --set or --apply would change; write nothing"}},
+    {.word = "--diff",
+     .usage = {.form = "--diff OTHER|-",
+               .meaning = "the fields in which KVCONFIG.FIL and OTHER differ"},
+     .run = Diff},
+    {.word = "--schema",
+     .usage = {.form = "--schema", .meaning = "the JSON Schema of what --apply takes here"},
+     .run = Schema},
+    // --list reads no file.
+    {.word = "--list",
+     .usage = {.form = "--list", .meaning = "the fields --set takes, with what each takes"},
+     .run = List,
+     .finishesSave = false},
 };
 
+constexpr auto kCommandRows = [] {
+  std::array<platform::UsageRow, std::size(kCommands)> rows{};
+  for (size_t i = 0; i < rows.size(); ++i) rows[i] = kCommands[i].usage;
+  return rows;
+}();
+
+// Each row's form begins with its word, so that --help names what is run.
+static_assert(std::ranges::all_of(kCommands, [](const Command& c) {
+  return c.usage.form.starts_with(c.word) &&
+         (c.usage.form.size() == c.word.size() || c.usage.form[c.word.size()] == ' ');
+}));
+
 }  // namespace
+
+std::span<const platform::UsageRow> CommandUsageRows() {
+  return kCommandRows;
+}
 
 std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char** argv,
                                     const platform::Usage& usage) {
@@ -331,12 +383,11 @@ std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char
   const std::string command = w.rest.front();
   w.rest.erase(w.rest.begin());
   for (const Command& c : kCommands) {
-    if (command != c.word) continue;
+    if (c.run == nullptr || command != c.word) continue;
     if (w.dryRun && !c.dryRun) return Usage(w, "--dry-run goes with --set or --apply only");
     // A folder is read at most once for the names the command looks up.
     platform::KeepFolderPasses passes(platform.drives);
-    // --check reports a side file among its findings; --list reads no file.
-    if (c.run != Check && c.run != List) FinishBeforeReading(platform, w.dryRun);
+    if (c.finishesSave) FinishBeforeReading(platform, w.dryRun);
     return c.run(platform, w);
   }
   if (std::optional<std::string> text = platform::HelpOrVersionText(usage, command)) {

@@ -6,6 +6,7 @@
 // --print [--json], --check and --set NAME=VALUE ..., in the current
 // directory as the screens work.
 #include <optional>
+#include <span>
 
 #include "platform/command_line.h"
 #include "platform/platform.h"
@@ -18,5 +19,9 @@ namespace config {
 // from usage.
 std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char** argv,
                                     const platform::Usage& usage);
+
+// The commands' lines of --help (with the --dry-run that goes with two of
+// them), from the table the commands are run by.
+std::span<const platform::UsageRow> CommandUsageRows();
 
 }  // namespace config

@@ -112,14 +112,11 @@ Side FromJson(const std::string& bytes, const Settings& here) {
     }
     auto kind = kinds.find(name);
     if (kind == kinds.end()) return {.error = "no field is named " + Abridged(name)};
-    std::string why;
-    std::optional<std::string> form = RecordForm(field.value, kind->second.kind, &why);
-    if (!form) return {.error = name + ": " + why};
+    Outcome<std::string> form = RecordForm(field.value, kind->second.kind);
+    if (!form) return {.error = name + ": " + form.Why()};
     forms.emplace(name, std::move(*form));
   }
-  std::string refusedName;
-  const std::string why = SetAsRead(s, forms, &refusedName);
-  if (!why.empty()) return {.error = refusedName + ": " + why};
+  if (Outcome<> read = SetAsRead(s, forms); !read) return {.error = read.Why()};
   Side side{.fields = FieldValues(s), .partial = !json.whole};
   if (side.partial) {
     std::set<std::string> given;
@@ -132,7 +129,6 @@ Side FromJson(const std::string& bytes, const Settings& here) {
 }  // namespace
 
 DiffResult DiffConfiguration(platform::DriveTable& drives, const std::string& other, bool json) {
-  std::string hereBytes, otherBytes, why;
   std::optional<platform::ResolvedName> here =
       platform::ResolveDosName(drives, package::kConfigFileName, false);
   if (!here) {
@@ -141,10 +137,13 @@ DiffResult DiffConfiguration(platform::DriveTable& drives, const std::string& ot
             .text = std::string(package::kConfigFileName) + ": " +
                     (err == 0 || err == ENOENT ? "not found" : std::strerror(err))};
   }
-  if (!ReadHostFile(here->hostPath, &hereBytes, &why)) {
-    return {.status = 2, .text = std::string(package::kConfigFileName) + ": " + why};
-  }
-  if (!ReadInput(other, &otherBytes, &why)) return {.status = 2, .text = other + ": " + why};
+  const Outcome<std::string> hereRead = ReadHostFile(here->hostPath);
+  if (!hereRead)
+    return {.status = 2, .text = std::string(package::kConfigFileName) + ": " + hereRead.Why()};
+  const Outcome<std::string> otherRead = ReadInput(other);
+  if (!otherRead) return {.status = 2, .text = other + ": " + otherRead.Why()};
+  const std::string& hereBytes = *hereRead;
+  const std::string& otherBytes = *otherRead;
   if (otherBytes.empty()) return {.status = 2, .text = other + " is empty"};
   const Settings hereRecord = ReadRecord(hereBytes);
   const Side there =

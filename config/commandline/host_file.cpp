@@ -12,35 +12,28 @@ namespace config {
 
 namespace {
 
-// Appends what fd gives to its end, up to one byte past the limit.
-bool ReadToEnd(int fd, std::string* bytes, std::string* why) {
-  if (int err = platform::ReadToEnd(fd, *bytes, kSettingsFileLimit); err != 0) {
-    *why = std::strerror(err);
-    return false;
+// What fd gives to its end, reading up to one byte past the limit.
+Outcome<std::string> ReadToEnd(int fd) {
+  std::string bytes;
+  if (int err = platform::ReadToEnd(fd, bytes, kSettingsFileLimit); err != 0) {
+    return WhyNot{std::strerror(err)};
   }
-  if (bytes->size() > kSettingsFileLimit) {
-    *why = "larger than the program reads";
-    return false;
-  }
-  return true;
+  if (bytes.size() > kSettingsFileLimit) return WhyNot{"larger than the program reads"};
+  return bytes;
 }
 
 }  // namespace
 
-bool ReadHostFile(const std::string& path, std::string* bytes, std::string* why) {
+Outcome<std::string> ReadHostFile(const std::string& path) {
   platform::ReadableFile file = platform::OpenRegularToRead(path);
-  if (file.fd < 0) {
-    *why = file.otherKind ? "not a regular file" : file.reason;
-    return false;
-  }
-  const bool ok = ReadToEnd(file.fd, bytes, why);
+  if (file.fd < 0) return WhyNot{file.otherKind ? "not a regular file" : file.reason};
+  Outcome<std::string> read = ReadToEnd(file.fd);
   platform::CloseFd(file.fd);
-  return ok;
+  return read;
 }
 
-bool ReadInput(const std::string& name, std::string* bytes, std::string* why) {
-  return name == "-" ? ReadToEnd(platform::kStandardInput, bytes, why)
-                     : ReadHostFile(name, bytes, why);
+Outcome<std::string> ReadInput(const std::string& name) {
+  return name == "-" ? ReadToEnd(platform::kStandardInput) : ReadHostFile(name);
 }
 
 }  // namespace config

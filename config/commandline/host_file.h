@@ -7,12 +7,14 @@
 // limit; "-" for --apply is standard input.
 #include <string>
 
+#include "config/commandline/outcome.h"
+
 namespace config {
 
-// Reads path whole into bytes; why not, when it cannot.
-bool ReadHostFile(const std::string& path, std::string* bytes, std::string* why);
+// The bytes of path, read whole, or why it cannot be.
+Outcome<std::string> ReadHostFile(const std::string& path);
 
 // As ReadHostFile, and "-" reads standard input to its end.
-bool ReadInput(const std::string& name, std::string* bytes, std::string* why);
+Outcome<std::string> ReadInput(const std::string& name);
 
 }  // namespace config

@@ -325,10 +325,10 @@ class Together {
         agree[name] = form;
         continue;
       }
-      if (!SetField(after, name, form).empty()) return false;
+      if (!SetField(after, name, form)) return false;
       edited.insert(name);
     }
-    if (!CheckFieldsTogether(after, edited).empty()) return false;
+    if (!CheckFieldsTogether(after, edited)) return false;
     const FieldSnapshot result(after);
     for (const auto& [name, form] : agree) {
       const std::string* holds = result.Find(name);

@@ -13,6 +13,7 @@
 #include "config/commandline/field_report.h"
 #include "config/commandline/field_table.h"
 #include "config/commandline/host_file.h"
+#include "config/commandline/outcome.h"
 #include "config/commandline/print.h"
 #include "config/commandline/set_devices.h"
 #include "config/commandline/set_fields.h"
@@ -84,12 +85,15 @@ void ReadConfiguration(ConfigSession& s, bool dryRun, ChangeRead& reading) {
   // run, which writes nothing, reads what that would leave.
   std::optional<platform::ResolvedName> name =
       platform::ResolveDosName(s.platform.drives, package::kConfigFileName, false);
-  std::string bytes, why;
+  std::string bytes;
   std::optional<std::string> pending;
   if (name) pending = platform::PendingSaveBytes(name->hostPath);
   if (pending) {
     bytes = std::move(*pending);
-  } else if (!name || !ReadHostFile(name->hostPath, &bytes, &why)) {
+  } else if (Outcome<std::string> read =
+                 name ? ReadHostFile(name->hostPath) : Outcome<std::string>(WhyNot{"not found"})) {
+    bytes = std::move(*read);
+  } else {
     ApplyDefaults(s.settings);
     return;
   }
@@ -105,10 +109,9 @@ std::string Joined(const std::vector<std::string>& names) {
 
 }  // namespace
 
-std::string SetAsRead(Settings& s, const std::map<std::string, std::string, std::less<>>& values,
-                      std::string* refusedName) {
+Outcome<> SetAsRead(Settings& s, const std::map<std::string, std::string, std::less<>>& values) {
   size_t met = 0;
-  std::string refused;
+  Outcome<> set = kDone;
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) {
       auto given = values.find(v.name);
@@ -125,14 +128,13 @@ std::string SetAsRead(Settings& s, const std::map<std::string, std::string, std:
                           std::holds_alternative<uint8_t*>(v.ref) ||
                           std::holds_alternative<float*>(v.ref);
       if (f.Failed() || (number && f.Offset() < text.size())) {
-        *refusedName = given->first;
-        refused = "does not read as the file's value";
+        set = WhyNot{given->first + ": does not read as the file's value"};
         return false;
       }
     }
     return true;
   });
-  if (refused.empty() && met < values.size()) {
+  if (set && met < values.size()) {
     // The first given that the walk did not meet.
     std::set<std::string, std::less<>> names;
     WalkSettingsFile(s, [&](const FileLine& line) {
@@ -141,16 +143,14 @@ std::string SetAsRead(Settings& s, const std::map<std::string, std::string, std:
     });
     for (const auto& entry : values) {
       if (names.contains(entry.first)) continue;
-      *refusedName = entry.first;
-      return "there is no such field in this configuration";
+      return WhyNot{entry.first + ": there is no such field in this configuration"};
     }
   }
-  return refused;
+  return set;
 }
 
-std::string SetAsRead(Settings& s, const std::string& name, const std::string& text) {
-  std::string refusedName;
-  return SetAsRead(s, {{name, text}}, &refusedName);
+Outcome<> SetAsRead(Settings& s, const std::string& name, const std::string& text) {
+  return SetAsRead(s, {{name, text}});
 }
 
 namespace {
@@ -257,10 +257,10 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
   // when a check reads it: after the choices, after the edits; the record
   // as read and as saved only when the save changes the file.
   const Settings asReadRecord = s.settings;
-  std::string refused = SetDevices(s, changes.devices, changes.answersAgree);
-  if (!refused.empty()) {
+  if (Outcome<> chosen = SetDevices(s, changes.devices, changes.answersAgree); !chosen) {
     // "NAME: why", with the pair in front as it was given (the devices
     // work on the values in code page 437).
+    std::string refused = chosen.Why();
     const std::string name = refused.substr(0, refused.find(": "));
     if (given().contains(name)) refused = pair(name) + refused.substr(name.size());
     return Refused(refused, given());
@@ -284,15 +284,16 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
       agree.emplace_back(name, value);
       continue;
     }
-    refused = SetField(s.settings, name, value);
-    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given());
+    if (Outcome<> set = SetField(s.settings, name, value); !set)
+      return Refused(pair(name) + ": " + set.Why(), given());
     edited.insert(name);
   }
-  refused = CheckFieldsTogether(s.settings, edited);
-  if (!refused.empty()) return Refused(refused, given());
+  if (Outcome<> together = CheckFieldsTogether(s.settings, edited); !together)
+    return Refused(together.Why(), given());
   for (const auto& [name, value] : changes.asRead) {
-    refused = SetAsRead(s.settings, name, value);
-    if (!refused.empty()) return Refused(pair(name) + ": " + refused, given());
+    // "NAME: why", with the pair in front as it was given.
+    if (Outcome<> set = SetAsRead(s.settings, name, value); !set)
+      return Refused(pair(name) + set.Why().substr(name.size()), given());
   }
   if (!agree.empty()) {
     std::sort(agree.begin(), agree.end());

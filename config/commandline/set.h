@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "config/commandline/field_report.h"
+#include "config/commandline/outcome.h"
 #include "config/session/config_session.h"
 #include "platform/file_lock.h"
 #include "platform/file_save.h"
@@ -99,13 +100,12 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
                                    const Changes& changes);
 
 // Sets field name of s to text as the reader reads it from its line of the
-// file (for a field no screen edits); empty when done, else why not.
-std::string SetAsRead(Settings& s, const std::string& name, const std::string& text);
+// file (for a field no screen edits), or "NAME: why" when it does not read.
+Outcome<> SetAsRead(Settings& s, const std::string& name, const std::string& text);
 // The same for every field of values (name, text) in one walk of the
 // file's fields, which meets a pair count before the pair lines it makes;
-// why not, and in refusedName the field, for the first that does not read.
-std::string SetAsRead(Settings& s, const std::map<std::string, std::string, std::less<>>& values,
-                      std::string* refusedName);
+// "NAME: why" for the first that does not read.
+Outcome<> SetAsRead(Settings& s, const std::map<std::string, std::string, std::less<>>& values);
 
 // Every field name a --set or --apply may give, pair lines for the
 // record's ten pairs included.

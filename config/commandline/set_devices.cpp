@@ -54,33 +54,29 @@ struct LeftOut {
 };
 
 // The entry from 1 to count whose name is wanted, in either case and
-// without trailing blanks; why not, when none or more than one is.
-std::optional<int> FindByName(std::string_view wanted, int count,
-                              const std::function<std::vector<std::string>(int)>& namesOf,
-                              std::string_view what, std::string* refused,
-                              const LeftOut* leftOut = nullptr) {
+// without trailing blanks, or why not, when none or more than one is.
+Outcome<int> FindByName(std::string_view wanted, int count,
+                        const std::function<std::vector<std::string>(int)>& namesOf,
+                        std::string_view what, const LeftOut* leftOut = nullptr) {
   std::optional<int> found;
   std::string all;
   for (int i = 1; i <= count; ++i) {
     for (const std::string& name : namesOf(i)) {
       if (TrimmedUpperCase(name) != TrimmedUpperCase(wanted)) continue;
       if (found && *found != i) {
-        *refused = "more than one " + std::string(what) + " is named so";
-        return std::nullopt;
+        return WhyNot{"more than one " + std::string(what) + " is named so"};
       }
       found = i;
     }
     all += (all.empty() ? "\"" : ", \"") + namesOf(i).front() + "\"";
   }
-  if (found) return found;
+  if (found) return *found;
   if (leftOut && count >= leftOut->capacity && leftOut->holds(TrimmedUpperCase(wanted))) {
-    *refused = "the list of " + std::string(leftOut->entries) + " is full (" +
-               std::to_string(leftOut->capacity) + " entries) and " + std::string(wanted) +
-               " is past its end";
-  } else {
-    *refused = "no " + std::string(what) + " is named so; there are: " + all;
+    return WhyNot{"the list of " + std::string(leftOut->entries) + " is full (" +
+                  std::to_string(leftOut->capacity) + " entries) and " + std::string(wanted) +
+                  " is past its end"};
   }
-  return std::nullopt;
+  return WhyNot{"no " + std::string(what) + " is named so; there are: " + all};
 }
 
 // Whether one of names, trimmed and upper-cased, is folded.
@@ -145,8 +141,8 @@ class GivenValues {
     return it == pairs_.end() ? nullptr : &it->second;
   }
   // "NAME: why"; the caller puts the value in as it was given.
-  std::string Refuse(std::string_view name, const std::string& why) const {
-    return std::string(name) + ": " + why;
+  WhyNot Refuse(std::string_view name, const std::string& why) const {
+    return WhyNot{std::string(name) + ": " + why};
   }
 
  private:
@@ -179,9 +175,9 @@ std::string UseDriverFolder(ConfigSession& s) {
   return "the current folder and " + search.driverPath.str();
 }
 
-std::string SetDisplayDriver(ConfigSession& s, const GivenValues& pairs) {
+Outcome<> SetDisplayDriver(ConfigSession& s, const GivenValues& pairs) {
   const std::string* wanted = pairs.Find("displayDriver");
-  if (!wanted) return {};
+  if (!wanted) return kDone;
   DeviceSearch& search = s.deviceSearch;
   search.findRecord.fill(0);
   const std::string prefix = search.driverPath.str();
@@ -200,18 +196,17 @@ std::string SetDisplayDriver(ConfigSession& s, const GivenValues& pairs) {
                                                  return TrimmedUpperCase(FileName(path)) == folded;
                                                });
                         }};
-  std::string refused;
-  std::optional<int> entry = FindByName(
+  Outcome<int> entry = FindByName(
       FileName(*wanted), count,
       [&](int i) {
         return std::vector<std::string>{
             FileName(search.driverFileNames[static_cast<size_t>(i)].view())};
       },
-      "display driver file", &refused, &leftOut);
-  if (!entry) return pairs.Refuse("displayDriver", refused);
+      "display driver file", &leftOut);
+  if (!entry) return pairs.Refuse("displayDriver", entry.Why());
   s.settings.displayDriver = search.driverFileNames[static_cast<size_t>(*entry)].view();
   s.settings.displayChosen = true;
-  return {};
+  return kDone;
 }
 
 // The ports that the questions of type take, for a refusal.
@@ -240,7 +235,7 @@ std::string PointerPortsText(int16_t type) {
 
 // The port the questions of the pointer's type ask for, as the screens
 // store it; required when they ask.
-std::string SetPointerPort(ConfigSession& s, const GivenValues& pairs, bool chosen) {
+Outcome<> SetPointerPort(ConfigSession& s, const GivenValues& pairs, bool chosen) {
   Settings& settings = s.settings;
   const std::string* port = pairs.Find("pointerPort");
   const PointerQuestions questions = PointerQuestionsFor(settings.pointerType);
@@ -249,12 +244,12 @@ std::string SetPointerPort(ConfigSession& s, const GivenValues& pairs, bool chos
     if (port && !pairs.Agrees("pointerPort", settings.pointerPort)) {
       return pairs.Refuse("pointerPort", "the pointer device is asked for no port");
     }
-    return {};
+    return kDone;
   }
   if (!port) {
-    return chosen ? "pointerPort: the pointer device " + settings.pointerName.str() +
-                        " asks for its port: give pointerPort too"
-                  : std::string();
+    if (!chosen) return kDone;
+    return WhyNot{"pointerPort: the pointer device " + settings.pointerName.str() +
+                  " asks for its port: give pointerPort too"};
   }
   std::optional<long> n = PortNumber(*port, false);
   if (!n || *n < -32767 || *n > 32767 ||
@@ -263,31 +258,31 @@ std::string SetPointerPort(ConfigSession& s, const GivenValues& pairs, bool chos
                                            PointerPortsText(settings.pointerType) + ")");
   }
   settings.pointerPort = static_cast<int16_t>(*n);
-  return {};
+  return kDone;
 }
 
 // Type 50 asks for the port address there; every other type has the serial
 // code of the serial port screen in it.
-std::string SetPointerSerialParams(ConfigSession& s, const GivenValues& pairs, bool chosen) {
+Outcome<> SetPointerSerialParams(ConfigSession& s, const GivenValues& pairs, bool chosen) {
   Settings& settings = s.settings;
   const std::string* value = pairs.Find("pointerSerialParams");
   const bool address =
       PointerQuestionsFor(settings.pointerType) == PointerQuestions::kAddressInterrupt;
   if (!value) {
     if (chosen && address) {
-      return "pointerSerialParams: the pointer device " + settings.pointerName.str() +
-             " asks for its port address (" + std::to_string(kAddressAnswers.low) + " to " +
-             std::to_string(kAddressAnswers.high) + "): give pointerSerialParams too";
+      return WhyNot{"pointerSerialParams: the pointer device " + settings.pointerName.str() +
+                    " asks for its port address (" + std::to_string(kAddressAnswers.low) + " to " +
+                    std::to_string(kAddressAnswers.high) + "): give pointerSerialParams too"};
     }
-    return {};
+    return kDone;
   }
   std::optional<long> n = ParseWhole(*value);
   if (address && n && *n >= kAddressAnswers.low && *n <= kAddressAnswers.high) {
     settings.pointerSerialParams = static_cast<int16_t>(*n);
-    return {};
+    return kDone;
   }
   int16_t code = settings.pointerSerialParams;
-  if (!SetSerialCode(code, *value).empty()) {
+  if (!SetSerialCode(code, *value)) {
     return pairs.Refuse(
         "pointerSerialParams",
         address ? "takes a port address from " + std::to_string(kAddressAnswers.low) + " to " +
@@ -295,33 +290,33 @@ std::string SetPointerSerialParams(ConfigSession& s, const GivenValues& pairs, b
                 : "takes " + std::string(kSerialCodeForm));
   }
   settings.pointerSerialParams = code;
-  return {};
+  return kDone;
 }
 
 // The type 80 question offers the list's scale, or 8 when it is outside 1
 // to 16, and takes a whole number in them.
-std::string SetPointerScale(ConfigSession& s, const GivenValues& pairs, bool chosen) {
+Outcome<> SetPointerScale(ConfigSession& s, const GivenValues& pairs, bool chosen) {
   Settings& settings = s.settings;
   const std::string* value = pairs.Find("pointerScale");
   const bool asked =
       PointerQuestionsFor(settings.pointerType) == PointerQuestions::kThreePortsScale;
   if (!asked) {
-    return value && !pairs.Agrees("pointerScale", settings.pointerScale)
-               ? pairs.Refuse("pointerScale", "the pointer device is asked for no scale")
-               : std::string();
+    if (value && !pairs.Agrees("pointerScale", settings.pointerScale)) {
+      return pairs.Refuse("pointerScale", "the pointer device is asked for no scale");
+    }
+    return kDone;
   }
   if (chosen && !(settings.pointerScale >= kScaleAnswers.low &&
                   settings.pointerScale <= kScaleAnswers.high)) {
     settings.pointerScale = kScaleOffered;
   }
-  if (!value) return {};
-  std::string refused =
-      SetWhole(settings.pointerScale, *value, kScaleAnswers.low, kScaleAnswers.high);
-  if (!refused.empty()) return pairs.Refuse("pointerScale", refused);
-  return {};
+  if (!value) return kDone;
+  Outcome<> set = SetWhole(settings.pointerScale, *value, kScaleAnswers.low, kScaleAnswers.high);
+  if (!set) return pairs.Refuse("pointerScale", set.Why());
+  return kDone;
 }
 
-std::string SetPointer(ConfigSession& s, const GivenValues& pairs) {
+Outcome<> SetPointer(ConfigSession& s, const GivenValues& pairs) {
   const std::string* wanted = pairs.Find("pointerName");
   const std::string* variantWanted = pairs.Find("pointerVariantName");
   if (variantWanted && !wanted) {
@@ -338,17 +333,16 @@ std::string SetPointer(ConfigSession& s, const GivenValues& pairs) {
                           .holds = [&](const std::string& folded) {
                             return AmongNames(PointerDevicesPastList(FilesOf(s)), folded);
                           }};
-    std::string refused;
-    std::optional<int> entry =
-        FindByName(*wanted, count, ListNames(s), "pointer device of MICE.PNS", &refused, &leftOut);
-    if (!entry) return pairs.Refuse("pointerName", refused);
+    Outcome<int> entry =
+        FindByName(*wanted, count, ListNames(s), "pointer device of MICE.PNS", &leftOut);
+    if (!entry) return pairs.Refuse("pointerName", entry.Why());
     int16_t variants = ReadPointerEntryHead(s.textFile, s.settings, *entry);
     int variant = 1;  // the variant screen takes Enter alone as the first
     if (variantWanted) {
       ReadPointerVariantNames(s.textFile, s.deviceSearch, variants);
-      std::optional<int> found = FindByName(*variantWanted, variants, ListNames(s),
-                                            "variant of " + s.settings.pointerName.str(), &refused);
-      if (!found) return pairs.Refuse("pointerVariantName", refused);
+      Outcome<int> found = FindByName(*variantWanted, variants, ListNames(s),
+                                      "variant of " + s.settings.pointerName.str());
+      if (!found) return pairs.Refuse("pointerVariantName", found.Why());
       variant = *found;
     }
     ReadPointerVariant(s.textFile, s.settings, *entry, variant);
@@ -357,13 +351,13 @@ std::string SetPointer(ConfigSession& s, const GivenValues& pairs) {
   }
   const bool chosen = wanted != nullptr;
   for (auto step : {SetPointerPort, SetPointerSerialParams, SetPointerScale}) {
-    std::string refused = step(s, pairs, chosen);
-    if (!refused.empty()) return refused;
+    Outcome<> set = step(s, pairs, chosen);
+    if (!set) return set;
   }
-  return {};
+  return kDone;
 }
 
-std::string SetPlotter(ConfigSession& s, const GivenValues& pairs) {
+Outcome<> SetPlotter(ConfigSession& s, const GivenValues& pairs) {
   const std::string* wanted = pairs.Find("plotterName");
   if (wanted) {
     s.deviceSearch.findRecord.fill(0);
@@ -376,40 +370,39 @@ std::string SetPlotter(ConfigSession& s, const GivenValues& pairs) {
                           .holds = [&](const std::string& folded) {
                             return AmongNames(PlottersPastList(FilesOf(s)), folded);
                           }};
-    std::string refused;
-    std::optional<int> entry =
-        FindByName(*wanted, count, ListNames(s), "plotter of PLOTTERS.XYD", &refused, &leftOut);
-    if (!entry) return pairs.Refuse("plotterName", refused);
+    Outcome<int> entry =
+        FindByName(*wanted, count, ListNames(s), "plotter of PLOTTERS.XYD", &leftOut);
+    if (!entry) return pairs.Refuse("plotterName", entry.Why());
     ReadPlotterEntry(s.textFile, s.settings, *entry);
     s.textFile.Close();
     s.settings.plotterChosen = true;
   }
   const std::string* port = pairs.Find("plotterPort");
   if (!PlotterAsksPort(s.settings)) {
-    return port && !pairs.Agrees("plotterPort", s.settings.plotterPort)
-               ? pairs.Refuse("plotterPort", "the plotter is asked for no port")
-               : std::string();
+    if (port && !pairs.Agrees("plotterPort", s.settings.plotterPort)) {
+      return pairs.Refuse("plotterPort", "the plotter is asked for no port");
+    }
+    return kDone;
   }
   if (!port) {
-    return wanted ? "plotterPort: the plotter " + s.settings.plotterName.str() +
-                        " asks for its port: give plotterPort too"
-                  : std::string();
+    if (!wanted) return kDone;
+    return WhyNot{"plotterPort: the plotter " + s.settings.plotterName.str() +
+                  " asks for its port: give plotterPort too"};
   }
   std::optional<long> n = PortNumber(*port, true);
   if (!n || *n < kPlotterPortAnswers.low || *n > kPlotterPortAnswers.high) {
     return pairs.Refuse("plotterPort", "takes COM1, COM2, LPT1, LPT2 or LPT3, or 0 to 4");
   }
   s.settings.plotterPort = static_cast<int16_t>(*n);
-  return {};
+  return kDone;
 }
 
-std::string SetPrinter(ConfigSession& s, const GivenValues& pairs) {
+Outcome<> SetPrinter(ConfigSession& s, const GivenValues& pairs) {
   const std::string* wanted = pairs.Find("printerName");
   const std::string* modeWanted = pairs.Find("printerMode");
   if (!wanted) {
-    return modeWanted
-               ? pairs.Refuse("printerMode", "is chosen with its printer: give printerName too")
-               : std::string();
+    if (!modeWanted) return kDone;
+    return pairs.Refuse("printerMode", "is chosen with its printer: give printerName too");
   }
   DeviceSearch& search = s.deviceSearch;
   search.findRecord.fill(0);
@@ -436,18 +429,17 @@ std::string SetPrinter(ConfigSession& s, const GivenValues& pairs) {
                  return TrimmedUpperCase(PrinterNameOf(s.platform.drives, path)) == folded;
                });
       }};
-  std::string refused;
   // A printer is listed under the name in its driver file; its file name
   // tells it too.
-  std::optional<int> entry = FindByName(
+  Outcome<int> entry = FindByName(
       *wanted, count,
       [&](int i) {
         const auto at = static_cast<size_t>(i);
         return std::vector<std::string>{search.listNames[at].str(),
                                         FileName(search.driverFileNames[at].view())};
       },
-      "printer driver", &refused, &leftOut);
-  if (!entry) return pairs.Refuse("printerName", refused);
+      "printer driver", &leftOut);
+  if (!entry) return pairs.Refuse("printerName", entry.Why());
   search.workName = search.driverFileNames[static_cast<size_t>(*entry)].view();
   if (!OpenPrinterDriver(s.textFile, search.workName.view())) {
     return pairs.Refuse("printerName", "its driver file cannot be read");
@@ -461,18 +453,17 @@ std::string SetPrinter(ConfigSession& s, const GivenValues& pairs) {
     int listed = ReadPrinterModeNames(s.textFile, search);
     s.textFile.Close();
     if (!modeWanted) {
-      return "printerMode: the printer " + *wanted +
-             " has modes to choose from: give printerMode too";
+      return WhyNot{"printerMode: the printer " + *wanted +
+                    " has modes to choose from: give printerMode too"};
     }
-    std::optional<int> mode =
-        FindByName(*modeWanted, listed, ListNames(s), "mode of " + *wanted, &refused);
-    if (!mode) return pairs.Refuse("printerMode", refused);
+    Outcome<int> mode = FindByName(*modeWanted, listed, ListNames(s), "mode of " + *wanted);
+    if (!mode) return pairs.Refuse("printerMode", mode.Why());
     linesToSkip = PrinterModeLinesToSkip(*mode);
   }
   LoadPrinterMode(s.textFile, search.workName.view(), s.settings, linesToSkip);
   s.textFile.Close();
   s.settings.printerChosen = true;
-  return {};
+  return kDone;
 }
 
 }  // namespace
@@ -551,16 +542,19 @@ std::map<std::string, std::string> PrinterByModeName(ConfigSession& s,
 
 }  // namespace
 
-std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string>& asGiven,
-                       bool answersAgree) {
-  if (asGiven.empty()) return {};
+Outcome<> SetDevices(ConfigSession& s, const std::map<std::string, std::string>& asGiven,
+                     bool answersAgree) {
+  // The device files are read with their errors trapped, and the setting
+  // given back after.
+  platform::TrapErrors trap(s.textFile);
+  if (asGiven.empty()) return kDone;
   const std::map<std::string, std::string> given = PrinterByModeName(s, asGiven);
   const GivenValues pairs(given, UseDriverFolder(s), answersAgree);
   for (auto step : {SetDisplayDriver, SetPointer, SetPlotter, SetPrinter}) {
-    std::string refused = step(s, pairs);
-    if (!refused.empty()) return refused;
+    Outcome<> set = step(s, pairs);
+    if (!set) return set;
   }
-  return {};
+  return kDone;
 }
 
 }  // namespace config
@@ -568,12 +562,14 @@ std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string
 namespace config {
 
 std::vector<std::string> PrinterModeNames(ConfigSession& s, const std::string& printer) {
+  platform::TrapErrors trap(s.textFile);  // as in SetDevices
   const std::vector<ListedPrinter> printers = ListedPrinters(s);
   const ListedPrinter* listed = FindPrinter(printers, printer);
   return listed ? ModeNamesIn(s, listed->file) : std::vector<std::string>{};
 }
 
 std::vector<std::string> DeviceChoiceNames(ConfigSession& s, std::string_view name) {
+  platform::TrapErrors trap(s.textFile);  // as in SetDevices
   UseDriverFolder(s);
   DeviceSearch& search = s.deviceSearch;
   std::vector<std::string> names;
@@ -601,6 +597,7 @@ std::vector<std::string> DeviceChoiceNames(ConfigSession& s, std::string_view na
 }
 
 std::vector<DeviceWay> DeviceWays(ConfigSession& s, std::string_view name) {
+  platform::TrapErrors trap(s.textFile);  // as in SetDevices
   UseDriverFolder(s);
   const Settings start = s.settings;
   std::vector<DeviceWay> ways;
@@ -643,7 +640,7 @@ std::vector<DeviceWay> DeviceWays(ConfigSession& s, std::string_view name) {
       for (size_t m = 0; m < std::max<size_t>(modes.size(), 1); ++m) {
         std::map<std::string, std::string> pair{{"printerName", file}};
         if (!modes.empty()) pair["printerMode"] = modes[m];
-        if (!SetDevices(s, pair).empty()) {
+        if (!SetDevices(s, pair)) {
           s.settings = start;
           continue;
         }

@@ -10,17 +10,18 @@
 #include <string_view>
 #include <vector>
 
+#include "config/commandline/outcome.h"
 #include "config/session/config_session.h"
 
 namespace config {
 
 // Makes the device choices of pairs (name to value) in the session's
-// settings as the screens make them, and takes their answers; empty when
-// done, else "NAME: why" for the first refused pair. With
+// settings as the screens make them, and takes their answers, or
+// "NAME: why" for the first refused pair. With
 // answersAgree, an answer the choice does not ask for is taken when it is
 // what the choice leaves (--apply gives every field).
-std::string SetDevices(ConfigSession& s, const std::map<std::string, std::string>& pairs,
-                       bool answersAgree = false);
+Outcome<> SetDevices(ConfigSession& s, const std::map<std::string, std::string>& pairs,
+                     bool answersAgree = false);
 
 // The names the selection screen of device field name lists in the
 // folders --set looks in: display driver files as the file holds them,

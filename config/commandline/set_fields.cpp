@@ -27,78 +27,80 @@ std::string ListOf(std::span<const int16_t> values) {
   return list;
 }
 
-std::string SetOneOf(int16_t& field, std::string_view text, std::span<const int16_t> values) {
+Outcome<> SetOneOf(int16_t& field, std::string_view text, std::span<const int16_t> values) {
   std::optional<long> n = ParseWhole(text);
   if (n && std::find(values.begin(), values.end(), *n) != values.end()) {
     field = static_cast<int16_t>(*n);
-    return {};
+    return kDone;
   }
-  return "takes one of " + ListOf(values);
+  return WhyNot{"takes one of " + ListOf(values)};
 }
 
 // The view type screen numbers its three lines 1 to 3; the file holds the
 // codes. A number is either, as only 3 and 4 differ and neither is both.
-std::string SetViewType(int16_t& field, std::string_view text) {
+Outcome<> SetViewType(int16_t& field, std::string_view text) {
   std::optional<long> n = ParseWhole(text);
   if (n && *n >= 1 && *n <= static_cast<long>(kViewTypeCodes.size()) &&
       std::find(kViewTypeCodes.begin(), kViewTypeCodes.end(), *n) == kViewTypeCodes.end()) {
     field = kViewTypeCodes[static_cast<size_t>(*n - 1)];
-    return {};
+    return kDone;
   }
-  std::string refused = SetOneOf(field, text, kViewTypeCodes);
-  return refused.empty() ? refused : refused + " (or the screen's line 1 to 3)";
+  Outcome<> set = SetOneOf(field, text, kViewTypeCodes);
+  if (set) return set;
+  return WhyNot{set.Why() + " (or the screen's line 1 to 3)"};
 }
 
-std::string SetBool(bool& field, std::string_view text) {
+Outcome<> SetBool(bool& field, std::string_view text) {
   std::optional<bool> b = ParseBool(text);
-  if (!b) return "takes TRUE or FALSE";
+  if (!b) return WhyNot{"takes TRUE or FALSE"};
   field = *b;
-  return {};
+  return kDone;
 }
 
 // The length screens compare the inches with their bounds.
-std::string SetLength(float& field, std::string_view text, LengthBounds bounds) {
+Outcome<> SetLength(float& field, std::string_view text, LengthBounds bounds) {
   std::optional<float> x = ParseReal(text);
   if (!x || *x < bounds.low || *x > bounds.high) {
-    return "takes inches from " + ShortestReal(bounds.low) + " to " + ShortestReal(bounds.high);
+    return WhyNot{"takes inches from " + ShortestReal(bounds.low) + " to " +
+                  ShortestReal(bounds.high)};
   }
   field = *x;
-  return {};
+  return kDone;
 }
 
-std::string SetDirectory(CountedString<60>& field, std::string_view text) {
+Outcome<> SetDirectory(CountedString<60>& field, std::string_view text) {
   if (std::any_of(text.begin(), text.end(),
                   [](char c) { return static_cast<unsigned char>(c) < 32; })) {
-    return "takes no control characters";
+    return WhyNot{"takes no control characters"};
   }
   std::string stored;
   if (text.size() > CountedString<60>::capacity() ||
       !DirectoryFromTyped(std::string(text), &stored)) {
-    return "takes a path of at most 59 characters, or 60 ending in \\ or :";
+    return WhyNot{"takes a path of at most 59 characters, or 60 ending in \\ or :"};
   }
   field = stored;
-  return {};
+  return kDone;
 }
 
 // Letters as the fill screen takes them, in either case.
-std::string SetLetter(char& field, std::string_view letters, std::string_view text) {
+Outcome<> SetLetter(char& field, std::string_view letters, std::string_view text) {
   char letter = text.size() == 1 ? platform::AsciiUpper(text[0]) : 0;
   if (letter == 0 || letters.find(letter) == std::string_view::npos) {
     std::string list;
     for (char c : letters) list += (list.empty() ? "" : ", ") + std::string(1, c);
-    return "takes one of the letters " + list;
+    return WhyNot{"takes one of the letters " + list};
   }
   field = letter;
-  return {};
+  return kDone;
 }
 
-std::string SetCommandCode(CountedString<2>& field, std::string_view text) {
+Outcome<> SetCommandCode(CountedString<2>& field, std::string_view text) {
   std::string stored;
   if (!CommandCodeFromTyped(text, &stored)) {
-    return "takes two characters, neither a control character";
+    return WhyNot{"takes two characters, neither a control character"};
   }
   field = stored;
-  return {};
+  return kDone;
 }
 
 // The member of s that the layout names name.
@@ -114,9 +116,9 @@ std::optional<ValueRef> MemberNamed(Settings& s, std::string_view name) {
 }
 
 // text into the member as field's screen takes it.
-std::string SetByForm(const SettableField& field, const ValueRef& ref, std::string_view text) {
+Outcome<> SetByForm(const SettableField& field, const ValueRef& ref, std::string_view text) {
   return std::visit(
-      [&](auto* p) -> std::string {
+      [&](auto* p) -> Outcome<> {
         using T = std::remove_pointer_t<decltype(p)>;
         if constexpr (std::is_same_v<T, bool>) {
           return SetBool(*p, text);
@@ -136,7 +138,7 @@ std::string SetByForm(const SettableField& field, const ValueRef& ref, std::stri
         } else if constexpr (std::is_same_v<T, CountedString<60>>) {
           return SetDirectory(*p, text);
         } else {
-          return "is not changed on any screen: it is kept as read";
+          return WhyNot{"is not changed on any screen: it is kept as read"};
         }
       },
       ref);
@@ -144,13 +146,13 @@ std::string SetByForm(const SettableField& field, const ValueRef& ref, std::stri
 
 }  // namespace
 
-std::string SetSerialCode(int16_t& field, std::string_view text) {
+Outcome<> SetSerialCode(int16_t& field, std::string_view text) {
   std::optional<long> n = ParseWhole(text);
   if (!n || *n < 0 || *n > 255 || !IsBuildableSerialCode(static_cast<int16_t>(*n))) {
-    return "takes " + std::string(kSerialCodeForm);
+    return WhyNot{"takes " + std::string(kSerialCodeForm)};
   }
   field = static_cast<int16_t>(*n);
-  return {};
+  return kDone;
 }
 
 std::optional<bool> ParseBool(std::string_view text) {
@@ -179,39 +181,40 @@ std::optional<float> ParseReal(std::string_view text) {
   return x.value;
 }
 
-std::string SetField(Settings& s, std::string_view name, std::string_view text) {
+Outcome<> SetField(Settings& s, std::string_view name, std::string_view text) {
   const SettableField* field = FindSettable(name);
   std::optional<ValueRef> ref = MemberNamed(s, name);
   if (field && ref) {
     Settings before = s;
-    std::string refused = SetByForm(*field, *ref, text);
-    if (!refused.empty()) {
+    Outcome<> set = SetByForm(*field, *ref, text);
+    if (!set) {
       s = before;
     } else if (field->then) {
       field->then(s, before);
     }
-    return refused;
+    return set;
   }
   std::string_view from = FollowedField(name);
-  if (!from.empty()) return "is not set on its own: it follows " + std::string(from);
-  return "is not changed on any screen: it is kept as read";
+  if (!from.empty()) return WhyNot{"is not set on its own: it follows " + std::string(from)};
+  return WhyNot{"is not changed on any screen: it is kept as read"};
 }
 
-std::string CheckFieldsTogether(const Settings& s, const std::set<std::string>& given) {
+Outcome<> CheckFieldsTogether(const Settings& s, const std::set<std::string>& given) {
   if (given.contains("fillColor") && !TypeHasOwnColour(s.fillType)) {
-    return "fillColor: is chosen only for fill type S; fill type " + std::string(1, s.fillType) +
-           " has colour " + std::to_string(ColourOfType(s.fillType));
+    return WhyNot{"fillColor: is chosen only for fill type S; fill type " +
+                  std::string(1, s.fillType) + " has colour " +
+                  std::to_string(ColourOfType(s.fillType))};
   }
   if (given.contains("borderColor") && !TypeHasOwnColour(s.borderType)) {
-    return "borderColor: is chosen only for border type S; border type " +
-           std::string(1, s.borderType) + " has colour " +
-           std::to_string(ColourOfType(s.borderType));
+    return WhyNot{"borderColor: is chosen only for border type S; border type " +
+                  std::string(1, s.borderType) + " has colour " +
+                  std::to_string(ColourOfType(s.borderType))};
   }
   if (given.contains("plotterSerialParams") && s.plotterPort >= kFirstParallelPlotterPort) {
-    return "plotterSerialParams: the plotter is on the parallel port (plotterPort " +
-           std::to_string(s.plotterPort) + "), which has no serial code";
+    return WhyNot{"plotterSerialParams: the plotter is on the parallel port (plotterPort " +
+                  std::to_string(s.plotterPort) + "), which has no serial code"};
   }
-  return {};
+  return kDone;
 }
 
 }  // namespace config

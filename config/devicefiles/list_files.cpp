@@ -94,8 +94,10 @@ std::vector<std::string> ReadListNamesPastTable(platform::TextFile& file,
 
 bool OpenTrapped(platform::TextFile& file, std::string_view name, uint64_t sizeLimit) {
   if (file.IsOpen()) file.Close();
+  // Outside a trap scope a file that cannot be read would end the program:
+  // such a call is refused, and leaves the setting as it found it.
+  if (!file.TrapErrors()) return false;
   file.Assign(name);
-  file.SetTrapErrors(true);
   file.ClearStatus();
   return file.Reset(sizeLimit);
 }

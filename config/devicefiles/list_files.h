@@ -33,9 +33,10 @@ void TakeFoundName(DeviceSearch& search);
 // gives the search back, so that what the list keeps is its table alone.
 void EndSearch(const DeviceFiles& files);
 
-// Opens `name` for reading on file, errors trapped and the status cleared;
-// whatever file was open before is closed first. The file stays trapped for
-// the reads that follow, until the screen's platform::TrapErrors scope ends. A file larger than
+// Opens `name` for reading on file with the status cleared; whatever file
+// was open before is closed first. The caller's platform::TrapErrors scope
+// traps the open and the reads that follow and gives the setting back when
+// it ends; without one, nothing is opened (false). A file larger than
 // sizeLimit does not open (platform::TextFile::Reset).
 bool OpenTrapped(platform::TextFile& file, std::string_view name, uint64_t sizeLimit);
 // The list files (MICE.PNS, PLOTTERS.XYD) are read whole; one of more than

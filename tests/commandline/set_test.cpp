@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "config/commandline/commands.h"
+#include "config/commandline/set_devices.h"
 #include "config/core/exit_screen.h"
 #include "config/core/usage.h"
 #include "config/devices/device_screens.h"
@@ -335,6 +337,33 @@ TEST_F(SetTest, TheCommandSaysWhatChangedOrWhyNothingWas) {
   EXPECT_EQ(err, "kvconfig: --set takes NAME=VALUE pairs, not arcSides\n");
   EXPECT_EQ(run({}, &out, &err), 2);
   EXPECT_EQ(ReadFile("KVCONFIG.FIL"), saved);
+}
+
+// The device files are read with their errors trapped over each command's
+// own scope: the text file's setting is what it was before, either way.
+TEST_F(SetTest, ReadingTheDeviceFilesGivesTheTrapSettingBack) {
+  const std::map<std::string, std::string> choices = {
+      {"pointerName", "No pointer device (keys only)"},
+      {"plotterName", "A4 pen plotter, 6 pens"},
+      {"printerName", "THERMAL.HCO"}};
+  const std::function<void(ConfigSession&)> reads[] = {
+      [&](ConfigSession& s) { (void)SetDevices(s, choices); },
+      [](ConfigSession& s) {
+        (void)SetDevices(s, {{"pointerName", "no such device"}});
+      },
+      [](ConfigSession& s) { DeviceChoiceNames(s, "pointerName"); },
+      [](ConfigSession& s) { DeviceChoiceNames(s, "printerName"); },
+      [](ConfigSession& s) { PrinterModeNames(s, "DOTMATRX.HCO"); },
+  };
+  for (bool before : {false, true}) {
+    for (size_t i = 0; i < std::size(reads); ++i) {
+      SCOPED_TRACE(std::to_string(i) + (before ? " trapped" : " untrapped"));
+      ConfigSession fresh(platform);
+      fresh.textFile.SetTrapErrors(before);
+      reads[i](fresh);
+      EXPECT_EQ(fresh.textFile.TrapErrors(), before);
+    }
+  }
 }
 
 }  // namespace

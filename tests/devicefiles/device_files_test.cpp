@@ -126,6 +126,7 @@ TEST_F(DeviceFilesTest, ListNamesAreReadFromTheirRecords) {
       {"name longer than 30", "1\r\n" + longName + "\r\n", 1, 26, 1, nullptr},
       {"line ends LF alone", "2\nONE\nTWO\n", 1, 1, 2, "TWO"},
   };
+  platform::TrapErrors trap(file);  // as a screen or a command reads them
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     search.listNames = {};
@@ -145,6 +146,23 @@ TEST_F(DeviceFilesTest, ListNamesAreReadFromTheirRecords) {
   }
 }
 
+// A list file is opened only under a trap scope, whose end gives the
+// setting back; without one nothing is opened, and nothing ends the program.
+TEST_F(DeviceFilesTest, AListFileOpensOnlyUnderATrapScope) {
+  WriteFile("MICE.PNS", ListFile({"2"}, 2, 26));
+  for (bool trapped : {false, true}) {
+    SCOPED_TRACE(trapped ? "trapped" : "untrapped");
+    {
+      platform::TrapErrors trap(file, trapped);
+      EXPECT_EQ(OpenTrapped(file, "MICE.PNS", kListFileLimit), trapped);
+      EXPECT_EQ(file.IsOpen(), trapped);
+      EXPECT_FALSE(OpenTrapped(file, "NOWHERE.PNS", kListFileLimit));
+      EXPECT_FALSE(file.IsOpen());
+    }
+    EXPECT_FALSE(file.TrapErrors());
+  }
+}
+
 TEST_F(DeviceFilesTest, MissingListFileGivesNoNames) {
   search.workName = "NOWHERE.PNS";
   EXPECT_EQ(ReadListNames(file, search, 1, 26), 0);
@@ -154,6 +172,7 @@ TEST_F(DeviceFilesTest, MissingListFileGivesNoNames) {
 TEST_F(DeviceFilesTest, SeekListLineReachesARecordAfterTheNamesWereRead) {
   WriteFile("MICE.PNS", ListFile({"5"}, 5, 26));
   search.workName = "MICE.PNS";
+  platform::TrapErrors trap(file);
   ASSERT_EQ(ReadListNames(file, search, 1, 26), 5);
   for (int k : {4, 1, 5}) {
     SeekListLine(file, 1 + 26 * (k - 1));

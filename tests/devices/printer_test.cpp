@@ -337,6 +337,7 @@ TEST_F(PrinterTest, TheDemoDriversOfferNoneTwoAndThirtyModes) {
     settings.Reset();
     std::optional<PrinterMode> mode;
     ASSERT_TRUE(Run([&] {
+      platform::TrapErrors trap(textFile);  // as PickPrinter reads them
       mode = ChoosePrinterMode(session, ChoosePrinterDriver(session));
       ASSERT_TRUE(mode.has_value());
       LoadPrinterMode(textFile, session.deviceSearch.workName.view(), settings, mode->linesToSkip);
