@@ -6,10 +6,7 @@
 # the same again, check mode, diff mode, a backup, a whole configuration and
 # a refused value.
 set -euo pipefail
-: "${KV_BUILD:?}" "${KV_SOURCE:?}"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvansible.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$KV_SOURCE/tests/shell/lib.sh" kvansible
 command -v ansible-playbook >/dev/null || fail "ansible-playbook is missing (scripts/deps-test.txt)"
 
 cmake --install "$KV_BUILD" --prefix "$scratch/prefix" >/dev/null

@@ -6,17 +6,12 @@
 # after the '=' the values the program lists for it here; every name
 # --print shows after --get; file names after --apply and --diff.
 set -euo pipefail
-: "${KV_BUILD:?}" "${KV_SOURCE:?}"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvcmd.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$KV_SOURCE/tests/shell/lib.sh" kvcmd
 
 completion=$KV_BUILD/completion/kvconfig
 [ -f "$completion" ] || fail "the build made no $completion"
 # The demo's lists and drivers, for the device names offered.
-for f in "$KV_SOURCE"/demo/*; do
-  [ -f "$f" ] && [ "${f##*/}" != MSGKVCON ] && cp "$f" "$scratch/"
-done
+copy_demo "$scratch"
 
 # What bash offers for the line typed so far (the cursor at its end), one
 # word a line, with '=' breaking words or not; kvconfig is found on PATH.

@@ -6,10 +6,7 @@
 # against the real run of the same command, the values before and after,
 # --get, and one JSON object for every command and status with --json.
 set -euo pipefail
-: "${KV_BUILD:?}" "${KV_SOURCE:?}"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvanswers.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$KV_SOURCE/tests/shell/lib.sh" kvanswers
 config=$KV_BUILD/kvconfig
 
 # Three folders to start from: one with a saved file, one without, and one

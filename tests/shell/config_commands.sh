@@ -5,14 +5,9 @@
 # with standard input, output and error taken by files, no terminal and no
 # message file, in a copy of the demo package's lists and drivers.
 set -euo pipefail
-: "${KV_BUILD:?}" "${KV_SOURCE:?}"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvset.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$KV_SOURCE/tests/shell/lib.sh" kvset
 config=$KV_BUILD/kvconfig
-for f in "$KV_SOURCE"/demo/*; do
-  [ -f "$f" ] && [ "${f##*/}" != MSGKVCON ] && cp "$f" "$scratch/"
-done
+copy_demo "$scratch"
 cd "$scratch"
 
 run() {  # expected status, then the arguments

@@ -5,14 +5,9 @@
 # forms, and what is neither), and hostile JSON through --apply - and
 # --diff -: each answered with its status and one line that says why.
 set -euo pipefail
-: "${KV_BUILD:?}" "${KV_SOURCE:?}"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvdiff.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$KV_SOURCE/tests/shell/lib.sh" kvdiff
 config=$KV_BUILD/kvconfig
-for f in "$KV_SOURCE"/demo/*; do
-  [ -f "$f" ] && [ "${f##*/}" != MSGKVCON ] && cp "$f" "$scratch/"
-done
+copy_demo "$scratch"
 cd "$scratch"
 "$config" --set displayDriver=COL640.SCN "pointerName=Two-button serial mouse" pointerPort=0 \
   arcSides=24 >/dev/null

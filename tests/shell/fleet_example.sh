@@ -5,10 +5,7 @@
 # local stand-in that runs the command in the machine's own folder, so the
 # loops go over folders with the demo package in kv/.
 set -euo pipefail
-: "${KV_BUILD:?}" "${KV_SOURCE:?}"
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvfleet.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$KV_SOURCE/tests/shell/lib.sh" kvfleet
 mkdir "$scratch/bin"
 ln -s "$KV_BUILD/kvconfig" "$scratch/bin/kvconfig"
 export PATH="$scratch/bin:$PATH"

@@ -5,15 +5,10 @@
 # strace as the reads of the file that return bytes (a file of a few KB is
 # read whole by one), whether the command changes it or not.
 set -euo pipefail
-: "${KV_BUILD:?}" "${KV_SOURCE:?}"
 command -v strace >/dev/null || { echo "FAIL: strace is needed (scripts/deps-test.txt)" >&2; exit 1; }
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/kvreads.XXXXXX")
-trap 'rm -rf "$scratch"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$KV_SOURCE/tests/shell/lib.sh" kvreads
 config=$KV_BUILD/kvconfig
-for f in "$KV_SOURCE"/demo/*; do
-  [ -f "$f" ] && [ "${f##*/}" != MSGKVCON ] && cp "$f" "$scratch/"
-done
+copy_demo "$scratch"
 cd "$scratch"
 "$config" --set displayDriver=COL640.SCN "pointerName=Two-button serial mouse" pointerPort=0 \
   gridSize=1 >/dev/null
