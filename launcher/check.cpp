@@ -8,6 +8,7 @@
 
 #include "launcher/data_segment.h"
 #include "launcher/launcher.h"
+#include "package/config_file.h"
 #include "package/config_tail.h"
 #include "platform/drives.h"
 #include "platform/exec.h"
@@ -154,17 +155,17 @@ int CheckLauncher(LauncherSession& session, bool json) {
     std::string where = session.configPath.empty() ? "" : Printable(session.configPath) + ": ";
     const std::string problem =
         (names->message == LauncherMessage::kOldConfig ? "older format, " : "") + names->reason;
-    answer.Line("KVCONFIG.FIL: " + where + problem, true);
+    answer.Line(std::string(package::kConfigFileName) + ": " + where + problem, true);
     answer.Member("fileProblem", Text(problem));
   } else {
-    answer.Line("KVCONFIG.FIL: " + Printable(session.configPath));
+    answer.Line(std::string(package::kConfigFileName) + ": " + Printable(session.configPath));
     // The start still runs, so the drivers are still loaded as it would.
     torn = !WholeEnd(session);
     if (torn) {
-      answer.Line(
-          "KVCONFIG.FIL: its \"$\" lines are left from an earlier save, after the end of a later "
-          "one that was cut short (the next save writes the file whole)",
-          true);
+      answer.Line(std::string(package::kConfigFileName) +
+                      ": its \"$\" lines are left from an earlier save, after the end of a later "
+                      "one that was cut short (the next save writes the file whole)",
+                  true);
     }
     ready = CheckDevice(session.platform, kDisplayChoice, session.displayDriverName, ready,
                         session.display, "displayDriver", answer);

@@ -16,11 +16,9 @@ namespace {
 // Every tail begins with " $"; one longer than the 126 characters of a DOS
 // tail is cut there, so that its CR stays inside the tail area.
 void SetTail(LauncherSession& session, std::string_view after) {
-  session.tail = " $";
-  session.tail += after;
-  if (session.tail.size() > platform::kMaxTailLength) {
-    session.tail.resize(platform::kMaxTailLength);
-  }
+  std::string tail = " $";
+  tail += after;
+  session.tail = platform::CutTail(tail);
   PutTail(session);
 }
 

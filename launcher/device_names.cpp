@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "launcher/launcher.h"
+#include "package/config_file.h"
 #include "package/config_tail.h"
 #include "platform/drives.h"
 #include "platform/fd_io.h"
@@ -15,7 +16,7 @@ namespace launcher {
 
 std::optional<Failure> FindDeviceNames(LauncherSession& session) {
   std::optional<platform::ResolvedName> name =
-      platform::ResolveDosName(session.platform.drives, "KVCONFIG.FIL", false);
+      platform::ResolveDosName(session.platform.drives, package::kConfigFileName, false);
   // The drive rules leave the host's reason in errno when a name does not resolve.
   if (!name) return Failure{LauncherMessage::kConfigFile, std::strerror(errno)};
   session.configPath = name->hostPath;

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
   // A failed message write is dropped, and the exit status says how it went.
   platform::IgnoreBrokenPipe();
   platform::Platform platform;
-  platform::StartProgram(platform, argc, argv, platform::OwnRegion::kMake);
+  platform::StartProgram(platform, argc, argv, platform::StartRegion::kCreateOwn);
   if (auto status =
           platform::AnswerHelpOrVersion(platform, argc, argv, launcher::LauncherUsage())) {
     return *status;
@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
   session.inherited = inherited;
   // Started by a launcher, the arguments are the words of the command tail,
   // never an option.
-  if (!platform::HandedDown(platform) && argc > 1 && std::string_view(argv[1]) == "--check") {
+  if (!platform::StartedByLauncher(platform) && argc > 1 &&
+      std::string_view(argv[1]) == "--check") {
     // --json right after --check is the launcher's; the words after it are
     // the tail.
     const bool json = argc > 2 && std::string_view(argv[2]) == "--json";

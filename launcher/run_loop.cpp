@@ -7,6 +7,7 @@
 
 #include "launcher/data_segment.h"
 #include "launcher/launcher.h"
+#include "package/config_file.h"
 #include "platform/exec.h"
 #include "platform/memory.h"
 #include "platform/program.h"
@@ -92,7 +93,7 @@ int RunLoop(LauncherSession& session) {
 int RunLauncher(LauncherSession& session) {
   bool haveData = SetUpDataSegment(session);
   if (std::optional<Failure> failure = FindDeviceNames(session)) {
-    return Fail(*failure, "KVCONFIG.FIL");
+    return Fail(*failure, package::kConfigFileName);
   }
   if (!haveData) return Fail({.message = LauncherMessage::kMemory, .reason = {}}, {});
   if (auto status = FailWithoutName(session.displayDriverName, kDisplayChoice)) return *status;

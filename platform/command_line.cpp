@@ -78,7 +78,7 @@ std::optional<std::string> HelpOrVersionText(const Usage& usage, std::string_vie
 
 std::optional<int> AnswerHelpOrVersion(const Platform& platform, int argc, char** argv,
                                        const Usage& usage) {
-  if (argc < 2 || HandedDown(platform)) return std::nullopt;
+  if (argc < 2 || StartedByLauncher(platform)) return std::nullopt;
   std::optional<std::string> text = HelpOrVersionText(usage, argv[1]);
   if (!text) return std::nullopt;
   return WriteStandardOutput(usage.program, *text) ? 0 : 1;

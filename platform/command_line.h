@@ -46,7 +46,7 @@ std::optional<std::string> HelpOrVersionText(const Usage& usage, std::string_vie
 // When the first argument asks for the usage or the version, prints it and
 // gives the exit status (0; 1 when standard output cannot take it). Nothing
 // for any other arguments, and nothing for a program that a launcher started
-// (platform/program.h: HandedDown), whose words come from its program
+// (platform/program.h: StartedByLauncher), whose words come from its program
 // segment prefix. Call it after StartProgram.
 std::optional<int> AnswerHelpOrVersion(const Platform& platform, int argc, char** argv,
                                        const Usage& usage);

@@ -23,7 +23,7 @@ void Console::SetBackend(ConsoleBackend* backend) {
 ConsoleBackend& Console::Backend() {
   active_ = true;
   signals.console = this;
-  Reach(&signals);
+  SetActiveSignalGuard(&signals);
   if (chosen_) return *chosen_;
   if (!terminal_) {
     // Only a program that draws no screen goes without a terminal backend.
@@ -96,7 +96,7 @@ void Console::EndProgram(int status) {
 }
 
 void RestoreConsoleIfTaken() {
-  SignalGuard* guard = ReachedGuard();
+  SignalGuard* guard = ActiveSignalGuard();
   if (guard != nullptr && guard->console != nullptr) guard->console->Restore();
 }
 

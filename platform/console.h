@@ -97,7 +97,7 @@ class Console {
 };
 
 // The fatal report's way to give the terminal back: restores the console
-// whose backend was used last, if it is still there (ReachedGuard).
+// whose backend was used last, if it is still there (ActiveSignalGuard).
 void RestoreConsoleIfTaken();
 
 }  // namespace platform

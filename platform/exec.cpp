@@ -214,8 +214,12 @@ int Spawn(const MemoryRegion& region, const std::string& hostPath, std::string_v
 
 }  // namespace
 
+std::string_view CutTail(std::string_view text) {
+  return text.substr(0, std::min<size_t>(text.size(), kMaxTailLength));
+}
+
 void PokeTail(MemoryRegion& region, uint32_t at, std::string_view text) {
-  text = text.substr(0, std::min<size_t>(text.size(), kMaxTailLength));
+  text = CutTail(text);
   region.PokeByte(at, static_cast<uint8_t>(text.size()));
   for (size_t i = 0; i < text.size(); ++i) {
     region.PokeByte(at + 1 + static_cast<uint32_t>(i), static_cast<uint8_t>(text[i]));

@@ -36,8 +36,10 @@ inline constexpr uint32_t kPspSecondFcb = 0x6C;
 inline constexpr uint32_t kPspTailCount = 0x80;  // the tail: length byte, text, CR
 inline constexpr uint32_t kMaxTailLength = 126;  // the CR follows within the prefix
 
-// A DOS command tail at `at`: its length byte, its text (cut to
-// kMaxTailLength) and the CR after it.
+// A command tail's text as a prefix holds it: cut to kMaxTailLength.
+std::string_view CutTail(std::string_view text);
+// The one writer of a DOS command tail, at `at`: its length byte, its text
+// (CutTail) and the CR after it.
 void PokeTail(MemoryRegion& region, uint32_t at, std::string_view text);
 // The text of the command tail at `at`: as many characters as its length
 // byte says, at most maxLen.

@@ -32,7 +32,7 @@ constexpr int kTemporaryAttempts = 100;
 // The temporary file of the save in progress goes where the signal
 // handlers find it, when they are in.
 void NoteTemporaryFile(const char* path) {
-  SignalGuard* guard = ReachedGuard();
+  SignalGuard* guard = ActiveSignalGuard();
   if (guard == nullptr) return;
   // The handler must never see the name half written.
   sigset_t all, previous;
@@ -567,7 +567,7 @@ std::optional<std::string> PendingSaveBytes(const std::string& path) {
 }
 
 void RemovePendingTemporaryFile() {
-  SignalGuard* guard = ReachedGuard();
+  SignalGuard* guard = ActiveSignalGuard();
   if (guard != nullptr && guard->temporaryPending) ::unlink(guard->pendingTemporary);
 }
 

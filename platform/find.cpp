@@ -504,7 +504,7 @@ Window ReadWindow(const FolderFd& folder, const CompiledPattern& pattern, const 
 
 // Makes the search's window hold its name number index (from 0); false
 // when the search has no such name.
-bool Reach(Search& search, uint32_t index) {
+bool BringIntoWindow(Search& search, uint32_t index) {
   if (index < search.windowStart) {
     search.window = ReadWindow(search.folder, search.pattern, nullptr, true);
     search.windowStart = 0;
@@ -612,7 +612,7 @@ bool FindNext(FindTable& table, uint8_t* record) {
   Search* search = SearchOf(table.searches(), record);
   if (!search) return false;
   uint32_t next = GetLE32(record + 6);
-  if (!Reach(*search, next)) {
+  if (!BringIntoWindow(*search, next)) {
     *search = Search{};
     std::memset(record, 0, kFindAttrOffset);
     return false;

@@ -67,19 +67,30 @@ bool AdoptFromParent(Platform& platform) {
   return true;
 }
 
+// Each argument behind one blank; what goes beyond a tail's length is cut
+// by the writer.
 std::string TailFromArguments(int argc, char** argv) {
   std::string tail;
   for (int i = 1; i < argc && tail.size() < kMaxTailLength; ++i) {
     tail += ' ';
     tail += argv[i];
   }
-  if (tail.size() > kMaxTailLength) tail.resize(kMaxTailLength);
   return tail;
+}
+
+// The program's own tail, kept and, where it has a prefix, written there,
+// cut as the prefix cuts it, so that both hold the same text.
+void KeepTail(Platform& platform, std::string_view tail) {
+  ProgramStart& program = platform.program;
+  program.tail = CutTail(tail);
+  if (program.psp && platform.region.Ready()) {
+    PokeTail(platform.region, Linear(program.psp) + kPspTailCount, program.tail);
+  }
 }
 
 }  // namespace
 
-void StartProgram(Platform& platform, int argc, char** argv, OwnRegion own) {
+void StartProgram(Platform& platform, int argc, char** argv, StartRegion own) {
   if (!FillClosedStandardDescriptors()) {
     // Every file opened from now on could take the place of standard output.
     constexpr std::string_view kMessage =
@@ -91,14 +102,15 @@ void StartProgram(Platform& platform, int argc, char** argv, OwnRegion own) {
   ProgramStart& program = platform.program;
   program = {};
   if (AdoptFromParent(platform)) return;
-  program.tail = TailFromArguments(argc, argv);
-  if (own == OwnRegion::kNone) return;
-  if (!platform.region.Create()) return;
-  Allocation psp = AllocateProgramPrefix(platform.region);
-  if (psp.error == DosError::kNone) {
-    FillProgramPrefix(platform.region, psp.segment, 0, program.tail);
-    program.psp = psp.segment;
+  const std::string tail = TailFromArguments(argc, argv);
+  if (own == StartRegion::kCreateOwn && platform.region.Create()) {
+    Allocation psp = AllocateProgramPrefix(platform.region);
+    if (psp.error == DosError::kNone) {
+      FillProgramPrefix(platform.region, psp.segment, 0, {});
+      program.psp = psp.segment;
+    }
   }
+  KeepTail(platform, tail);
 }
 
 std::string CommandTail(const Platform& platform) {
@@ -108,19 +120,15 @@ std::string CommandTail(const Platform& platform) {
   return PeekTail(region, Linear(program.psp) + kPspTailCount, kMaxTailRead);
 }
 
-void SetCommandTail(Platform& platform, std::string tail) {
-  if (tail.size() > kMaxTailRead) tail.resize(kMaxTailRead);
-  platform.program.tail = tail;
-  if (platform.program.psp && platform.region.Ready()) {
-    PokeTail(platform.region, Linear(platform.program.psp) + kPspTailCount, tail);
-  }
+void SetCommandTail(Platform& platform, std::string_view tail) {
+  KeepTail(platform, tail);
 }
 
 uint16_t ProgramSegment(const Platform& platform) {
   return platform.region.Ready() ? platform.program.psp : 0;
 }
 
-bool HandedDown(const Platform& platform) {
+bool StartedByLauncher(const Platform& platform) {
   return platform.program.handedDown;
 }
 

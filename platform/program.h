@@ -5,6 +5,7 @@
 // Program start on the host: the DOS command tail and version.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -16,7 +17,7 @@ inline constexpr int kDosMinorVersion = 0;
 // Whether a program that no launcher started makes a region of its own: the
 // launcher does, to start its children in; CONFIG and the main program use
 // one only when a launcher hands it down.
-enum class OwnRegion { kMake, kNone };
+enum class StartRegion { kCreateOwn, kOnlyFromLauncher };
 
 // Who the program is: its prefix in the region and the command tail it was
 // given. One in the program's Platform.
@@ -36,15 +37,16 @@ struct ProgramStart {
 // DOS_PSP (four hex digits); StartProgram then takes that region over and
 // the tail stays whatever the launcher wrote. Otherwise it puts each
 // argument behind one blank, cuts the result to kMaxTailLength and, with
-// OwnRegion::kMake, makes a region and prefix of its own to keep it in.
-void StartProgram(Platform& platform, int argc, char** argv, OwnRegion own);
+// StartRegion::kCreateOwn, makes a region and prefix of its own to keep it in.
+void StartProgram(Platform& platform, int argc, char** argv, StartRegion own);
 
 // The command tail as it stands at offset 0x81 of the program segment
 // prefix, with the length of the byte at 0x80 (at most 127).
 std::string CommandTail(const Platform& platform);
 
-// Tests set the tail directly.
-void SetCommandTail(Platform& platform, std::string tail);
+// Replaces the tail (cut to kMaxTailLength, as StartProgram cuts it): the
+// launcher takes its own options out of it, tests set it directly.
+void SetCommandTail(Platform& platform, std::string_view tail);
 
 // Segment of the program's own program segment prefix in conventional
 // memory (platform/memory.h), or 0 when the host gave no shared memory.
@@ -52,6 +54,6 @@ uint16_t ProgramSegment(const Platform& platform);
 
 // True when the program took its region and prefix from the parent that
 // started it, rather than making its own.
-bool HandedDown(const Platform& platform);
+bool StartedByLauncher(const Platform& platform);
 
 }  // namespace platform

@@ -14,11 +14,11 @@ SignalGuard* volatile reached = nullptr;
 
 }  // namespace
 
-SignalGuard* ReachedGuard() {
+SignalGuard* ActiveSignalGuard() {
   return reached;
 }
 
-void Reach(SignalGuard* guard) {
+void SetActiveSignalGuard(SignalGuard* guard) {
   reached = guard;
 }
 

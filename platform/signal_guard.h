@@ -70,8 +70,8 @@ struct SignalGuard {
 // this one process-wide pointer. It is set when a console's backend is
 // first used or when a guard's handlers go in, and cleared when the guard
 // is gone.
-SignalGuard* ReachedGuard();
-void Reach(SignalGuard* guard);
+SignalGuard* ActiveSignalGuard();
+void SetActiveSignalGuard(SignalGuard* guard);
 
 // The signals whose default action ends the program: those sent to it from
 // outside, and those of its own faults. XFSZ is one, but the programs ignore

@@ -63,7 +63,7 @@ CC=gcc CXX=g++ "$here/scripts/build.sh" "$here/build-distribution" -DCMAKE_BUILD
   -DBUILD_TESTING=OFF -DKV_WERROR=ON -DKV_DISTRIBUTION=ON -DCMAKE_INSTALL_PREFIX=/usr
 step "shared libraries of the packagers' builds, and the distribution builds' packages"
 for build in build-release-gcc build-debug-clang build-distribution; do
-  KV_BUILD="$here/$build" bash "$here/tests/commands/shared_libraries.sh"
+  KV_BUILD="$here/$build" bash "$here/tests/shell/shared_libraries.sh"
 done
 # lintian passes the packages (and with them the hardening of both
 # compilers, the Debug build's -Og keeping the fortified calls), the default
@@ -71,7 +71,7 @@ done
 for build in build-release-gcc build-debug-clang build-distribution; do
   KV_BUILD="$here/$build" KV_SOURCE="$here" \
     KV_VERSION="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$here/$build/CMakeCache.txt")" \
-    bash "$here/tests/commands/package.sh"
+    bash "$here/tests/shell/package.sh"
 done
 step "the distribution's package again, from another folder: the same bytes"
 CC=gcc CXX=g++ "$here/scripts/build.sh" "$here/build-distribution-again" \

@@ -15,6 +15,7 @@
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
 #include "config/settings/settings_values.h"
+#include "package/config_file.h"
 #include "package/config_tail.h"
 #include "platform/drives.h"
 #include "platform/fd_io.h"
@@ -24,8 +25,6 @@
 namespace config {
 
 namespace {
-
-constexpr std::string_view kFileName = "KVCONFIG.FIL";
 
 // A finding, as a line of the report and as itself.
 void Add(CheckResult& result, std::string_view severity, std::string field, int line,
@@ -76,7 +75,7 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 // What stands where a value was looked for: the word there, or that the
 // line ends.
-std::string StandsAt(const std::string& line, size_t at) {
+std::string QuotedWordAt(const std::string& line, size_t at) {
   at = std::min(at, line.size());
   size_t start = line.find_first_not_of(" \t\f", at);
   if (start == std::string::npos) return "the end of the line";
@@ -110,7 +109,7 @@ bool CheckLines(const std::vector<std::string>& lines, CheckResult& result, bool
       if (f.Failed()) {
         Add(result, "error", std::string(v.name), line.number,
             "line " + std::to_string(line.number) + ": " + std::string(v.name) + ": expected " +
-                std::string(ExpectedForm(v.ref)) + ", found " + StandsAt(text, at));
+                std::string(ExpectedForm(v.ref)) + ", found " + QuotedWordAt(text, at));
         whole = false;
         break;
       }
@@ -160,7 +159,7 @@ package::ConfigTail FileEnd(platform::DriveTable& drives, const std::string& sta
     return end;
   }
   std::optional<platform::ResolvedName> resolved =
-      platform::ResolveDosName(drives, kFileName, false);
+      platform::ResolveDosName(drives, package::kConfigFileName, false);
   if (!resolved || !package::ReadConfigTail(resolved->hostPath, end).empty()) end.fill(0);
   return end;
 }
@@ -199,15 +198,15 @@ bool TailAgrees(const std::string& bytes, const std::string& display, const std:
 CheckResult CheckConfiguration(platform::DriveTable& drives) {
   CheckResult result;
   // A side file that is not used is a finding of its own.
-  platform::SideFileReport side = platform::FinishInterruptedSave(drives, kFileName);
+  platform::SideFileReport side = platform::FinishInterruptedSave(drives, package::kConfigFileName);
   const bool sideLeftAlone = side.kind == platform::SideFileReport::Kind::kLeftAlone;
   // One byte past the program's limit tells a file it will not read.
   platform::ReadResult<std::string> read =
-      platform::ReadFileBytes(drives, kFileName, 0, kSettingsFileLimit + 1);
+      platform::ReadFileBytes(drives, package::kConfigFileName, 0, kSettingsFileLimit + 1);
   if (read.error != platform::FileError::kNone) {
-    int err = platform::ReadErrno(drives, kFileName);
+    int err = platform::ReadErrno(drives, package::kConfigFileName);
     Add(result, "error", "", 0,
-        std::string("KVCONFIG.FIL: ") +
+        std::string(package::kConfigFileName) + ": " +
             (err == 0 || err == ENOENT ? "not found" : std::strerror(err)));
     return result;
   }
@@ -217,7 +216,8 @@ CheckResult CheckConfiguration(platform::DriveTable& drives) {
   bool whole = false;
   if (bytes.size() > kSettingsFileLimit) {
     Add(result, "error", "", 0,
-        "KVCONFIG.FIL: more than " + std::to_string(kSettingsFileLimit) +
+        std::string(package::kConfigFileName) + ": more than " +
+            std::to_string(kSettingsFileLimit) +
             " bytes, which the program does not read: it starts from the defaults");
   } else {
     whole = CheckLines(SplitLines(bytes), result, &olderFormat);

@@ -25,6 +25,7 @@
 #include "config/commandline/set_devices.h"
 #include "config/session/config_session.h"
 #include "config/settings/settings_file.h"
+#include "package/config_file.h"
 #include "platform/codepage.h"
 #include "platform/fd_io.h"
 #include "platform/file_save.h"
@@ -80,7 +81,8 @@ int Print(platform::Platform& platform, const Words& w) {
   // the report says why, and so does standard error.
   if (printed == 0 && !report.unreadable.empty()) {
     platform::WriteAll(platform::kStandardError,
-                       "kvconfig: KVCONFIG.FIL: " + platform::Printable(report.unreadable) + "\n");
+                       "kvconfig: " + std::string(package::kConfigFileName) + ": " +
+                           platform::Printable(report.unreadable) + "\n");
     return 2;
   }
   return printed;
@@ -142,7 +144,8 @@ int Check(platform::Platform& platform, const Words& w) {
     findings.push_back(std::move(finding));
   }
   return Report(
-      Dumped({{"file", "KVCONFIG.FIL"}, {"passed", result.passed}, {"findings", findings}}),
+      Dumped(
+          {{"file", package::kConfigFileName}, {"passed", result.passed}, {"findings", findings}}),
       result.passed ? 0 : 1);
 }
 
@@ -290,7 +293,7 @@ int List(platform::Platform& platform, const Words& w) {
 // a side file left alone is said once, on standard error.
 void FinishBeforeReading(platform::Platform& platform, bool dryRun) {
   platform::SideFileReport side =
-      platform::FinishInterruptedSave(platform.drives, "KVCONFIG.FIL", !dryRun);
+      platform::FinishInterruptedSave(platform.drives, package::kConfigFileName, !dryRun);
   if (side.kind == platform::SideFileReport::Kind::kLeftAlone) {
     platform::WriteAll(platform::kStandardError,
                        "kvconfig: " + platform::Printable(platform::LeftAloneText(side)) + "\n");
@@ -370,7 +373,7 @@ std::span<const platform::UsageRow> CommandUsageRows() {
 std::optional<int> RunConfigCommand(platform::Platform& platform, int argc, char** argv,
                                     const platform::Usage& usage) {
   // A program that a launcher started takes its words from its command tail.
-  if (argc < 2 || platform::HandedDown(platform)) return std::nullopt;
+  if (argc < 2 || platform::StartedByLauncher(platform)) return std::nullopt;
   // Any other first word is a start word of the screens; an option never is.
   if (!std::string_view(argv[1]).starts_with("--")) return std::nullopt;
   Words w;

@@ -17,6 +17,7 @@
 #include "config/commandline/print.h"
 #include "config/commandline/set.h"
 #include "config/settings/settings_file.h"
+#include "package/config_file.h"
 #include "platform/drives.h"
 #include "platform/file_save.h"
 #include "platform/textfile.h"
@@ -129,15 +130,16 @@ Side FromJson(const std::string& bytes, const Settings& here) {
 
 DiffResult DiffConfiguration(platform::DriveTable& drives, const std::string& other, bool json) {
   std::optional<platform::ResolvedName> here =
-      platform::ResolveDosName(drives, "KVCONFIG.FIL", false);
+      platform::ResolveDosName(drives, package::kConfigFileName, false);
   if (!here) {
-    const int err = platform::ReadErrno(drives, "KVCONFIG.FIL");
+    const int err = platform::ReadErrno(drives, package::kConfigFileName);
     return {.status = 2,
-            .text = std::string("KVCONFIG.FIL: ") +
+            .text = std::string(package::kConfigFileName) + ": " +
                     (err == 0 || err == ENOENT ? "not found" : std::strerror(err))};
   }
   const Outcome<std::string> hereRead = ReadHostFile(here->hostPath);
-  if (!hereRead) return {.status = 2, .text = "KVCONFIG.FIL: " + hereRead.Why()};
+  if (!hereRead)
+    return {.status = 2, .text = std::string(package::kConfigFileName) + ": " + hereRead.Why()};
   const Outcome<std::string> otherRead = ReadInput(other);
   if (!otherRead) return {.status = 2, .text = other + ": " + otherRead.Why()};
   const std::string& hereBytes = *hereRead;

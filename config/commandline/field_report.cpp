@@ -17,6 +17,7 @@
 #include "config/settings/settings_defaults.h"
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
+#include "package/config_file.h"
 #include "platform/codepage.h"
 #include "platform/drives.h"
 #include "platform/fd_io.h"
@@ -83,9 +84,17 @@ std::vector<FieldReport> Values(Settings& s) {
   return fields;
 }
 
-// Every value of s changed to something else, in one of two ways, so that
-// a field a set of defaults sets is told apart from one it leaves alone.
-Settings Marked(bool second) {
+// What every value of a record is set to, by its kind.
+struct Marks {
+  bool flag;
+  int number;
+  const char* text;
+};
+// Two sets of marks that differ in every value, so that a field a set of
+// defaults sets is told apart from one it leaves alone.
+constexpr Marks kMarkSets[] = {{false, 9, "\x02"}, {true, 7, "\x01"}};
+
+Settings EveryValueSetTo(const Marks& marks) {
   Settings s;
   WalkSettingsFile(s, [&](const FileLine& line) {
     for (const FileValue& v : line.values) {
@@ -93,11 +102,11 @@ Settings Marked(bool second) {
           [&](auto* p) {
             using T = std::remove_pointer_t<decltype(p)>;
             if constexpr (std::is_same_v<T, bool>) {
-              *p = second;
+              *p = marks.flag;
             } else if constexpr (std::is_arithmetic_v<T>) {
-              *p = static_cast<T>(second ? 7 : 9);
+              *p = static_cast<T>(marks.number);
             } else {
-              *p = second ? "\x01" : "\x02";
+              *p = marks.text;
             }
           },
           v.ref);
@@ -109,8 +118,8 @@ Settings Marked(bool second) {
 
 std::set<std::string> FieldsSetBy(void (*defaults)(Settings&)) {
   std::set<std::string> names;
-  for (bool second : {false, true}) {
-    Settings before = Marked(second);
+  for (const Marks& marks : kMarkSets) {
+    Settings before = EveryValueSetTo(marks);
     Settings after = before;
     defaults(after);
     std::vector<FieldReport> a = Values(before);
@@ -295,7 +304,7 @@ namespace {
 // none either: a save makes the file at its end).
 std::string Unreadable(platform::DriveTable& drives,
                        const std::optional<platform::ResolvedName>& name) {
-  const int err = platform::ReadErrno(drives, "KVCONFIG.FIL");
+  const int err = platform::ReadErrno(drives, package::kConfigFileName);
   if (err == ENOENT) return "";
   if (err != 0 || !name) return std::strerror(err != 0 ? err : ENOENT);
   platform::ReadableFile file = platform::OpenRegularToRead(name->hostPath);
@@ -356,7 +365,7 @@ ConfigurationReport ReportConfiguration(platform::TextFile& f) {
   if (!report.found) defaulted = FieldsSetBy(ApplyDefaults);
   if (report.olderFormat) defaulted = FieldsSetBy(ApplyFillDefaults);
   std::optional<platform::ResolvedName> name =
-      platform::ResolveDosName(*f.Drives(), "KVCONFIG.FIL", false);
+      platform::ResolveDosName(*f.Drives(), package::kConfigFileName, false);
   report.exists = report.found || (name && name->exists);
   if (!report.found) {
     report.unreadable = Unreadable(*f.Drives(), name);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "package/config_file.h"
+
 namespace config {
 
 namespace {
@@ -100,15 +102,18 @@ std::string JsonValue(ValueKind kind, const std::string& value, const std::strin
 
 std::string Heading(const ConfigurationReport& report) {
   if (!report.found && report.exists) {
-    return "KVCONFIG.FIL cannot be read (" +
+    return std::string(package::kConfigFileName) + " cannot be read (" +
            (report.unreadable.empty() ? "or is too large to be" : report.unreadable) +
            "): the values the program starts with\n";
   }
-  if (!report.found) return "KVCONFIG.FIL not found: the values the program starts with\n";
+  if (!report.found)
+    return std::string(package::kConfigFileName) +
+           " not found: the values the program starts with\n";
   if (report.olderFormat) {
-    return "KVCONFIG.FIL, older format (it ends after the display options)\n";
+    return std::string(package::kConfigFileName) +
+           ", older format (it ends after the display options)\n";
   }
-  return "KVCONFIG.FIL\n";
+  return std::string(package::kConfigFileName) + "\n";
 }
 
 }  // namespace
@@ -138,7 +143,7 @@ std::string PrintText(const ConfigurationReport& report) {
 }
 
 std::string PrintJson(const ConfigurationReport& report) {
-  std::string out = "{\n  \"file\": \"KVCONFIG.FIL\",\n";
+  std::string out = "{\n  \"file\": \"" + std::string(package::kConfigFileName) + "\",\n";
   out += std::string("  \"found\": ") + (report.found ? "true" : "false") + ",\n";
   out += std::string("  \"exists\": ") + (report.exists ? "true" : "false") + ",\n";
   out += std::string("  \"olderFormat\": ") + (report.olderFormat ? "true" : "false") + ",\n";
@@ -199,7 +204,8 @@ std::string DiffText(const std::vector<FieldDifference>& differences) {
 }
 
 std::string DiffJson(const std::vector<FieldDifference>& differences, const std::string& other) {
-  std::string out = "{\n  \"file\": \"KVCONFIG.FIL\",\n  \"other\": " + JsonString(other) +
+  std::string out = "{\n  \"file\": \"" + std::string(package::kConfigFileName) +
+                    "\",\n  \"other\": " + JsonString(other) +
                     ",\n  \"same\": " + (differences.empty() ? "true" : "false") +
                     ",\n  \"fields\": {";
   const char* separator = "\n";

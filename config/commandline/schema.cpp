@@ -19,6 +19,7 @@
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
 #include "config/settings/value_rules.h"
+#include "package/config_file.h"
 #include "platform/ascii.h"
 #include "platform/codepage.h"
 #include "platform/textfile.h"
@@ -651,7 +652,7 @@ std::string ConfigurationSchema(ConfigSession& s) {
   Json plainRules = Together(s, held, ways, false, defs).Rules();
   Json schema = {
       {"$schema", "https://json-schema.org/draft/2020-12/schema"},
-      {"title", "KVCONFIG.FIL as kvconfig --apply takes it"},
+      {"title", std::string(package::kConfigFileName) + " as kvconfig --apply takes it"},
       {"description",
        "Either the whole output of kvconfig --print --json or a plain {name: value} object, as "
        "kvconfig --apply takes it in the folder this schema was made in: the device names are "
@@ -679,7 +680,8 @@ std::string ConfigurationSchema(ConfigSession& s) {
                 })},
   };
   if (!unread.empty()) {
-    schema["description"] = "KVCONFIG.FIL here does not read whole from " + unread +
+    schema["description"] = std::string(package::kConfigFileName) +
+                            " here does not read whole from " + unread +
                             ", and kvconfig --apply takes nothing until it does (kvconfig --check "
                             "tells more).";
     schema["not"] = Json::object();

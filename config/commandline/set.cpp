@@ -21,6 +21,7 @@
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
 #include "config/settings/settings_values.h"
+#include "package/config_file.h"
 #include "platform/codepage.h"
 #include "platform/drives.h"
 #include "platform/fd_io.h"
@@ -51,10 +52,10 @@ SetOutcome Refused(const std::string& line, const std::map<std::string, std::str
 }
 
 std::string ReadError(platform::DriveTable& drives, platform::FileError error) {
-  int err = platform::ReadErrno(drives, "KVCONFIG.FIL");
+  int err = platform::ReadErrno(drives, package::kConfigFileName);
   std::string why =
       err != 0 ? std::strerror(err) : std::string(platform::FileErrorClassName(error)) + " error";
-  return "KVCONFIG.FIL cannot be read (" + why + ")";
+  return std::string(package::kConfigFileName) + " cannot be read (" + why + ")";
 }
 
 // Why a save failed. A full device is told from a file past the size limit
@@ -62,10 +63,11 @@ std::string ReadError(platform::DriveTable& drives, platform::FileError error) {
 std::string SaveError(platform::FileError error, size_t bytes) {
   const std::optional<uint64_t> limit = platform::FileSizeLimit();
   if (error == platform::FileError::kDeviceFull && limit && *limit < bytes) {
-    return "KVCONFIG.FIL cannot be saved (File too large: it takes " + std::to_string(bytes) +
-           " bytes, and files may take " + std::to_string(*limit) + " (ulimit -f))";
+    return std::string(package::kConfigFileName) + " cannot be saved (File too large: it takes " +
+           std::to_string(bytes) + " bytes, and files may take " + std::to_string(*limit) +
+           " (ulimit -f))";
   }
-  return platform::FileErrorText(error, "KVCONFIG.FIL");
+  return platform::FileErrorText(error, package::kConfigFileName);
 }
 
 void ReadConfiguration(ConfigSession& s, bool dryRun, ChangeRead& reading) {
@@ -82,7 +84,7 @@ void ReadConfiguration(ConfigSession& s, bool dryRun, ChangeRead& reading) {
   // A real run would first finish a save that a kill cut short: the dry
   // run, which writes nothing, reads what that would leave.
   std::optional<platform::ResolvedName> name =
-      platform::ResolveDosName(s.platform.drives, "KVCONFIG.FIL", false);
+      platform::ResolveDosName(s.platform.drives, package::kConfigFileName, false);
   std::string bytes;
   std::optional<std::string> pending;
   if (name) pending = platform::PendingSaveBytes(name->hostPath);
@@ -194,17 +196,19 @@ bool ChangeableFields::Contains(std::string_view name) const {
 std::optional<SetOutcome> LockAndRead(ConfigSession& s, bool dryRun, ChangeRead& reading) {
   // The refusals here name no field.
   const std::map<std::string, std::string> given;
-  platform::FileError locked =
-      platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", reading.lock, {}, !dryRun);
+  platform::FileError locked = platform::LockForUpdate(s.platform.drives, package::kConfigFileName,
+                                                       reading.lock, {}, !dryRun);
   if (locked == platform::FileError::kFileInUse) {
-    return Refused("KVCONFIG.FIL is in use by another program (still after " +
+    return Refused(std::string(package::kConfigFileName) +
+                       " is in use by another program (still after " +
                        std::to_string(platform::FileLock::kDefaultWait / 1000) + " seconds)",
                    given);
   }
   if (reading.lock.SideFile().blocks) {
     // A later read would replay it over this save.
-    return Refused("KVCONFIG.FIL not saved, for " + reading.lock.SideFile().path +
-                       " stands, left by a save cut short, and " + reading.lock.SideFile().reason,
+    return Refused(std::string(package::kConfigFileName) + " not saved, for " +
+                       reading.lock.SideFile().path + " stands, left by a save cut short, and " +
+                       reading.lock.SideFile().reason,
                    given);
   }
   if (locked != platform::FileError::kNone)
@@ -213,7 +217,7 @@ std::optional<SetOutcome> LockAndRead(ConfigSession& s, bool dryRun, ChangeRead&
   // A link that leads nowhere gets the file at its end, as a save makes it.
   platform::SaveTarget& target = reading.target;
   std::optional<platform::ResolvedName> file =
-      platform::ResolveDosName(s.platform.drives, "KVCONFIG.FIL", true);
+      platform::ResolveDosName(s.platform.drives, package::kConfigFileName, true);
   if (file) {
     platform::FileError found = platform::FindSaveTarget(file->hostPath, &target);
     if (found != platform::FileError::kNone)
@@ -223,7 +227,8 @@ std::optional<SetOutcome> LockAndRead(ConfigSession& s, bool dryRun, ChangeRead&
   if (!reading.read && reading.existed)
     return Refused(ReadError(s.platform.drives, s.textFile.Status()), given);
   if (reading.failed) {
-    return Refused("KVCONFIG.FIL does not read whole from " + *reading.failed +
+    return Refused(std::string(package::kConfigFileName) + " does not read whole from " +
+                       *reading.failed +
                        ", and a save would put start values in place of the rest (kvconfig "
                        "--check tells more)",
                    given);
@@ -315,7 +320,7 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
   const bool same = existed && reading.bytes == text;
   if (same) {
     outcome.result = SaveResult::kUnchanged;
-    outcome.message = "KVCONFIG.FIL unchanged, nothing written";
+    outcome.message = std::string(package::kConfigFileName) + " unchanged, nothing written";
     return outcome;
   }
   std::optional<FieldSnapshot> walked;
@@ -336,7 +341,7 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
   platform::FileError saved = platform::SaveAllowed(reading.target);
   if (saved == platform::FileError::kNone && !changes.dryRun) {
     platform::TextFile& f = s.textFile;
-    f.Assign("KVCONFIG.FIL");
+    f.Assign(package::kConfigFileName);
     platform::TrapErrors trap(f);
     f.Rewrite(/*atomic=*/true);
     f.Write(text);
@@ -351,7 +356,7 @@ SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
             .dryRun = changes.dryRun};
   }
   outcome.result = existed ? SaveResult::kSaved : SaveResult::kCreated;
-  outcome.message = std::string(changes.dryRun ? "KVCONFIG.FIL would be " : "KVCONFIG.FIL ") +
+  outcome.message = std::string(package::kConfigFileName) + (changes.dryRun ? " would be " : " ") +
                     (existed ? "saved, " : "created, ") + changed;
   if (!LauncherLinesFit(s.settings)) {
     outcome.message +=

@@ -39,7 +39,8 @@ std::optional<long> PortNumber(std::string_view text, bool parallel) {
   return ParseWhole(text);
 }
 
-std::string Folded(std::string_view text) {
+// A name as names are compared: its trailing blanks dropped, upper-cased.
+std::string TrimmedUpperCase(std::string_view text) {
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return platform::AsciiUpper(text);
 }
@@ -61,7 +62,7 @@ Outcome<int> FindByName(std::string_view wanted, int count,
   std::string all;
   for (int i = 1; i <= count; ++i) {
     for (const std::string& name : namesOf(i)) {
-      if (Folded(name) != Folded(wanted)) continue;
+      if (TrimmedUpperCase(name) != TrimmedUpperCase(wanted)) continue;
       if (found && *found != i) {
         return WhyNot{"more than one " + std::string(what) + " is named so"};
       }
@@ -70,7 +71,7 @@ Outcome<int> FindByName(std::string_view wanted, int count,
     all += (all.empty() ? "\"" : ", \"") + namesOf(i).front() + "\"";
   }
   if (found) return *found;
-  if (leftOut && count >= leftOut->capacity && leftOut->holds(Folded(wanted))) {
+  if (leftOut && count >= leftOut->capacity && leftOut->holds(TrimmedUpperCase(wanted))) {
     return WhyNot{"the list of " + std::string(leftOut->entries) + " is full (" +
                   std::to_string(leftOut->capacity) + " entries) and " + std::string(wanted) +
                   " is past its end"};
@@ -78,10 +79,10 @@ Outcome<int> FindByName(std::string_view wanted, int count,
   return WhyNot{"no " + std::string(what) + " is named so; there are: " + all};
 }
 
-// Whether one of names, folded, is folded.
+// Whether one of names, trimmed and upper-cased, is folded.
 bool AmongNames(const std::vector<std::string>& names, const std::string& folded) {
   return std::any_of(names.begin(), names.end(),
-                     [&](const std::string& name) { return Folded(name) == folded; });
+                     [&](const std::string& name) { return TrimmedUpperCase(name) == folded; });
 }
 
 // Whether one of the files of the search in findRecord past the first
@@ -123,9 +124,11 @@ std::function<std::vector<std::string>(int)> ListNames(ConfigSession& s) {
   };
 }
 
-class Pairs {
+// The NAME=value pairs given, read by each device's setter.
+class GivenValues {
  public:
-  Pairs(const std::map<std::string, std::string>& pairs, std::string looked, bool answersAgree)
+  GivenValues(const std::map<std::string, std::string>& pairs, std::string looked,
+              bool answersAgree)
       : where(std::move(looked)), pairs_(pairs), answersAgree_(answersAgree) {}
   // An answer that is not asked for may be given as the choice leaves it.
   bool Agrees(std::string_view name, int16_t value) const {
@@ -172,7 +175,7 @@ std::string UseDriverFolder(ConfigSession& s) {
   return "the current folder and " + search.driverPath.str();
 }
 
-Outcome<> SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
+Outcome<> SetDisplayDriver(ConfigSession& s, const GivenValues& pairs) {
   const std::string* wanted = pairs.Find("displayDriver");
   if (!wanted) return kDone;
   DeviceSearch& search = s.deviceSearch;
@@ -190,7 +193,7 @@ Outcome<> SetDisplayDriver(ConfigSession& s, const Pairs& pairs) {
                           return SearchDisplayDrivers(FilesOf(s), prefix) &&
                                  FoundPastList(s, DeviceSearch::kMaxDescriptions,
                                                [&](std::string_view path) {
-                                                 return Folded(FileName(path)) == folded;
+                                                 return TrimmedUpperCase(FileName(path)) == folded;
                                                });
                         }};
   Outcome<int> entry = FindByName(
@@ -232,7 +235,7 @@ std::string PointerPortsText(int16_t type) {
 
 // The port the questions of the pointer's type ask for, as the screens
 // store it; required when they ask.
-Outcome<> SetPointerPort(ConfigSession& s, const Pairs& pairs, bool chosen) {
+Outcome<> SetPointerPort(ConfigSession& s, const GivenValues& pairs, bool chosen) {
   Settings& settings = s.settings;
   const std::string* port = pairs.Find("pointerPort");
   const PointerQuestions questions = PointerQuestionsFor(settings.pointerType);
@@ -260,7 +263,7 @@ Outcome<> SetPointerPort(ConfigSession& s, const Pairs& pairs, bool chosen) {
 
 // Type 50 asks for the port address there; every other type has the serial
 // code of the serial port screen in it.
-Outcome<> SetPointerSerialParams(ConfigSession& s, const Pairs& pairs, bool chosen) {
+Outcome<> SetPointerSerialParams(ConfigSession& s, const GivenValues& pairs, bool chosen) {
   Settings& settings = s.settings;
   const std::string* value = pairs.Find("pointerSerialParams");
   const bool address =
@@ -292,7 +295,7 @@ Outcome<> SetPointerSerialParams(ConfigSession& s, const Pairs& pairs, bool chos
 
 // The type 80 question offers the list's scale, or 8 when it is outside 1
 // to 16, and takes a whole number in them.
-Outcome<> SetPointerScale(ConfigSession& s, const Pairs& pairs, bool chosen) {
+Outcome<> SetPointerScale(ConfigSession& s, const GivenValues& pairs, bool chosen) {
   Settings& settings = s.settings;
   const std::string* value = pairs.Find("pointerScale");
   const bool asked =
@@ -313,7 +316,7 @@ Outcome<> SetPointerScale(ConfigSession& s, const Pairs& pairs, bool chosen) {
   return kDone;
 }
 
-Outcome<> SetPointer(ConfigSession& s, const Pairs& pairs) {
+Outcome<> SetPointer(ConfigSession& s, const GivenValues& pairs) {
   const std::string* wanted = pairs.Find("pointerName");
   const std::string* variantWanted = pairs.Find("pointerVariantName");
   if (variantWanted && !wanted) {
@@ -354,7 +357,7 @@ Outcome<> SetPointer(ConfigSession& s, const Pairs& pairs) {
   return kDone;
 }
 
-Outcome<> SetPlotter(ConfigSession& s, const Pairs& pairs) {
+Outcome<> SetPlotter(ConfigSession& s, const GivenValues& pairs) {
   const std::string* wanted = pairs.Find("plotterName");
   if (wanted) {
     s.deviceSearch.findRecord.fill(0);
@@ -394,7 +397,7 @@ Outcome<> SetPlotter(ConfigSession& s, const Pairs& pairs) {
   return kDone;
 }
 
-Outcome<> SetPrinter(ConfigSession& s, const Pairs& pairs) {
+Outcome<> SetPrinter(ConfigSession& s, const GivenValues& pairs) {
   const std::string* wanted = pairs.Find("printerName");
   const std::string* modeWanted = pairs.Find("printerMode");
   if (!wanted) {
@@ -419,9 +422,11 @@ Outcome<> SetPrinter(ConfigSession& s, const Pairs& pairs) {
       .entries = "printer drivers",
       .capacity = DeviceSearch::kMaxDriverFiles,
       .holds = [&](const std::string& folded) {
-        return pastList([&](std::string_view path) { return Folded(FileName(path)) == folded; }) ||
+        return pastList([&](std::string_view path) {
+                 return TrimmedUpperCase(FileName(path)) == folded;
+               }) ||
                pastList([&](std::string_view path) {
-                 return Folded(PrinterNameOf(s.platform.drives, path)) == folded;
+                 return TrimmedUpperCase(PrinterNameOf(s.platform.drives, path)) == folded;
                });
       }};
   // A printer is listed under the name in its driver file; its file name
@@ -492,7 +497,8 @@ std::vector<ListedPrinter> ListedPrinters(ConfigSession& s) {
 const ListedPrinter* FindPrinter(const std::vector<ListedPrinter>& printers,
                                  const std::string& printer) {
   for (const ListedPrinter& listed : printers) {
-    if (Folded(listed.name) == Folded(printer) || Folded(FileName(listed.file)) == Folded(printer))
+    if (TrimmedUpperCase(listed.name) == TrimmedUpperCase(printer) ||
+        TrimmedUpperCase(FileName(listed.file)) == TrimmedUpperCase(printer))
       return &listed;
   }
   return nullptr;
@@ -525,7 +531,7 @@ std::map<std::string, std::string> PrinterByModeName(ConfigSession& s,
   for (const ListedPrinter& listed : printers) {
     // A name that two files share stands for the first of them.
     for (const std::string& mode : ModeNamesIn(s, FindPrinter(printers, listed.name)->file)) {
-      if (Folded(mode) != Folded(printer->second)) continue;
+      if (TrimmedUpperCase(mode) != TrimmedUpperCase(printer->second)) continue;
       given["printerMode"] = mode;
       given["printerName"] = listed.name;
       return given;
@@ -543,7 +549,7 @@ Outcome<> SetDevices(ConfigSession& s, const std::map<std::string, std::string>&
   platform::TrapErrors trap(s.textFile);
   if (asGiven.empty()) return kDone;
   const std::map<std::string, std::string> given = PrinterByModeName(s, asGiven);
-  const Pairs pairs(given, UseDriverFolder(s), answersAgree);
+  const GivenValues pairs(given, UseDriverFolder(s), answersAgree);
   for (auto step : {SetDisplayDriver, SetPointer, SetPlotter, SetPrinter}) {
     Outcome<> set = step(s, pairs);
     if (!set) return set;

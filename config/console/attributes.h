@@ -33,6 +33,14 @@ inline constexpr int16_t kChosenAttr = 11;
 inline constexpr int16_t kHintAttr = 14;
 // Light magenta: the types and colours shown on the fill screen.
 inline constexpr int16_t kValueAttr = 13;
+// The colours of the units types' names, each its own: light green,
+// light cyan, light red, light magenta, yellow and magenta.
+inline constexpr int16_t kMillimetresAttr = 10;
+inline constexpr int16_t kCentimetresAttr = 11;
+inline constexpr int16_t kMetresAttr = 12;
+inline constexpr int16_t kFeetAttr = 13;
+inline constexpr int16_t kFeetAndInchesAttr = 14;
+inline constexpr int16_t kInchesAttr = 5;
 // Blinking bright white: stands in for the sample of colour 0, which would
 // not show on black.
 inline constexpr int16_t kColourZeroAttr = 143;

@@ -16,6 +16,7 @@
 #include "config/settings/settings.h"
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_merge.h"
+#include "package/config_file.h"
 #include "platform/dos_error.h"
 #include "platform/file_lock.h"
 #include "platform/file_save.h"
@@ -85,24 +86,26 @@ bool SaveKeepingOtherChanges(ConfigSession& s) {
   bool waited = false;
   auto keepWaiting = [&] {
     if (!waited) {
-      ShowWarningLine(s, kWaitRow, platform::FileWaitText("KVCONFIG.FIL") + " (Escape stops)");
+      ShowWarningLine(s, kWaitRow,
+                      platform::FileWaitText(package::kConfigFileName) + " (Escape stops)");
       waited = true;
     }
     return ReadKeyIfAny(s.console) != platform::key::kEscape;
   };
   platform::FileError error =
-      platform::LockForUpdate(s.platform.drives, "KVCONFIG.FIL", lock, keepWaiting);
+      platform::LockForUpdate(s.platform.drives, package::kConfigFileName, lock, keepWaiting);
   if (waited) ClearLine(s.console, kWaitRow);
   // A side file of a save cut short that cannot go would undo this save at
   // the next read: refused as a file in use is, naming it.
   const platform::SideFileReport& side = lock.SideFile();
   if (error == platform::FileError::kFileInUse || side.blocks) {
-    const std::string name =
-        side.blocks ? side.path.substr(side.path.find_last_of('/') + 1) : "KVCONFIG.FIL";
+    const std::string name = side.blocks ? side.path.substr(side.path.find_last_of('/') + 1)
+                                         : std::string(package::kConfigFileName);
     ShowWarningLine(s, kFileInUseRow, platform::FileErrorText(error, name));
     return false;
   }
-  if (error != platform::FileError::kNone) platform::FatalFileError(error, "KVCONFIG.FIL");
+  if (error != platform::FileError::kNone)
+    platform::FatalFileError(error, package::kConfigFileName);
   if (s.asRead) {
     Settings disk;
     bool read = false, whole = true;

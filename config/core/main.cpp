@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   platform::Platform& platform = *owned;
   // Keeps the terminal's own selection: the option is no word of the tail.
   const bool noMouse = platform::TakeOption(argc, argv, "--no-mouse");
-  platform::StartProgram(platform, argc, argv, platform::OwnRegion::kNone);
+  platform::StartProgram(platform, argc, argv, platform::StartRegion::kOnlyFromLauncher);
   // The commands first: they answer --help and --version among their
   // options too (kvconfig --json --version).
   if (auto status = config::RunConfigCommand(platform, argc, argv, config::ConfigUsage()))

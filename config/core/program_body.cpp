@@ -23,6 +23,7 @@
 #include "config/session/main_state.h"
 #include "config/settings/settings.h"
 #include "config/settings/settings_file.h"
+#include "package/config_file.h"
 #include "platform/fd_io.h"
 #include "platform/file_save.h"
 #include "platform/installed.h"
@@ -95,7 +96,7 @@ int RunConfig(ConfigSession& s) {
 
   // Before the first read: a side file left alone is not said while the
   // screens hold the terminal.
-  platform::FinishInterruptedSave(s.platform.drives, "KVCONFIG.FIL");
+  platform::FinishInterruptedSave(s.platform.drives, package::kConfigFileName);
   ReadSettingsFile(s.settings, s.textFile);
   s.asRead = s.settings;
   s.mainState.quitRequested = false;

@@ -16,6 +16,7 @@
 #include "config/session/device_search.h"
 #include "config/session/main_state.h"
 #include "config/settings/settings.h"
+#include "package/config_file.h"
 #include "platform/textfile.h"
 
 namespace config {
@@ -124,7 +125,7 @@ bool FindDrivers(ConfigSession& s, std::string& foundPrefix) {
 // without it: on a first run the file can only come from this program, so
 // waiting for it would hold the session until it is killed.
 void RequireConfigFile(ConfigSession& s) {
-  if (SearchFor(FilesOf(s), s.deviceSearch.driverPath.view(), "KVCONFIG.FIL")) return;
+  if (SearchFor(FilesOf(s), s.deviceSearch.driverPath.view(), package::kConfigFileName)) return;
   DrawFramedScreen(s);
   ShowNothingFound(s, kConfigNotInDriverDirNotice, 8, 5);
   for (;;) {

@@ -31,6 +31,8 @@ constexpr int kSnapItem = 191;
 constexpr int kSnapOn = 189;
 constexpr int kSnapOff = 190;
 constexpr int kToleranceItem = 192;
+constexpr int kGridSizeLabel = 268;
+constexpr int kToleranceLabel = 269;
 constexpr int kGridChoicePrompt = 9;
 constexpr int kScreenYItem = 93;
 constexpr int kScreenXItem = 94;
@@ -115,15 +117,15 @@ void GridScreen(ConfigSession& s) {
     if (s.console.escapePressed) return;
     switch (digit) {
       case 1:
-        EditLength(s, s.settings.metric, s.settings.gridSize, 268, kGridSizeBounds.low,
+        EditLength(s, s.settings.metric, s.settings.gridSize, kGridSizeLabel, kGridSizeBounds.low,
                    kGridSizeBounds.high);
         break;
       case 2:
         s.settings.snapGrid = !s.settings.snapGrid;
         break;
       default:
-        EditLength(s, s.settings.metric, s.settings.tolerance, 269, kToleranceBounds.low,
-                   kToleranceBounds.high);
+        EditLength(s, s.settings.metric, s.settings.tolerance, kToleranceLabel,
+                   kToleranceBounds.low, kToleranceBounds.high);
     }
   }
 }

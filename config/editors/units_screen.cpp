@@ -43,6 +43,12 @@ constexpr int kDenominatorNow = 379;
 constexpr int kDenominatorNew = 380;
 constexpr int kDecimalsLabel = 370;
 constexpr int kUnitsChoicePrompt = 185;
+constexpr int kMillimetresName = 166;
+constexpr int kCentimetresName = 165;
+constexpr int kMetresName = 164;
+constexpr int kFeetName = 167;
+constexpr int kFeetAndInchesName = 168;
+constexpr int kInchesName = 169;
 
 // The name of each units type 1 to 6 on row 7.
 struct UnitsName {
@@ -50,12 +56,12 @@ struct UnitsName {
   int attr;
 };
 constexpr UnitsName kUnitsNames[] = {
-    {166, 10},  // millimetres
-    {165, 11},  // centimetres
-    {164, 12},  // metres
-    {167, 13},  // feet
-    {168, 14},  // feet and inches
-    {169, 5},   // inches
+    {kMillimetresName, kMillimetresAttr},
+    {kCentimetresName, kCentimetresAttr},
+    {kMetresName, kMetresAttr},
+    {kFeetName, kFeetAttr},
+    {kFeetAndInchesName, kFeetAndInchesAttr},
+    {kInchesName, kInchesAttr},
 };
 static_assert(std::size(kUnitsNames) == kUnitsFacts.size());
 

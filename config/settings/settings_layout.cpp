@@ -100,24 +100,26 @@ struct SingleLine {
 // The member and its name, written once.
 #define KV_FIELD(member) &S::member, #member
 
-constexpr LineValue B(bool S::*m, std::string_view name, int blanks = 0,
-                      std::string_view comment = {}) {
+// One builder per kind of member, each taking what that kind is written with.
+constexpr LineValue BoolValue(bool S::*m, std::string_view name, int blanks = 0,
+                              std::string_view comment = {}) {
   return {m, name, 0, 0, blanks, comment};
 }
 template <typename Int>
-constexpr LineValue I(Int S::*m, std::string_view name, int width = 14, int blanks = 0,
-                      std::string_view comment = {}) {
+constexpr LineValue IntValue(Int S::*m, std::string_view name, int width = 14, int blanks = 0,
+                             std::string_view comment = {}) {
   return {m, name, width, 0, blanks, comment};
 }
-constexpr LineValue R(float S::*m, std::string_view name, int width, int decimals, int blanks = 0,
-                      std::string_view comment = {}) {
+constexpr LineValue RealValue(float S::*m, std::string_view name, int width, int decimals,
+                              int blanks = 0, std::string_view comment = {}) {
   return {m, name, width, decimals, blanks, comment};
 }
-constexpr LineValue C(char S::*m, std::string_view name, int blanks, std::string_view comment) {
+constexpr LineValue CharValue(char S::*m, std::string_view name, int blanks,
+                              std::string_view comment) {
   return {m, name, 0, 0, blanks, comment};
 }
 template <size_t N>
-constexpr LineValue Str(CountedString<N> S::*m, std::string_view name) {
+constexpr LineValue StringValue(CountedString<N> S::*m, std::string_view name) {
   return {m, name, 0, 0, 0, {}};
 }
 constexpr SingleLine Line(LineValue a, LineValue b = {}, LineValue c = {}) {
@@ -126,79 +128,82 @@ constexpr SingleLine Line(LineValue a, LineValue b = {}, LineValue c = {}) {
 
 // Lines 1 to 18.
 constexpr SingleLine kHeadLines[] = {
-    Line(B(KV_FIELD(metric), 12, "{ METRIC } ")),
-    Line(Str(KV_FIELD(directoryPath1))),
-    Line(Str(KV_FIELD(directoryPath2))),
-    Line(Str(KV_FIELD(directoryPath3))),
-    Line(R(KV_FIELD(screenXMax), 12, 6, 4),
-         R(KV_FIELD(screenYMax), 12, 6, 12, "{ Screen X MAX,Screen Y MAX } ")),
-    Line(R(KV_FIELD(xLimit), 12, 6, 4), R(KV_FIELD(yLimit), 12, 6, 12, "{ X LIMIT,  Y LIMIT }")),
-    Line(R(KV_FIELD(gridSize), 12, 6, 4),
-         R(KV_FIELD(tolerance), 12, 6, 12, "{ GRID SIZE, TOLERANCE }")),
-    Line(I(KV_FIELD(lineColor), 14, 4),
-         I(KV_FIELD(textColor), 14, 8, "{ LINE COLOR,  TEXT COLOR }")),
-    Line(I(KV_FIELD(cursorColor), 14, 4),
-         I(KV_FIELD(symColor), 14, 8, "{ CURSOR COLOR, SYM COLOR }")),
-    Line(B(KV_FIELD(referencePoints), 12, "{ REFERENCE POINTS }")),
-    Line(B(KV_FIELD(absoluteCoordinates), 12, "{ ABSOLUTE COORDINATES }")),
-    Line(B(KV_FIELD(deltaCoordinates), 12, "{ DELTA COORDINATES }")),
-    Line(B(KV_FIELD(snapGrid), 12, "{ SNAP GRID }")),
-    Line(B(KV_FIELD(displayGrid), 12, "{ DISPLAY GRID }")),
-    Line(B(KV_FIELD(videoMenu), 12, "{ VIDEO MENU }")),
-    Line(B(KV_FIELD(statusLine), 12, "{ STATUS LINE }")),
-    Line(B(KV_FIELD(dragImage), 12, "{ DRAG IMAGE }")),
-    Line(B(KV_FIELD(cursorOrientation), 12, "{ CURSOR ORIENTATION }")),
+    Line(BoolValue(KV_FIELD(metric), 12, "{ METRIC } ")),
+    Line(StringValue(KV_FIELD(directoryPath1))),
+    Line(StringValue(KV_FIELD(directoryPath2))),
+    Line(StringValue(KV_FIELD(directoryPath3))),
+    Line(RealValue(KV_FIELD(screenXMax), 12, 6, 4),
+         RealValue(KV_FIELD(screenYMax), 12, 6, 12, "{ Screen X MAX,Screen Y MAX } ")),
+    Line(RealValue(KV_FIELD(xLimit), 12, 6, 4),
+         RealValue(KV_FIELD(yLimit), 12, 6, 12, "{ X LIMIT,  Y LIMIT }")),
+    Line(RealValue(KV_FIELD(gridSize), 12, 6, 4),
+         RealValue(KV_FIELD(tolerance), 12, 6, 12, "{ GRID SIZE, TOLERANCE }")),
+    Line(IntValue(KV_FIELD(lineColor), 14, 4),
+         IntValue(KV_FIELD(textColor), 14, 8, "{ LINE COLOR,  TEXT COLOR }")),
+    Line(IntValue(KV_FIELD(cursorColor), 14, 4),
+         IntValue(KV_FIELD(symColor), 14, 8, "{ CURSOR COLOR, SYM COLOR }")),
+    Line(BoolValue(KV_FIELD(referencePoints), 12, "{ REFERENCE POINTS }")),
+    Line(BoolValue(KV_FIELD(absoluteCoordinates), 12, "{ ABSOLUTE COORDINATES }")),
+    Line(BoolValue(KV_FIELD(deltaCoordinates), 12, "{ DELTA COORDINATES }")),
+    Line(BoolValue(KV_FIELD(snapGrid), 12, "{ SNAP GRID }")),
+    Line(BoolValue(KV_FIELD(displayGrid), 12, "{ DISPLAY GRID }")),
+    Line(BoolValue(KV_FIELD(videoMenu), 12, "{ VIDEO MENU }")),
+    Line(BoolValue(KV_FIELD(statusLine), 12, "{ STATUS LINE }")),
+    Line(BoolValue(KV_FIELD(dragImage), 12, "{ DRAG IMAGE }")),
+    Line(BoolValue(KV_FIELD(cursorOrientation), 12, "{ CURSOR ORIENTATION }")),
 };
 
 // The pointer device, and the plotter up to the line that counts its pairs.
 constexpr SingleLine kDeviceLines[] = {
-    Line(Str(KV_FIELD(pointerName))),
-    Line(Str(KV_FIELD(pointerDriverFile))),
-    Line(Str(KV_FIELD(pointerVariantName))),
-    Line(I(KV_FIELD(pointerPort))),
-    Line(I(KV_FIELD(pointerSerialParams))),
-    Line(I(KV_FIELD(pointerType))),
-    Line(R(KV_FIELD(pointerVariantValue1), 12, 2), R(KV_FIELD(pointerVariantValue2), 12, 2)),
-    Line(R(KV_FIELD(pointerScale), 12, 6)),
-    Line(Str(KV_FIELD(plotterName))),
-    Line(I(KV_FIELD(plotterPort))),
-    Line(I(KV_FIELD(plotterSerialParams))),
-    Line(R(KV_FIELD(plotterScale), 12, 6)),
-    Line(I(KV_FIELD(plotterInterface)), I(KV_FIELD(plotterValue)), I(KV_FIELD(plotterPairCount))),
+    Line(StringValue(KV_FIELD(pointerName))),
+    Line(StringValue(KV_FIELD(pointerDriverFile))),
+    Line(StringValue(KV_FIELD(pointerVariantName))),
+    Line(IntValue(KV_FIELD(pointerPort))),
+    Line(IntValue(KV_FIELD(pointerSerialParams))),
+    Line(IntValue(KV_FIELD(pointerType))),
+    Line(RealValue(KV_FIELD(pointerVariantValue1), 12, 2),
+         RealValue(KV_FIELD(pointerVariantValue2), 12, 2)),
+    Line(RealValue(KV_FIELD(pointerScale), 12, 6)),
+    Line(StringValue(KV_FIELD(plotterName))),
+    Line(IntValue(KV_FIELD(plotterPort))),
+    Line(IntValue(KV_FIELD(plotterSerialParams))),
+    Line(RealValue(KV_FIELD(plotterScale), 12, 6)),
+    Line(IntValue(KV_FIELD(plotterInterface)), IntValue(KV_FIELD(plotterValue)),
+         IntValue(KV_FIELD(plotterPairCount))),
 };
 
 constexpr SingleLine kDisplayDriverLine[] = {
-    Line(Str(KV_FIELD(displayDriver))),
+    Line(StringValue(KV_FIELD(displayDriver))),
 };
 
 // From the component snap to the highlighting of selected entities.
 constexpr SingleLine kUnitsLines[] = {
-    Line(B(KV_FIELD(componentSnap), 12, "{ COMPONENT SNAP }")),
-    Line(I(KV_FIELD(unitsType), 2, 12, "{ UNITS TYPE 1=mm 2=cm 3=M 4=ft 5=ft\\in 6=in } ")),
-    Line(Str(KV_FIELD(unitLabel))),
-    Line(I(KV_FIELD(fractionValue), 2, 12, "{ FRACTION VALUE } ")),
-    Line(B(KV_FIELD(fractionDisplay), 10, "{ FRACTION DISPLAY } ")),
-    Line(I(KV_FIELD(decimalPrecision), 2, 12, "{ DECIMAL VALUE PRECISION  1-8 } ")),
-    Line(B(KV_FIELD(angleMinutes), 10, "{ ANGLE DISPLAY TRUE=MINUTES FALSE=DEGREES }")),
-    Line(I(KV_FIELD(viewType), 2, 12, "{ 1) OBLIQ  2 AND 3) ISO  4) FLAT }")),
-    Line(I(KV_FIELD(arcSides), 2, 12, "{ DISPLAY ARC SIDE }")),
-    Line(B(KV_FIELD(highlightAllSelected), 10, "{ HIGHLIGHT ALL SELECTED ENTITIES } ")),
+    Line(BoolValue(KV_FIELD(componentSnap), 12, "{ COMPONENT SNAP }")),
+    Line(IntValue(KV_FIELD(unitsType), 2, 12, "{ UNITS TYPE 1=mm 2=cm 3=M 4=ft 5=ft\\in 6=in } ")),
+    Line(StringValue(KV_FIELD(unitLabel))),
+    Line(IntValue(KV_FIELD(fractionValue), 2, 12, "{ FRACTION VALUE } ")),
+    Line(BoolValue(KV_FIELD(fractionDisplay), 10, "{ FRACTION DISPLAY } ")),
+    Line(IntValue(KV_FIELD(decimalPrecision), 2, 12, "{ DECIMAL VALUE PRECISION  1-8 } ")),
+    Line(BoolValue(KV_FIELD(angleMinutes), 10, "{ ANGLE DISPLAY TRUE=MINUTES FALSE=DEGREES }")),
+    Line(IntValue(KV_FIELD(viewType), 2, 12, "{ 1) OBLIQ  2 AND 3) ISO  4) FLAT }")),
+    Line(IntValue(KV_FIELD(arcSides), 2, 12, "{ DISPLAY ARC SIDE }")),
+    Line(BoolValue(KV_FIELD(highlightAllSelected), 10, "{ HIGHLIGHT ALL SELECTED ENTITIES } ")),
 };
 
 constexpr SingleLine kPrinterNameLine[] = {
-    Line(Str(KV_FIELD(printerName))),
+    Line(StringValue(KV_FIELD(printerName))),
 };
 
 // The palette, fill, border, dither and light source lines.
 constexpr SingleLine kFillLines[] = {
-    Line(I(KV_FIELD(paletteOption), 14, 12, "{ PALETTE OPTION }")),
-    Line(C(KV_FIELD(fillType), 25, "{ FILL TYPE }")),
-    Line(I(KV_FIELD(fillColor), 14, 12, "{ FILL COLOR }")),
-    Line(C(KV_FIELD(borderType), 25, "{ BORDER TYPE }")),
-    Line(I(KV_FIELD(borderColor), 14, 12, "{ BORDER COLOR }")),
-    Line(I(KV_FIELD(ditherBlack), 14, 12, "{ DITHER BLACK }")),
-    Line(I(KV_FIELD(ditherWhite), 14, 12, "{ DITHER WHITE }")),
-    Line(B(KV_FIELD(lightSource), 21, "{ LIGHT SOURCE }")),
+    Line(IntValue(KV_FIELD(paletteOption), 14, 12, "{ PALETTE OPTION }")),
+    Line(CharValue(KV_FIELD(fillType), 25, "{ FILL TYPE }")),
+    Line(IntValue(KV_FIELD(fillColor), 14, 12, "{ FILL COLOR }")),
+    Line(CharValue(KV_FIELD(borderType), 25, "{ BORDER TYPE }")),
+    Line(IntValue(KV_FIELD(borderColor), 14, 12, "{ BORDER COLOR }")),
+    Line(IntValue(KV_FIELD(ditherBlack), 14, 12, "{ DITHER BLACK }")),
+    Line(IntValue(KV_FIELD(ditherWhite), 14, 12, "{ DITHER WHITE }")),
+    Line(BoolValue(KV_FIELD(lightSource), 21, "{ LIGHT SOURCE }")),
 };
 
 #undef KV_FIELD
@@ -252,7 +257,7 @@ class Walker {
       case Section::kDeviceLines:
         return Lines(kDeviceLines);
       case Section::kPlotterPairs:
-        return Pairs();
+        return PlotterPairs();
       case Section::kDisplayDriver:
         return Lines(kDisplayDriverLine);
       case Section::kPointerButtons:
@@ -324,7 +329,7 @@ class Walker {
     return Emit();
   }
 
-  bool Pairs() {
+  bool PlotterPairs() {
     // A count above the record's ten pairs still has that many lines in a
     // file, which are read past so that the lines after them stay in step.
     const int count = s_.plotterPairCount;

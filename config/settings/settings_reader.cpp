@@ -7,6 +7,7 @@
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
 #include "config/settings/settings_values.h"
+#include "package/config_file.h"
 #include "platform/textfile.h"
 
 namespace config {
@@ -51,7 +52,7 @@ void MarkChosen(Settings& s) {
 }  // namespace
 
 void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserver& observe) {
-  f.Assign("KVCONFIG.FIL");
+  f.Assign(package::kConfigFileName);
   platform::TrapErrors trap(f);
   if (!f.Reset(kSettingsFileLimit)) {
     f.ClearStatus();
@@ -65,10 +66,10 @@ void ReadSettingsFile(Settings& s, platform::TextFile& f, const ValueReadObserve
 
 std::optional<std::string> ReadSettingsFileKept(Settings& s, platform::TextFile& f,
                                                 const ValueReadObserver& observe) {
-  f.Assign("KVCONFIG.FIL");
+  f.Assign(package::kConfigFileName);
   // One byte past the limit tells a file that is too large.
   platform::ReadResult<std::string> read =
-      platform::ReadFileBytes(*f.Drives(), "KVCONFIG.FIL", 0, kSettingsFileLimit + 1);
+      platform::ReadFileBytes(*f.Drives(), package::kConfigFileName, 0, kSettingsFileLimit + 1);
   if (read.error != platform::FileError::kNone || read.value.size() > kSettingsFileLimit) {
     f.ClearStatus();
     ApplyDefaults(s);

@@ -7,6 +7,7 @@
 #include "config/settings/settings_file.h"
 #include "config/settings/settings_layout.h"
 #include "config/settings/settings_values.h"
+#include "package/config_file.h"
 #include "package/config_tail.h"
 #include "platform/textfile.h"
 
@@ -39,7 +40,7 @@ std::string SettingsFileText(const Settings& record) {
 namespace {
 
 void Save(const Settings& s, platform::TextFile& f, bool trapped) {
-  f.Assign("KVCONFIG.FIL");
+  f.Assign(package::kConfigFileName);
   platform::TrapErrors trap(f, trapped);
   // Atomic, so that a failed save leaves the earlier configuration whole.
   f.Rewrite(/*atomic=*/true);

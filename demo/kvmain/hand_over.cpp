@@ -59,7 +59,7 @@ std::string Quoted(const std::string& text) {
 }
 
 bool ReadHandOver(platform::Platform& platform, HandOver* handOver) {
-  if (!platform::HandedDown(platform)) return false;
+  if (!platform::StartedByLauncher(platform)) return false;
   handOver->tail = platform::CommandTail(platform);
   uint32_t psp = platform::Linear(platform::ProgramSegment(platform));
   handOver->blockSegment = platform.region.PeekWord(psp + platform::kPspSecondFcb);

@@ -32,7 +32,7 @@ void SignalRunning() {
 int Run(int argc, char** argv) {
   SignalRunning();
   platform::Platform platform;
-  platform::StartProgram(platform, argc, argv, platform::OwnRegion::kNone);
+  platform::StartProgram(platform, argc, argv, platform::StartRegion::kOnlyFromLauncher);
   if (auto status = platform::AnswerHelpOrVersion(platform, argc, argv, KvmainDemoUsage()))
     return *status;
   HandOver handOver;

@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "package/config_file.h"
 #include "package/config_tail.h"
 #include "platform/drives.h"
 
@@ -36,7 +37,7 @@ struct DeviceNames {
 DeviceNames ConfiguredNames(platform::DriveTable& drives) {
   DeviceNames found;
   std::optional<platform::ResolvedName> config =
-      platform::ResolveDosName(drives, "KVCONFIG.FIL", false);
+      platform::ResolveDosName(drives, package::kConfigFileName, false);
   package::ConfigTail tail{};
   if (!config || !package::ReadConfigTail(config->hostPath, tail).empty() ||
       !package::ScanDeviceNames(tail, &found.display, &found.pointer)) {
@@ -57,7 +58,8 @@ std::string FileSize(platform::DriveTable& drives, const std::string& dosName) {
 void ShowDevice(platform::DriveTable& drives, const char* what, const std::string& name,
                 const DeviceBlock& device) {
   if (name.empty()) {
-    PrintLine(std::string("  ") + what + ": (KVCONFIG.FIL names none)");
+    PrintLine(std::string("  ") + what + ": (" + std::string(package::kConfigFileName) +
+              " names none)");
   } else {
     PrintLine(std::string("  ") + what + ": " + Quoted(name) + ", " + FileSize(drives, name));
   }

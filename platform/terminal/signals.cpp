@@ -136,7 +136,7 @@ void DefaultAction(int sig) {
 
 [[noreturn]] void OnEndingSignal(int sig) {
   RemovePendingTemporaryFile();
-  if (SignalGuard* g = ReachedGuard()) Restore(*g);
+  if (SignalGuard* g = ActiveSignalGuard()) Restore(*g);
   DefaultAction(sig);
   // Not reached: every one of these signals ends the program by default.
   _exit(128 + sig);
@@ -144,7 +144,7 @@ void DefaultAction(int sig) {
 
 void OnStopSignal(int sig) {
   int saved = errno;
-  SignalGuard* g = ReachedGuard();
+  SignalGuard* g = ActiveSignalGuard();
   if (g) Restore(*g);
   DefaultAction(sig);
   // Continued (or not stopped at all, as in an orphaned process group).
@@ -155,7 +155,7 @@ void OnStopSignal(int sig) {
 
 void OnContinue(int) {
   int saved = errno;
-  if (SignalGuard* g = ReachedGuard()) {
+  if (SignalGuard* g = ActiveSignalGuard()) {
     TakeAndRedraw(*g);
     StopInBackground(*g);
   }
@@ -164,7 +164,7 @@ void OnContinue(int) {
 
 void OnResize(int) {
   int saved = errno;
-  if (SignalGuard* g = ReachedGuard()) AskForRedraw(*g);
+  if (SignalGuard* g = ActiveSignalGuard()) AskForRedraw(*g);
   errno = saved;
 }
 
@@ -172,7 +172,7 @@ void OnResize(int) {
 // previous handler is seen, which then aborts.
 [[noreturn]] void OnTerminate() {
   RemovePendingTemporaryFile();
-  SignalGuard* g = ReachedGuard();
+  SignalGuard* g = ActiveSignalGuard();
   if (g) Restore(*g);
   if (g && g->previousTerminate) g->previousTerminate();
   std::abort();
@@ -198,11 +198,11 @@ void GuardTerminal(SignalGuard& g, int inputFd, int outputFd, const TerminalMode
   sigset_t ours = OurSignals(), previous;
   sigprocmask(SIG_BLOCK, &ours, &previous);
   // Another guard's handlers give way to this one's.
-  if (SignalGuard* other = ReachedGuard(); other != nullptr && other != &g) {
+  if (SignalGuard* other = ActiveSignalGuard(); other != nullptr && other != &g) {
     GiveBackTerminal(*other);
     if (!g.terminateSet) g.previousTerminate = other->previousTerminate;
   }
-  Reach(&g);
+  SetActiveSignalGuard(&g);
   if (!g.guarded) {
     sigemptyset(&g.ignoredAtStart);
     ForEachEndingSignal([&](int sig) { Guard(g, sig, OnEndingSignal, ours); });

@@ -26,7 +26,8 @@ using namespace platform;
 
 namespace {
 
-void Start(Platform& platform, std::vector<std::string> args, OwnRegion own = OwnRegion::kMake) {
+void Start(Platform& platform, std::vector<std::string> args,
+           StartRegion own = StartRegion::kCreateOwn) {
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -82,7 +83,7 @@ TEST_F(ProgramTest, TailFromArgumentsAsADosCommandLine) {
     Start(platform, c.args);
     EXPECT_EQ(CommandTail(platform), c.tail);
     ASSERT_NE(ProgramSegment(platform), 0);
-    EXPECT_FALSE(HandedDown(platform));
+    EXPECT_FALSE(StartedByLauncher(platform));
     uint32_t psp = Linear(ProgramSegment(platform));
     EXPECT_EQ(platform.region.PeekByte(psp + 0x80), c.tail.size());
     EXPECT_EQ(platform.region.PeekByte(psp + 0x81 + static_cast<uint32_t>(c.tail.size())), '\r');
@@ -92,10 +93,10 @@ TEST_F(ProgramTest, TailFromArgumentsAsADosCommandLine) {
 // CONFIG and the main program make no region of their own: the tail is
 // kept aside.
 TEST_F(ProgramTest, WithoutARegionOfItsOwnTheTailIsKeptAside) {
-  Start(platform, {"config", "BIG"}, OwnRegion::kNone);
+  Start(platform, {"config", "BIG"}, StartRegion::kOnlyFromLauncher);
   EXPECT_FALSE(platform.region.Ready());
   EXPECT_EQ(ProgramSegment(platform), 0);
-  EXPECT_FALSE(HandedDown(platform));
+  EXPECT_FALSE(StartedByLauncher(platform));
   EXPECT_EQ(CommandTail(platform), " BIG");
   SetCommandTail(platform, " SMALL");
   EXPECT_EQ(CommandTail(platform), " SMALL");
@@ -126,14 +127,14 @@ TEST_F(ProgramTest, AnOptionTakenOutIsNoWordOfTheTail) {
     int argc = static_cast<int>(args.size());
     EXPECT_EQ(TakeOption(argc, argv.data(), "--no-mouse"), c.taken);
     EXPECT_EQ(argv[static_cast<size_t>(argc)], nullptr);
-    StartProgram(platform, argc, argv.data(), OwnRegion::kNone);
+    StartProgram(platform, argc, argv.data(), StartRegion::kOnlyFromLauncher);
     EXPECT_EQ(CommandTail(platform), c.tail);
   }
 }
 
 TEST_F(ProgramTest, AdoptsTheRegionAndTailThatAParentHandsDown) {
-  for (OwnRegion own : {OwnRegion::kMake, OwnRegion::kNone}) {
-    SCOPED_TRACE(own == OwnRegion::kMake ? "a launcher" : "CONFIG");
+  for (StartRegion own : {StartRegion::kCreateOwn, StartRegion::kOnlyFromLauncher}) {
+    SCOPED_TRACE(own == StartRegion::kCreateOwn ? "a launcher" : "CONFIG");
     ASSERT_TRUE(platform.region.Create());
     Allocation prefix = AllocateProgramPrefix(platform.region);
     ASSERT_EQ(prefix.error, DosError::kNone);
@@ -147,7 +148,7 @@ TEST_F(ProgramTest, AdoptsTheRegionAndTailThatAParentHandsDown) {
     setenv("DOS_PSP", text, 1);
 
     Start(platform, {"KVMAIN.EXE"}, own);
-    EXPECT_TRUE(HandedDown(platform));
+    EXPECT_TRUE(StartedByLauncher(platform));
     EXPECT_EQ(ProgramSegment(platform), psp);
     EXPECT_EQ(CommandTail(platform), " $FROM PARENT");
     EXPECT_EQ(platform.region.PeekByte(Linear(psp) + kPspSecondFcb), 0x34);
@@ -172,10 +173,22 @@ TEST_F(ProgramTest, UnusableHandOverFallsBackToOwnRegion) {
     setenv("DOS_ARENA_FD", fdText.c_str(), 1);
     setenv("DOS_PSP", pspText.c_str(), 1);
     Start(platform, {"config", "BIG"});
-    EXPECT_FALSE(HandedDown(platform));
+    EXPECT_FALSE(StartedByLauncher(platform));
     EXPECT_EQ(CommandTail(platform), " BIG");
   }
   close(fd);
+}
+
+// A tail set later is cut as the start cuts one, whether a prefix holds it
+// or it is kept aside: both give back the same text.
+TEST_F(ProgramTest, ATailSetLaterIsCutAsAtTheStart) {
+  for (StartRegion own : {StartRegion::kCreateOwn, StartRegion::kOnlyFromLauncher}) {
+    SCOPED_TRACE(own == StartRegion::kCreateOwn ? "in a prefix" : "kept aside");
+    Start(platform, {"config"}, own);
+    SetCommandTail(platform, std::string(200, 'x'));
+    EXPECT_EQ(CommandTail(platform), std::string(126, 'x'));
+    platform.region.Release();
+  }
 }
 
 TEST_F(ProgramTest, SetCommandTailReplacesTheTailInThePrefix) {
@@ -191,15 +204,16 @@ TEST_F(ProgramTest, SetCommandTailReplacesTheTailInThePrefix) {
 TEST_F(ProgramTest, ClosedStandardDescriptorsAreOpenedOnDevNullFirst) {
   const std::vector<int> cases[] = {{0}, {1}, {2}, {0, 2}, {1, 2}, {0, 1, 2}};
   for (const std::vector<int>& closed : cases) {
-    for (OwnRegion own : {OwnRegion::kMake, OwnRegion::kNone}) {
-      SCOPED_TRACE(testing::PrintToString(closed) + (own == OwnRegion::kMake ? " launcher" : ""));
+    for (StartRegion own : {StartRegion::kCreateOwn, StartRegion::kOnlyFromLauncher}) {
+      SCOPED_TRACE(testing::PrintToString(closed) +
+                   (own == StartRegion::kCreateOwn ? " launcher" : ""));
       ExpectInChild([&] {
         for (int fd : closed) close(fd);
         Start(platform, {"launcher"}, own);
         for (int fd : closed) {
           if (!IsDevNull(fd)) return 10 + fd;
         }
-        if (own == OwnRegion::kMake && platform.region.Fd() <= STDERR_FILENO) return 20;
+        if (own == StartRegion::kCreateOwn && platform.region.Fd() <= STDERR_FILENO) return 20;
         if (open("/proc/self/exe", O_RDONLY) <= STDERR_FILENO) return 30;
         return 0;
       });
@@ -211,8 +225,8 @@ TEST_F(ProgramTest, ClosedStandardDescriptorsAreOpenedOnDevNullFirst) {
 // launcher then reports its memory error), and no program is killed, nor by
 // a write that goes past the limit: that write fails with EFBIG.
 TEST_F(ProgramTest, AFileSizeLimitBelowTheRegionKillsNoProgram) {
-  for (OwnRegion own : {OwnRegion::kMake, OwnRegion::kNone}) {
-    SCOPED_TRACE(own == OwnRegion::kMake ? "a launcher" : "CONFIG");
+  for (StartRegion own : {StartRegion::kCreateOwn, StartRegion::kOnlyFromLauncher}) {
+    SCOPED_TRACE(own == StartRegion::kCreateOwn ? "a launcher" : "CONFIG");
     ExpectInChild([&] {
       std::signal(SIGXFSZ, SIG_DFL);
       const rlimit limit{512 * 1024, 512 * 1024};

@@ -113,7 +113,7 @@ class ProgramOnPty {
       char name[] = "config";
       char* argv[] = {name, nullptr};
       platform::Platform platform;
-      platform::StartProgram(platform, 1, argv, platform::OwnRegion::kNone);
+      platform::StartProgram(platform, 1, argv, platform::StartRegion::kOnlyFromLauncher);
       platform.console.UseTerminal(platform::MakeTerminalBackend(platform.console.signals));
       ConfigSession session(platform);
       platform.console.EndProgram(RunConfig(session));

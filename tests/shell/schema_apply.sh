@@ -21,5 +21,5 @@ done
 # A file cut short takes nothing: a save would lose what it lacks.
 cp "$scratch/chosen/KVCONFIG.FIL" "$scratch/cut/"
 truncate -s 200 "$scratch/cut/KVCONFIG.FIL"
-python3 "$KV_SOURCE/tests/commands/schema_apply.py" "$KV_BUILD/kvconfig" "$scratch/chosen" \
+python3 "$KV_SOURCE/tests/shell/schema_apply.py" "$KV_BUILD/kvconfig" "$scratch/chosen" \
   "$scratch/fresh" "$scratch/cut"

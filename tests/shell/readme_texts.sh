@@ -35,6 +35,6 @@ while IFS= read -r line; do
   grep -qF -- "$line" <<<"$shown" || fail "kvmain-demo does not show: $line"
 done <<<"$menu"
 mkdir "$scratch/sessions"
-python3 "$KV_SOURCE/tests/commands/readme_sessions.py" "$readme" "$KV_BUILD" "$KV_SOURCE" \
+python3 "$KV_SOURCE/tests/shell/readme_sessions.py" "$readme" "$KV_BUILD" "$KV_SOURCE" \
   "$scratch/sessions" || fail "a README session differs from what the programs show"
 echo "readme_texts: ok"
