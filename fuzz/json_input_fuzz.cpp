@@ -12,14 +12,14 @@ using namespace config;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  JsonConfiguration read = ReadJsonConfiguration(text);
-  if (!read.error.empty()) {
-    fuzz::Check(read.fields.empty(), "a refused text hands on fields");
-    fuzz::Check(read.error.size() < 400, "a refusal quotes more than an excerpt");
-    fuzz::Check(read.error.starts_with("line ") || read.error == "no JSON in it",
+  const Outcome<JsonConfiguration> outcome = ReadJsonConfiguration(text);
+  if (!outcome) {
+    fuzz::Check(outcome.Why().size() < 400, "a refusal quotes more than an excerpt");
+    fuzz::Check(outcome.Why().starts_with("line ") || outcome.Why() == "no JSON in it",
                 "a refusal does not say where");
     return 0;
   }
+  const JsonConfiguration& read = *outcome;
   for (const JsonField& field : read.fields) {
     fuzz::Check(read.whole || field.value.kind != JsonValue::Kind::kMissing,
                 "a plain object's field without a value");

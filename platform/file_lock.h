@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/dos_error.h"
 #include "platform/side_file.h"
@@ -34,6 +35,18 @@ class FileLock {
   ~FileLock() { Release(); }
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
+  // A moved lock stays held, by its new owner alone: the old one closes
+  // nothing.
+  FileLock(FileLock&& other) noexcept
+      : fd_(std::exchange(other.fd_, -1)), side_(std::move(other.side_)) {}
+  FileLock& operator=(FileLock&& other) noexcept {
+    if (this != &other) {
+      Release();
+      fd_ = std::exchange(other.fd_, -1);
+      side_ = std::move(other.side_);
+    }
+    return *this;
+  }
 
   // Locks hostPath for an update, waiting up to waitMilliseconds for
   // another program to let go; kFileInUse once that has passed. With

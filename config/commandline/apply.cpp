@@ -110,10 +110,9 @@ SetOutcome Refuse(const std::string& field, const std::string& value, const std:
 }  // namespace
 
 SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dryRun) {
-  JsonConfiguration input = ReadJsonConfiguration(text);
-  if (!input.error.empty()) {
-    return {.status = 2, .message = "--apply takes one JSON object: " + input.error};
-  }
+  Outcome<JsonConfiguration> read = ReadJsonConfiguration(text);
+  if (!read) return {.status = 2, .message = "--apply takes one JSON object: " + read.Why()};
+  JsonConfiguration& input = *read;
 
   // Names and kinds whatever pair count the file here holds.
   const ChangeableFields known;
@@ -136,8 +135,9 @@ SetOutcome ApplyConfiguration(ConfigSession& s, const std::string& text, bool dr
 
   // The file read once, locked until the save: what is given as it holds
   // it is left alone.
-  ChangeRead reading;
-  if (std::optional<SetOutcome> refused = LockAndRead(s, dryRun, reading)) return *refused;
+  Outcome<ChangeRead> locked = LockAndRead(s, dryRun);
+  if (!locked) return NotRead(locked.Why());
+  ChangeRead& reading = *locked;
   const Settings asRead = s.settings;
   const FieldSnapshot& now = reading.asRead.emplace(asRead);
   Changes changes;

@@ -33,11 +33,10 @@ std::map<std::string, FieldReport> ByName(const std::vector<FieldReport>& fields
 }
 
 // A configuration to compare: its fields, and whether it names only some
-// of them (a plain JSON object); why it is none, when it is not.
+// of them (a plain JSON object).
 struct Side {
   std::vector<FieldReport> fields{};
   bool partial = false;
-  std::string error{};
 };
 
 // KVCONFIG.FIL's bytes as the program reads them.
@@ -60,7 +59,7 @@ size_t LineCount(const std::string& bytes) {
 // launcher's two "$" lines follow them (the older format's first one is
 // read as its printer name). The program reads a cut one silently, taking
 // start values for the rest; a comparison with those would be a false one.
-Side FromSettingsFile(const std::string& bytes) {
+Outcome<Side> FromSettingsFile(const std::string& bytes) {
   platform::TextFile f;
   platform::TrapErrors trap(f);
   f.ResetFromBytes(bytes);
@@ -73,7 +72,7 @@ Side FromSettingsFile(const std::string& bytes) {
                  ? "the file ends before " + std::string(v.name)
                  : std::string(v.name) + " does not read as the file's value");
   });
-  if (!error.empty()) return {.error = error};
+  if (!error.empty()) return WhyNot{error};
   // The offset past the last value line read; what is left is the
   // launcher's lines.
   std::string_view rest(bytes);
@@ -81,24 +80,25 @@ Side FromSettingsFile(const std::string& bytes) {
   int launcherLines = 0;
   for (int wanted = IsOlderFormat(s) ? 1 : 2; launcherLines < wanted; ++launcherLines) {
     if (!rest.starts_with('$')) {
-      return {.error = "line " + std::to_string(LineCount(bytes) + (rest.empty() ? 1 : 0)) +
-                       ": the file ends before the launcher's \"$\" line"};
+      return WhyNot{"line " + std::to_string(LineCount(bytes) + (rest.empty() ? 1 : 0)) +
+                    ": the file ends before the launcher's \"$\" line"};
     }
     size_t end = rest.find('\n');
     rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
   }
-  return {.fields = FieldValues(s)};
+  return Side{.fields = FieldValues(s)};
 }
 
 // A JSON configuration made a record: here's record with the values given
 // read into it, as the file's reader reads them from their lines.
-Side FromJson(const std::string& bytes, const Settings& here) {
-  JsonConfiguration json = ReadJsonConfiguration(bytes);
-  if (!json.error.empty()) return {.error = json.error};
+Outcome<Side> FromJson(const std::string& bytes, const Settings& here) {
+  const Outcome<JsonConfiguration> read = ReadJsonConfiguration(bytes);
+  if (!read) return WhyNot{read.Why()};
+  const JsonConfiguration& json = *read;
   // A plain object is compared on the fields it names and the whole form's
   // missing fields are taken from here: naming none, it would be "the same"
   // as any file, as an export that went wrong would be.
-  if (json.fields.empty()) return {.error = "names no field to compare"};
+  if (json.fields.empty()) return WhyNot{"names no field to compare"};
   Settings s = here;
   // Kinds by name whatever pair count either side holds.
   Settings full;
@@ -108,15 +108,15 @@ Side FromJson(const std::string& bytes, const Settings& here) {
   for (const JsonField& field : json.fields) {
     const std::string& name = field.name;
     if (field.value.kind == JsonValue::Kind::kMissing) {
-      return {.error = Abridged(name) + ": a field of --print --json has its \"value\""};
+      return WhyNot{Abridged(name) + ": a field of --print --json has its \"value\""};
     }
     auto kind = kinds.find(name);
-    if (kind == kinds.end()) return {.error = "no field is named " + Abridged(name)};
+    if (kind == kinds.end()) return WhyNot{"no field is named " + Abridged(name)};
     Outcome<std::string> form = RecordForm(field.value, kind->second.kind);
-    if (!form) return {.error = name + ": " + form.Why()};
+    if (!form) return WhyNot{name + ": " + form.Why()};
     forms.emplace(name, std::move(*form));
   }
-  if (Outcome<> read = SetAsRead(s, forms); !read) return {.error = read.Why()};
+  if (Outcome<> set = SetAsRead(s, forms); !set) return WhyNot{set.Why()};
   Side side{.fields = FieldValues(s), .partial = !json.whole};
   if (side.partial) {
     std::set<std::string> given;
@@ -146,9 +146,10 @@ DiffResult DiffConfiguration(platform::DriveTable& drives, const std::string& ot
   const std::string& otherBytes = *otherRead;
   if (otherBytes.empty()) return {.status = 2, .text = other + " is empty"};
   const Settings hereRecord = ReadRecord(hereBytes);
-  const Side there =
+  const Outcome<Side> read =
       LooksLikeJson(otherBytes) ? FromJson(otherBytes, hereRecord) : FromSettingsFile(otherBytes);
-  if (!there.error.empty()) return {.status = 2, .text = other + ": " + there.error};
+  if (!read) return {.status = 2, .text = other + ": " + read.Why()};
+  const Side& there = *read;
 
   const std::vector<FieldReport> hereFields = FieldValues(hereRecord);
   const std::map<std::string, FieldReport> hereNamed = ByName(hereFields);

@@ -125,8 +125,9 @@ enum class Role {
 
 class ConfigurationHandler {
  public:
-  ConfigurationHandler(std::string_view text, const char** reached, JsonConfiguration& out)
-      : text_(text), reached_(reached), out_(out) {}
+  ConfigurationHandler(std::string_view text, const char** reached, JsonConfiguration& out,
+                       std::string& error)
+      : text_(text), reached_(reached), out_(out), error_(error) {}
 
   bool null() { return Scalar(Value(JsonValue::Kind::kNull)); }
   bool boolean(bool b) { return Scalar(Value(JsonValue::Kind::kBool, b)); }
@@ -213,7 +214,7 @@ class ConfigurationHandler {
   size_t Here() const { return static_cast<size_t>(*reached_ - text_.data()); }
 
   bool Fail(size_t at, const std::string& what) {
-    if (out_.error.empty()) out_.error = Position(text_, at) + ": " + what;
+    if (error_.empty()) error_ = Position(text_, at) + ": " + what;
     return false;
   }
 
@@ -331,6 +332,7 @@ class ConfigurationHandler {
   std::string_view text_;
   const char** reached_;
   JsonConfiguration& out_;
+  std::string& error_;  // the first thing found wrong
   std::vector<Frame> frames_;
   std::vector<Key> keys_;
   std::vector<size_t> order_;  // reused by every object's check of its keys
@@ -346,26 +348,22 @@ bool LooksLikeJson(std::string_view text) {
   return first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
 }
 
-JsonConfiguration ReadJsonConfiguration(std::string_view text) {
-  JsonConfiguration out;
+Outcome<JsonConfiguration> ReadJsonConfiguration(std::string_view text) {
   // The parser takes a NUL byte for the end of the text; JSON has none
   // outside an escape.
-  if (size_t nul = text.find('\0'); nul != std::string_view::npos) {
-    out.error = Position(text, nul) + ": a NUL byte";
-    return out;
-  }
-  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
-    out.error = "no JSON in it";
-    return out;
-  }
+  if (size_t nul = text.find('\0'); nul != std::string_view::npos)
+    return WhyNot{Position(text, nul) + ": a NUL byte"};
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) return WhyNot{"no JSON in it"};
+  JsonConfiguration out;
+  std::string error;
   const char* reached = text.data();
-  ConfigurationHandler handler(text, &reached, out);
+  ConfigurationHandler handler(text, &reached, out, error);
   const bool read = Json::sax_parse(ReadingIterator(text.data(), &reached),
                                     ReadingIterator(text.data() + text.size(), &reached), &handler,
                                     Json::input_format_t::json, /*strict=*/true);
-  if (!read && out.error.empty())
-    out.error = Position(text, static_cast<size_t>(reached - text.data())) + ": not JSON";
-  if (!out.error.empty()) out.fields.clear();
+  if (!read && error.empty())
+    error = Position(text, static_cast<size_t>(reached - text.data())) + ": not JSON";
+  if (!error.empty()) return WhyNot{std::move(error)};
   return out;
 }
 

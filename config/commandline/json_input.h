@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "config/commandline/outcome.h"
+
 namespace config {
 
 // Deeper than this the reader refuses the text before reading on: the
@@ -33,7 +35,6 @@ struct JsonField {
 struct JsonConfiguration {
   bool whole = false;  // the whole --print --json (its "fields"), not the plain form
   std::vector<JsonField> fields;
-  std::string error;  // why the text is not one configuration; empty when it is
 };
 
 // Reads text as one JSON configuration. Refused, with what is wrong and
@@ -42,7 +43,7 @@ struct JsonConfiguration {
 // lone surrogate), nesting deeper than kJsonDepthLimit, a key given twice
 // in one object, and a whole --print --json that carries other top-level
 // members than its own beside "fields".
-JsonConfiguration ReadJsonConfiguration(std::string_view text);
+Outcome<JsonConfiguration> ReadJsonConfiguration(std::string_view text);
 
 // Whether text is meant as JSON rather than as KVCONFIG.FIL: its first
 // byte that is no blank opens an object or an array.

@@ -193,26 +193,22 @@ bool ChangeableFields::Contains(std::string_view name) const {
   return false;
 }
 
-std::optional<SetOutcome> LockAndRead(ConfigSession& s, bool dryRun, ChangeRead& reading) {
-  // The refusals here name no field.
-  const std::map<std::string, std::string> given;
+Outcome<ChangeRead> LockAndRead(ConfigSession& s, bool dryRun) {
+  ChangeRead reading;
   platform::FileError locked = platform::LockForUpdate(s.platform.drives, package::kConfigFileName,
                                                        reading.lock, {}, !dryRun);
   if (locked == platform::FileError::kFileInUse) {
-    return Refused(std::string(package::kConfigFileName) +
-                       " is in use by another program (still after " +
-                       std::to_string(platform::FileLock::kDefaultWait / 1000) + " seconds)",
-                   given);
+    return WhyNot{std::string(package::kConfigFileName) +
+                  " is in use by another program (still after " +
+                  std::to_string(platform::FileLock::kDefaultWait / 1000) + " seconds)"};
   }
   if (reading.lock.SideFile().blocks) {
     // A later read would replay it over this save.
-    return Refused(std::string(package::kConfigFileName) + " not saved, for " +
-                       reading.lock.SideFile().path + " stands, left by a save cut short, and " +
-                       reading.lock.SideFile().reason,
-                   given);
+    return WhyNot{std::string(package::kConfigFileName) + " not saved, for " +
+                  reading.lock.SideFile().path + " stands, left by a save cut short, and " +
+                  reading.lock.SideFile().reason};
   }
-  if (locked != platform::FileError::kNone)
-    return Refused(ReadError(s.platform.drives, locked), given);
+  if (locked != platform::FileError::kNone) return WhyNot{ReadError(s.platform.drives, locked)};
   ReadConfiguration(s, dryRun, reading);
   // A link that leads nowhere gets the file at its end, as a save makes it.
   platform::SaveTarget& target = reading.target;
@@ -220,28 +216,28 @@ std::optional<SetOutcome> LockAndRead(ConfigSession& s, bool dryRun, ChangeRead&
       platform::ResolveDosName(s.platform.drives, package::kConfigFileName, true);
   if (file) {
     platform::FileError found = platform::FindSaveTarget(file->hostPath, &target);
-    if (found != platform::FileError::kNone)
-      return Refused(ReadError(s.platform.drives, found), given);
+    if (found != platform::FileError::kNone) return WhyNot{ReadError(s.platform.drives, found)};
   }
   reading.existed = reading.read || target.exists;
   if (!reading.read && reading.existed)
-    return Refused(ReadError(s.platform.drives, s.textFile.Status()), given);
+    return WhyNot{ReadError(s.platform.drives, s.textFile.Status())};
   if (reading.failed) {
-    return Refused(std::string(package::kConfigFileName) + " does not read whole from " +
-                       *reading.failed +
-                       ", and a save would put start values in place of the rest (kvconfig "
-                       "--check tells more)",
-                   given);
+    return WhyNot{std::string(package::kConfigFileName) + " does not read whole from " +
+                  *reading.failed +
+                  ", and a save would put start values in place of the rest (kvconfig "
+                  "--check tells more)"};
   }
-  return std::nullopt;
+  return reading;
+}
+
+SetOutcome NotRead(const std::string& why) {
+  return Refused(why, {});
 }
 
 SetOutcome ChangeConfiguration(ConfigSession& s, const Changes& changes) {
-  ChangeRead reading;
-  if (std::optional<SetOutcome> refused = LockAndRead(s, changes.dryRun, reading)) {
-    return *refused;
-  }
-  return ChangeReadConfiguration(s, reading, changes);
+  Outcome<ChangeRead> reading = LockAndRead(s, changes.dryRun);
+  if (!reading) return NotRead(reading.Why());
+  return ChangeReadConfiguration(s, *reading, changes);
 }
 
 SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,

@@ -98,9 +98,13 @@ struct ChangeRead {
 // A change in two steps, for a change that is decided on the record as
 // read (--apply leaves alone what it is given as the file holds it): locks
 // KVCONFIG.FIL and reads it into s.settings (a dry run without finishing a
-// save cut short), or the refusal when it cannot be read whole; then makes
-// the changes in that record and saves as ChangeConfiguration does.
-std::optional<SetOutcome> LockAndRead(ConfigSession& s, bool dryRun, ChangeRead& reading);
+// save cut short), or why not when it cannot be read whole (the caller
+// refuses with that line); then makes the changes in that record and saves
+// as ChangeConfiguration does.
+Outcome<ChangeRead> LockAndRead(ConfigSession& s, bool dryRun);
+// The refusal of a change for why LockAndRead did not read: it names no
+// field, and nothing is written.
+SetOutcome NotRead(const std::string& why);
 SetOutcome ChangeReadConfiguration(ConfigSession& s, const ChangeRead& reading,
                                    const Changes& changes);
 

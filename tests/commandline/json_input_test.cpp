@@ -67,19 +67,19 @@ TEST(JsonInputTest, HostileTextsAreRefusedWithWhatAndWhere) {
   };
   for (const Hostile& c : cases) {
     SCOPED_TRACE(c.what);
-    JsonConfiguration read = ReadJsonConfiguration(c.text);
-    EXPECT_EQ(read.error, c.error);
-    EXPECT_TRUE(read.fields.empty());
-    EXPECT_LT(read.error.size(), 240u) << "the refusal quotes more than an excerpt";
+    const Outcome<JsonConfiguration> read = ReadJsonConfiguration(c.text);
+    EXPECT_FALSE(read) << "a refused text hands on no fields";
+    EXPECT_EQ(read.Why(), c.error);
+    EXPECT_LT(read.Why().size(), 240u) << "the refusal quotes more than an excerpt";
   }
 }
 
 TEST(JsonInputTest, DepthUpToTheLimitReads) {
-  JsonConfiguration read = ReadJsonConfiguration(Deep(kJsonDepthLimit - 1));
-  ASSERT_EQ(read.error, "");
-  ASSERT_EQ(read.fields.size(), 1u);
-  EXPECT_EQ(read.fields[0].value.kind, JsonValue::Kind::kCompound);
-  EXPECT_NE(ReadJsonConfiguration(Deep(kJsonDepthLimit)).error, "");
+  const Outcome<JsonConfiguration> read = ReadJsonConfiguration(Deep(kJsonDepthLimit - 1));
+  ASSERT_TRUE(read) << read.Why();
+  ASSERT_EQ(read->fields.size(), 1u);
+  EXPECT_EQ(read->fields[0].value.kind, JsonValue::Kind::kCompound);
+  EXPECT_FALSE(ReadJsonConfiguration(Deep(kJsonDepthLimit)));
 }
 
 TEST(JsonInputTest, BothFormsGiveTheFieldsInTheirOrder) {
@@ -110,8 +110,9 @@ TEST(JsonInputTest, BothFormsGiveTheFieldsInTheirOrder) {
       R"("ditherBlack": {"value": 18446744073709551615}, "noValue": {"shown": "1"}, "bare": 3}})";
   for (const std::string& text : {plain, whole}) {
     SCOPED_TRACE(text);
-    JsonConfiguration read = ReadJsonConfiguration(text);
-    ASSERT_EQ(read.error, "");
+    const Outcome<JsonConfiguration> outcome = ReadJsonConfiguration(text);
+    ASSERT_TRUE(outcome) << outcome.Why();
+    const JsonConfiguration& read = *outcome;
     EXPECT_EQ(read.whole, text == whole);
     ASSERT_EQ(read.fields.size(), expected.size() + (read.whole ? 2 : 0));
     for (size_t i = 0; i < expected.size(); ++i) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/file_lock.h"
 #include "tests/platform/scratch_dir.h"
@@ -63,6 +64,32 @@ TEST_F(FileLockWaitTest, TheCallerIsAskedOnlyWhileAnotherProgramHoldsTheLock) {
     lock.Release();
     ::close(other);
   }
+}
+
+// A lock handed on by a move stays held until its last owner lets go.
+TEST_F(FileLockWaitTest, AMovedLockStaysHeld) {
+  Put("KVCONFIG.FIL", "earlier\r\n");
+  const std::string path = (dir / "KVCONFIG.FIL").string();
+  const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  const auto heldElsewhere = [&] {
+    if (::flock(other, LOCK_EX | LOCK_NB) != 0) return true;
+    ::flock(other, LOCK_UN);
+    return false;
+  };
+  platform::FileLock last;
+  {
+    platform::FileLock first;
+    ASSERT_EQ(first.Acquire(path), FileError::kNone);
+    platform::FileLock moved(std::move(first));
+    EXPECT_TRUE(moved.Held());
+    last = std::move(moved);
+  }
+  EXPECT_TRUE(last.Held());
+  EXPECT_TRUE(heldElsewhere());
+  last.Release();
+  EXPECT_FALSE(heldElsewhere());
+  ::close(other);
 }
 
 }  // namespace
