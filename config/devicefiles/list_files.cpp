@@ -108,4 +108,18 @@ void SeekListLine(platform::TextFile& file, int linesToSkip) {
   for (int i = 0; i < linesToSkip; ++i) file.SkipLine();
 }
 
+int ListNamesOf(const DeviceFiles& files, const ListFileLayout& list) {
+  if (!SearchFor(files, files.search.driverPath.view(), list.name)) return -1;
+  return ReadListNames(files.file, files.search, list.linesBeforeFirst, list.linesPerRecord);
+}
+
+std::vector<std::string> NamesPastListOf(const DeviceFiles& files, const ListFileLayout& list) {
+  return ReadListNamesPastTable(files.file, files.search, list.linesBeforeFirst,
+                                list.linesPerRecord);
+}
+
+void SeekListEntry(platform::TextFile& file, const ListFileLayout& list, int entry) {
+  SeekListLine(file, list.linesBeforeFirst + list.linesPerRecord * (entry - 1));
+}
+
 }  // namespace config

@@ -65,4 +65,11 @@ std::vector<std::string> ReadListNamesPastTable(platform::TextFile& file,
 // Reopens the list file from its start and skips the given number of lines.
 void SeekListLine(platform::TextFile& file, int linesToSkip);
 
+// The same three for a list file of a known layout, looked for in the driver
+// path: how many names it lists (-1 when it is not there), the names past
+// those kept, and the start of entry (from 1).
+int ListNamesOf(const DeviceFiles& files, const ListFileLayout& list);
+std::vector<std::string> NamesPastListOf(const DeviceFiles& files, const ListFileLayout& list);
+void SeekListEntry(platform::TextFile& file, const ListFileLayout& list, int entry);
+
 }  // namespace config

@@ -20,18 +20,15 @@ constexpr int kMaxPairs = 10;
 }  // namespace
 
 int ListPlotters(const DeviceFiles& files) {
-  if (!SearchFor(files, files.search.driverPath.view(), kPlotterList.name)) return -1;
-  return ReadListNames(files.file, files.search, kPlotterList.linesBeforeFirst,
-                       kPlotterList.linesPerRecord);
+  return ListNamesOf(files, kPlotterList);
 }
 
 std::vector<std::string> PlottersPastList(const DeviceFiles& files) {
-  return ReadListNamesPastTable(files.file, files.search, kPlotterList.linesBeforeFirst,
-                                kPlotterList.linesPerRecord);
+  return NamesPastListOf(files, kPlotterList);
 }
 
 void ReadPlotterEntry(platform::TextFile& file, Settings& settings, int entry) {
-  SeekListLine(file, kPlotterList.linesBeforeFirst + kPlotterList.linesPerRecord * (entry - 1));
+  SeekListEntry(file, kPlotterList, entry);
   settings.plotterName = file.ReadLine(30);
   settings.plotterSerialParams = file.ReadInt();
   file.SkipLine();

@@ -13,18 +13,15 @@
 namespace config {
 
 int ListPointerDevices(const DeviceFiles& files) {
-  if (!SearchFor(files, files.search.driverPath.view(), kPointerList.name)) return -1;
-  return ReadListNames(files.file, files.search, kPointerList.linesBeforeFirst,
-                       kPointerList.linesPerRecord);
+  return ListNamesOf(files, kPointerList);
 }
 
 std::vector<std::string> PointerDevicesPastList(const DeviceFiles& files) {
-  return ReadListNamesPastTable(files.file, files.search, kPointerList.linesBeforeFirst,
-                                kPointerList.linesPerRecord);
+  return NamesPastListOf(files, kPointerList);
 }
 
 int16_t ReadPointerEntryHead(platform::TextFile& file, Settings& settings, int entry) {
-  SeekListLine(file, kPointerList.linesBeforeFirst + kPointerList.linesPerRecord * (entry - 1));
+  SeekListEntry(file, kPointerList, entry);
   settings.pointerName = file.ReadLine(30);
   settings.pointerDriverFile = file.ReadLine(30);
   int16_t variantCount = file.ReadInt();
